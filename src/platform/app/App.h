@@ -1,0 +1,56 @@
+#pragma once
+// App services the game reaches through the engine: version, data folder,
+// resource folders, quit/pause notifications, screen, store page.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/core/Event.h"
+
+namespace engine {
+
+class App {
+public:
+    // The app's version string, from the build's project version ("0.1.0").
+    static std::string Version();
+
+    // Folder holding the player's progress (prefs.sqlite3, analytics.jsonl).
+    // Set once at start-up from --data-dir, else $XDG_DATA_HOME/flick, else
+    // ~/.local/share/flick. Created when missing.
+    static const std::filesystem::path& DataDir();
+    static void SetDataDir(const std::filesystem::path& dir);
+    // The default folder for this user, following the XDG rules above.
+    static std::filesystem::path DefaultDataDir();
+
+    // Folder of generated resources (Sprites/, Sounds/) and of shipped assets (levels/).
+    static const std::filesystem::path& ResourceDir();
+    static void SetResourceDir(const std::filesystem::path& dir);
+    static const std::filesystem::path& AssetDir();
+    static void SetAssetDir(const std::filesystem::path& dir);
+
+    // True when the game runs without a window (--headless).
+    static bool Headless() { return headless; }
+    static void SetHeadless(bool on) { headless = on; }
+
+    // Raised when the app goes to the background (true) or returns (false):
+    // window minimised or focus lost, and on quit before exit.
+    static inline Event<bool> OnApplicationPause;
+    // Raised once just before the process exits normally.
+    static inline Event<> OnApplicationQuit;
+
+    // Asks the main loop to finish after the current frame.
+    static void Quit() { quitRequested = true; }
+    static bool QuitRequested() { return quitRequested; }
+
+    // Resets the per-run state; used by the test fixture.
+    static void ResetForTests();
+
+private:
+    static inline bool headless = true;
+    static inline bool quitRequested = false;
+    static inline std::filesystem::path dataDir;
+    static inline std::filesystem::path resourceDir;
+    static inline std::filesystem::path assetDir;
+};
+
+} // namespace engine
