@@ -9,7 +9,7 @@ namespace engine {
 class Time {
 public:
     // Seconds of game time since the last frame: unscaledDeltaTime × timeScale.
-    static float deltaTime() { return delta; }
+    static float deltaTime() { return inFixed ? fixedDelta : delta; }
     static float unscaledDeltaTime() { return unscaledDelta; }
     // Game time since start-up (stands still at time scale 0).
     static double time() { return gameTime; }

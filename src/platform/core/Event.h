@@ -1,0 +1,116 @@
+#pragma once
+// Multicast callback lists: the game's coupling between services and
+// behaviours. Listeners run in subscription order. Removing a listener (or
+// clearing the list) while the event is being raised is safe: a removed
+// listener that has not run yet is skipped; a listener added during a raise
+// runs from the next raise on.
+//
+// A listener may carry a key (its owner's address and an optional tag) so that
+// it can be removed again; services that may initialise twice call AddUnique,
+// which removes the keyed routine before adding it, so nothing runs twice.
+#include <cstddef>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+struct ListenerKey {
+    const void* owner = nullptr;
+    int tag = 0;
+    bool operator==(const ListenerKey&) const = default;
+};
+
+template <typename... Args>
+class Event {
+public:
+    using Fn = std::function<void(Args...)>;
+
+    // Adds an anonymous listener; returns a key that removes it.
+    ListenerKey Add(Fn fn) {
+        ListenerKey key{&anonymousOwner, ++anonymousCounter};
+        Add(key, std::move(fn));
+        return key;
+    }
+    // Adds a keyed listener (duplicates allowed, as with any multicast list).
+    void Add(ListenerKey key, Fn fn) {
+        if (fn) listeners.push_back(Entry{key, std::move(fn), true});
+    }
+    void Add(const void* owner, Fn fn) { Add(ListenerKey{owner, 0}, std::move(fn)); }
+    // Removes the routine with this key first, so it is subscribed once.
+    void AddUnique(ListenerKey key, Fn fn) {
+        Remove(key);
+        Add(key, std::move(fn));
+    }
+    void AddUnique(const void* owner, Fn fn) { AddUnique(ListenerKey{owner, 0}, std::move(fn)); }
+
+    // Removes the most recently added listener with this key; false if none.
+    bool Remove(ListenerKey key) {
+        for (size_t i = listeners.size(); i-- > 0;) {
+            if (listeners[i].alive && listeners[i].key == key) {
+                Kill(i);
+                return true;
+            }
+        }
+        return false;
+    }
+    bool Remove(const void* owner) { return Remove(ListenerKey{owner, 0}); }
+    // Removes every listener of this owner, whatever its tag.
+    void RemoveAll(const void* owner) {
+        for (size_t i = 0; i < listeners.size(); ++i)
+            if (listeners[i].alive && listeners[i].key.owner == owner) Kill(i);
+    }
+
+    void Clear() {
+        for (size_t i = 0; i < listeners.size(); ++i) Kill(i);
+    }
+
+    bool Empty() const {
+        for (auto& l : listeners)
+            if (l.alive) return false;
+        return true;
+    }
+    size_t Count() const {
+        size_t n = 0;
+        for (auto& l : listeners) n += l.alive ? 1 : 0;
+        return n;
+    }
+
+    void Invoke(Args... args) {
+        ++raising;
+        const size_t n = listeners.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (!listeners[i].alive) continue;
+            // Copy: the listener may clear this event, which would destroy the function.
+            Fn fn = listeners[i].fn;
+            fn(args...);
+        }
+        if (--raising == 0 && dead > 0) Compact();
+    }
+    void operator()(Args... args) { Invoke(std::forward<Args>(args)...); }
+
+private:
+    struct Entry {
+        ListenerKey key;
+        Fn fn;
+        bool alive;
+    };
+    void Kill(size_t i) {
+        if (!listeners[i].alive) return;
+        listeners[i].alive = false;
+        ++dead;
+        if (raising == 0) Compact();
+    }
+    void Compact() {
+        std::erase_if(listeners, [](const Entry& e) { return !e.alive; });
+        dead = 0;
+    }
+
+    std::vector<Entry> listeners;
+    int raising = 0;
+    size_t dead = 0;
+    static inline char anonymousOwner = 0;
+    static inline int anonymousCounter = 0;
+};
+
+} // namespace engine

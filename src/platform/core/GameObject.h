@@ -1,0 +1,161 @@
+#pragma once
+// A game object: a name, an active flag, a layer, a Transform and a list of
+// components. Objects are owned by the world (see World.h); game code holds
+// raw pointers for the current frame and Ref<T> for anything that waits.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+
+namespace engine {
+
+class Component;
+class Scene;
+
+// While a BuildScope is open, new components wait with Awake/OnEnable until
+// the outermost scope closes; a factory can add all components of an object
+// tree and set their fields before any of them wakes.
+class BuildScope {
+public:
+    BuildScope();
+    ~BuildScope();
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+};
+
+class GameObject : public Object {
+public:
+    // Creates an object in the active scene (under parent when given).
+    static GameObject* Create(const std::string& name, Transform* parent = nullptr);
+    ~GameObject() override;
+
+    const std::string& name() const { return objectName; }
+    void setName(std::string n) { objectName = std::move(n); }
+    Transform& transform() { return *transformPtr; }
+    const Transform& transform() const { return *transformPtr; }
+
+    // The object's own flag, and whether it and all its parents are active.
+    bool activeSelf() const { return active; }
+    bool activeInHierarchy() const { return activeHierarchy; }
+    void SetActive(bool on);
+
+    int layer() const { return layerIndex; }
+    void setLayer(int l) { layerIndex = l; }
+
+    // The scene this object belongs to (its root's scene).
+    Scene* scene() const;
+
+    // Components
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    template <typename T>
+    T* GetComponent() const {
+        for (auto& c : components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsComponentDestroyed(c.get())) return t;
+        return nullptr;
+    }
+    template <typename T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (auto& c : components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsComponentDestroyed(c.get())) out.push_back(t);
+    }
+    template <typename T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        GetComponents(out);
+        return out;
+    }
+    // Depth-first: self first, then children in order. Inactive objects are
+    // skipped unless includeInactive.
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeHierarchy) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (Transform* c : transformPtr->Children())
+            if (T* t = c->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren(out, includeInactive);
+        return out;
+    }
+    // Self first, then each parent upwards.
+    template <typename T>
+    T* GetComponentInParent() const {
+        for (const Transform* t = transformPtr.get(); t; t = t->parent())
+            if (T* c = t->gameObject().GetComponent<T>()) return c;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+
+    // Destroys a component at the end of the frame.
+    static void Destroy(Component* c);
+    // Destroys an object (and its children) at the end of the frame, or after
+    // delay seconds of game time.
+    static void Destroy(GameObject* go, float delay = 0);
+    // Destroys at once; for tools and tests, never during a physics callback.
+    static void DestroyImmediate(GameObject* go);
+    // Marks a root object to live in the persistent scene, surviving loads.
+    static void DontDestroyOnLoad(GameObject* go);
+    // Finds an active object by name in the loaded scenes.
+    static GameObject* Find(const std::string& name);
+
+    bool IsDestroying() const { return destroying; }
+
+    // Copies a template: a function that builds an object. The copy is built
+    // under parent at the given local pose, and its components' Awake/OnEnable
+    // run after the whole copy is built (so factories can wire fields first).
+    template <typename Builder>
+    static GameObject* Spawn(Builder&& build, Transform* parent, const Vec3& localPos = Vec3(0),
+                             const Quat& localRot = Quat(1, 0, 0, 0));
+
+private:
+    friend class Transform;
+    friend class World;
+    friend class Component;
+    GameObject(std::string name);
+    void Attach(std::unique_ptr<Component> c);
+    static bool IsComponentDestroyed(const Component* c);
+    void UpdateActiveInHierarchy(bool parentActive);
+    template <typename T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeHierarchy) return;
+        GetComponents(out);
+        for (Transform* c : transformPtr->Children()) c->gameObject().CollectInChildren(out, includeInactive);
+    }
+
+    std::string objectName;
+    std::unique_ptr<Transform> transformPtr;
+    std::vector<std::unique_ptr<Component>> components;
+    bool active = true;
+    bool activeHierarchy = true;
+    bool destroying = false;
+    int layerIndex = 0;
+    Scene* ownScene = nullptr;  // meaningful for roots
+};
+
+} // namespace engine
+
+namespace engine {
+template <typename Builder>
+GameObject* GameObject::Spawn(Builder&& build, Transform* parent, const Vec3& localPos, const Quat& localRot) {
+    BuildScope scope;
+    GameObject* go = build(parent);
+    if (go) {
+        if (parent && go->transform().parent() != parent) go->transform().SetParent(parent, false);
+        go->transform().SetLocalPositionAndRotation(localPos, localRot);
+    }
+    return go;
+}
+} // namespace engine
