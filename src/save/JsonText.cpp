@@ -252,6 +252,14 @@ double JsonReader::ReadDouble() {
     return d;
 }
 
+float JsonReader::ReadFloat() {
+    std::string_view tok = NumberToken();
+    float f = 0;
+    auto r = std::from_chars(tok.data(), tok.data() + tok.size(), f);
+    if (r.ec != std::errc() || r.ptr != tok.data() + tok.size()) Fail("number out of range");
+    return f;
+}
+
 std::string JsonReader::ReadString() {
     std::string s;
     ReadString(s);

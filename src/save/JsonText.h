@@ -58,6 +58,8 @@ public:
     // A number with an integral value representable as int64 ("3", "3.0", "3e2").
     int64_t ReadInt64();
     double ReadDouble();
+    // Nearest float to the number; throws when it lies beyond float's range.
+    float ReadFloat();
     std::string ReadString();
     void ReadString(std::string& out);
 

@@ -15,9 +15,9 @@
 //
 // The macro defines `static constexpr auto Fields()`, a tuple of
 // Save::Field{name, member pointer}; write it by hand when a JSON name must
-// differ from the member's name. A field whose type shares its name
-// (`HandView HandView`) is declared with the type spelled through its scope
-// (`::HandView HandView` or `enum HandView HandView`).
+// differ from the member's name. When a field shares its type's name
+// (`HandView HandView`), spell the type through its scope (`::HandView`)
+// everywhere in that record, including uses before the field.
 //
 // Declaring an enumeration. Enumerations are stored by member name. Next to the
 // enumeration, at namespace scope (it is found by argument-dependent lookup):
@@ -128,10 +128,7 @@ struct Codec<float> {
     static void Write(std::string& out, float v) { JsonWrite::Float(out, v); }
     static void Read(JsonReader& in, float& v) {
         if (in.Peek() != JsonReader::Kind::Number) in.Fail("expected a number");
-        double d = in.ReadDouble();
-        if (d > std::numeric_limits<float>::max() || d < -std::numeric_limits<float>::max())
-            in.Fail("number out of range");
-        v = static_cast<float>(d);
+        v = in.ReadFloat();
     }
 };
 

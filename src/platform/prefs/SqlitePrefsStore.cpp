@@ -96,6 +96,23 @@ struct SqlitePrefsStore::Impl {
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 5000);
 
+        // Everything that can reject the file runs before anything writes to it,
+        // so a file moved aside keeps exactly the bytes it had.
+        std::string check;
+        if (!QueryText("PRAGMA quick_check", check, code)) return fail("quick check");
+        if (check != "ok") {
+            failure.reason = "quick check: " + check;
+            failure.fileIsBad = true;
+            return false;
+        }
+        std::string tables;
+        if (!QueryText("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", tables, code))
+            return fail("schema");
+        if (tables != "0") {
+            std::string ignored;
+            if (!QueryText("SELECT key, value FROM prefs LIMIT 0", ignored, code)) return fail("schema");
+        }
+
         std::string mode;
         if (!QueryText("PRAGMA journal_mode=WAL", mode, code)) return fail("journal mode");
         if (mode != "wal") {
@@ -105,13 +122,6 @@ struct SqlitePrefsStore::Impl {
             return false;
         }
         if (!Exec("PRAGMA synchronous=FULL", code)) return fail("synchronous");
-        std::string check;
-        if (!QueryText("PRAGMA quick_check", check, code)) return fail("quick check");
-        if (check != "ok") {
-            failure.reason = "quick check: " + check;
-            failure.fileIsBad = true;
-            return false;
-        }
         if (!Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)", code))
             return fail("create table");
         // Preparing against the table also proves an existing table has our columns.
