@@ -2,16 +2,22 @@
 // until the player quits, the requested frames have run or a signal arrives.
 // Quitting always raises the save event first, so no progress is lost.
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "content/LevelBuilder.h"
+#include "diag/RunReport.h"
+#include "flow/GameManager.h"
 #include "platform/app/App.h"
 #include "platform/app/Log.h"
 #include "platform/app/Random.h"
 #include "platform/core/Engine.h"
 #include "platform/core/World.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/time/FrameClock.h"
 #include "platform/time/Time.h"
 
@@ -29,6 +35,8 @@ struct Options {
     uint64_t seed = 1;
     std::string dataDir;
     bool log = false;
+    int levels = 0;
+    std::string report;
 };
 
 // The app goes away: tell every behaviour and service, as a phone does when
@@ -51,6 +59,9 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", opt.seed, "Seed of the game's random source");
     cli.add_option("--data-dir", opt.dataDir, "Folder for saved progress (default: $XDG_DATA_HOME/flick)");
     cli.add_flag("--log", opt.log, "Write the game's log to standard error");
+    cli.add_option("--levels", opt.levels, "Play until this many levels have finished, then quit")
+        ->check(CLI::Range(1, 1000000));
+    cli.add_option("--report", opt.report, "Write a JSON report of the levels played and the frame times");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -76,6 +87,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The player's progress: the durable store in the data folder. A damaged
+    // file is moved aside by the store itself and the game starts afresh.
+    if (auto store = SqlitePrefsStore::Open(App::DataDir())) Prefs::Set(std::move(store));
+
+    content::RegisterGameScenes();
+    RunReport::Begin();
+    if (opt.levels > 0) ScriptedFinish::Begin(1.0f);
+    SceneManager::LoadSceneAsync("Boot");
+
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
@@ -84,11 +104,17 @@ int main(int argc, char** argv) {
     if (!opt.headless) clock = std::make_unique<RealClock>();
 
     long frame = 0;
+    using Clock = std::chrono::steady_clock;
     while (!App::QuitRequested() && !signalled && (opt.frames == 0 || frame < opt.frames)) {
-        Engine::Frame(clock->Tick());
+        const double dt = clock->Tick();
+        const auto begin = Clock::now();
+        Engine::Frame(dt);
+        RunReport::AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
         ++frame;
+        if (opt.levels > 0 && RunReport::LevelsFinished() >= opt.levels) break;
     }
     FLICK_LOG("quit after " << frame << " frames, game time " << Time::time() << " s");
     RaiseSaveEventAndQuit();
+    if (!opt.report.empty() && !RunReport::Write(opt.report)) return 1;
     return 0;
 }
