@@ -186,14 +186,19 @@ TEST_F(LevelCycleTest, LevelLoadUnpausesTheGame) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
 }
 
+std::vector<std::string> ran;
+void RoutineA() { ran.push_back("a"); }
+void RoutineB() {
+    ran.push_back("b");
+    throw std::runtime_error("disk full");
+}
+void RoutineC() { ran.push_back("c"); }
+
 TEST_F(LevelCycleTest, SaveEventIsolatesAFailingRoutine) {
-    std::vector<std::string> ran;
-    ApplicationLoader::SaveEvent.Add([&] { ran.push_back("a"); });
-    ApplicationLoader::SaveEvent.Add([&] {
-        ran.push_back("b");
-        throw std::runtime_error("disk full");
-    });
-    ApplicationLoader::SaveEvent.Add([&] { ran.push_back("c"); });
+    ran.clear();
+    ApplicationLoader::SaveEvent::Add(&RoutineA);
+    ApplicationLoader::SaveEvent::Add(&RoutineB);
+    ApplicationLoader::SaveEvent::Add(&RoutineC);
     Log::SetCapture(true);
     Log::SetEnabled(true);
     ApplicationLoader::CallSaveEvent();
