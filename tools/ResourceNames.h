@@ -18,6 +18,7 @@ enum class SpriteKind {
   Shape,       // an opaque shape on a transparent background
   Panel,       // a 9-slice panel, button or bar: rounded corners, transparent outside
   Soft,        // a soft particle or glow: partly transparent throughout, no hard edge
+  Tint,        // a flat white shape that the game colours by tinting
   Skin,        // a hand skin's shop picture
   Silhouette,  // "<skin>_Siluet": the skin's shape in flat dark colour
   White,       // "<skin>_White": the skin's shape in flat white
@@ -104,7 +105,7 @@ inline constexpr PlainSprite kPlainSprites[] = {
     {"SlotBorder", 192, 192, SpriteKind::Panel, {40, 40, 40, 40}},
     {"Tab", 256, 96, SpriteKind::Panel, {40, 32, 40, 40}},
     {"PriceTag", 160, 64, SpriteKind::Panel, {32, 24, 32, 28}},
-    {"RoundedWhite", 64, 64, SpriteKind::Panel, {20, 20, 20, 20}},
+    {"RoundedWhite", 64, 64, SpriteKind::Tint, {20, 20, 20, 20}},
     // Progress bars.
     {"ProgressBarFrame", 512, 64, SpriteKind::Panel, {32, 24, 32, 28}},
     {"ProgressBarFill", 512, 64, SpriteKind::Panel, {28, 24, 28, 30}},
@@ -146,7 +147,7 @@ inline constexpr PlainSprite kPlainSprites[] = {
     {"IndicatorArrow", 128, 128, SpriteKind::Shape, {}},
     {"Notification", 64, 64, SpriteKind::Shape, {}},
     {"LevelPoint", 64, 64, SpriteKind::Shape, {}},
-    {"WhiteCircle", 64, 64, SpriteKind::Shape, {}},
+    {"WhiteCircle", 64, 64, SpriteKind::Tint, {}},
     // Effects.
     {"Glow", 256, 256, SpriteKind::Soft, {}},
     {"Sparkle", 64, 64, SpriteKind::Soft, {}},
