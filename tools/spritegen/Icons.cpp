@@ -339,9 +339,13 @@ void RegisterIcons(Registry& r) {
     c.Fill(StarShape({128, 176}, 28, 13, 5), palette::kYellow);
   });
   r["IconRestart"] = Icon([](Canvas& c, const Art&) {
-    Shape arc = Arc({128, 134}, 70, 28, -40, 220);
-    Vec2 tip{128 + 70 * std::cos(-40 * kPi / 180), 134 + 70 * std::sin(-40 * kPi / 180)};
-    Shape head = Grow(Polygon({tip + Vec2{-34, -26}, tip + Vec2{40, -46}, tip + Vec2{28, 30}}), 5);
+    // A circular arrow running clockwise, with a gap at the top.
+    const Vec2 centre{128, 136};
+    const float radius = 70, end = 240 * kPi / 180;
+    Shape arc = Arc(centre, radius, 28, -50, 240);
+    Vec2 n{std::cos(end), std::sin(end)}, t{-std::sin(end), std::cos(end)};
+    Vec2 e = centre + n * radius;
+    Shape head = Grow(Polygon({e + n * 30, e + t * 40, e - n * 30}), 5);
     Glyph(c, Union(arc, head));
   });
   r["IconHuman"] = Icon([](Canvas& c, const Art&) {

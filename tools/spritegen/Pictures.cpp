@@ -105,8 +105,8 @@ void MapTile(Canvas& c, const MapLook& m) {
   Vec2 pts[] = {{60, 196}, {92, 150}, {128, 150}, {150, 118}, {170, 84}};
   for (int i = 0; i + 1 < 5; ++i)
     for (int k = 0; k < 3; ++k) {
-      Vec2 a = Lerp(pts[i], pts[i + 1], k / 3.0f), b = Lerp(pts[i], pts[i + 1], (k + 0.55f) / 3.0f);
-      c.Fill(Capsule(a, b, 4.5f), m.path);
+      Vec2 a = Lerp(pts[i], pts[i + 1], (k + 0.15f) / 3.0f), b = Lerp(pts[i], pts[i + 1], (k + 0.45f) / 3.0f);
+      c.Fill(Capsule(a, b, 4.0f), m.path);
     }
   Shape pole = Capsule({170, 84}, {170, 40}, 4);
   Shape flag = Polygon({{172, 40}, {206, 52}, {172, 64}});
