@@ -292,6 +292,9 @@ TEST(Sounds, LoudButNotClipped) {
     for (int16_t x : d.wav.samples) energy += static_cast<double>(x) * x;
     double rmsDb = 20 * std::log10(std::sqrt(energy / d.wav.samples.size()) / 32768.0);
     EXPECT_GT(rmsDb, -35.0) << "nearly silent";
+    double mean = 0;
+    for (int16_t x : d.wav.samples) mean += x;
+    EXPECT_LT(std::fabs(mean / d.wav.samples.size()), 100.0) << "constant offset wastes headroom";
   }
 }
 

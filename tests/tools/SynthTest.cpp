@@ -134,3 +134,19 @@ TEST(Synth, NoiseIsDeterministicPerSeed) {
   }
   EXPECT_NE(sa, sc);
 }
+
+TEST(Synth, OffsetsAreRemoved) {
+  Sound s = Sine(440, 1.0f, 0.3f);
+  for (float& v : s.samples) v += 0.4f;
+  Sound loop = s;
+  SubtractMean(loop);
+  double mean = 0;
+  for (float v : loop.samples) mean += v;
+  EXPECT_NEAR(mean / loop.samples.size(), 0.0, 1e-4);
+  DcBlock(s);
+  double tail = 0;
+  size_t from = s.samples.size() / 2;
+  for (size_t i = from; i < s.samples.size(); ++i) tail += s.samples[i];
+  EXPECT_NEAR(tail / (s.samples.size() - from), 0.0, 0.005);
+  EXPECT_GT(Rms(s), 0.15f) << "the tone itself passes";
+}

@@ -121,6 +121,29 @@ void MixInto(Sound& dst, const Sound& src, float at, float gain, bool wrap) {
   }
 }
 
+void SubtractMean(Sound& s) {
+  for (int c = 0; c < s.channels; ++c) {
+    double sum = 0;
+    for (size_t f = 0; f < s.Frames(); ++f) sum += s.samples[f * s.channels + c];
+    float mean = s.Frames() ? static_cast<float>(sum / s.Frames()) : 0.0f;
+    for (size_t f = 0; f < s.Frames(); ++f) s.samples[f * s.channels + c] -= mean;
+  }
+}
+
+void DcBlock(Sound& s, float hz) {
+  const float r = static_cast<float>(std::exp(-kTwoPi * hz / s.rate));
+  for (int c = 0; c < s.channels; ++c) {
+    float x1 = 0, y1 = 0;
+    for (size_t f = 0; f < s.Frames(); ++f) {
+      float& v = s.samples[f * s.channels + c];
+      float y = v - x1 + r * y1;
+      x1 = v;
+      y1 = y;
+      v = y;
+    }
+  }
+}
+
 float PeakAbs(const Sound& s) {
   float p = 0;
   for (float v : s.samples) p = std::max(p, std::fabs(v));

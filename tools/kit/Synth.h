@@ -96,6 +96,10 @@ void Declick(Sound& s, float inSeconds = 0.002f, float outSeconds = 0.01f);
 // Makes the end flow into the start: the last `seconds` are cross-faded onto the beginning
 // and removed, so the sound can loop without a seam.
 void CrossfadeLoop(Sound& s, float seconds);
+// Removes a constant offset: per channel, the mean is subtracted (keeps loops seamless).
+void SubtractMean(Sound& s);
+// Removes slow drift and offset with a gentle high-pass (about 20 Hz), for one-shots.
+void DcBlock(Sound& s, float hz = 20.0f);
 float PeakAbs(const Sound& s);
 float Rms(const Sound& s);
 

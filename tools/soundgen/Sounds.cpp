@@ -60,7 +60,8 @@ Sound Chip(float hz, float seconds, float length, float duty = 0.5f, float tau =
   lp.Set(5000);
   return Render(seconds, [&](float t) {
     float env = t < length ? AttackDecay(t, 0.003f, tau) : AttackDecay(length, 0.003f, tau) * ExpDecay(t - length, 0.02f);
-    return lp.Process(SquareWave(o.Step(hz), duty)) * env;
+    // A pulse wave's mean is 2 * duty - 1; without it the note sits centred.
+    return lp.Process(SquareWave(o.Step(hz), duty) - (2 * duty - 1)) * env;
   });
 }
 
@@ -405,7 +406,7 @@ Sound ChickenDeath(float secs) {
     float hz = t < 0.08f ? Glide(t, 700, 1100, 0.08f) : Glide(t - 0.08f, 1300, 750, secs - 0.08f);
     float warble = 1 + 0.06f * std::sin(2 * kPi * 28 * t);
     float m = SineWave(mod.Step(hz * 0.5f)) * 1.5f;
-    float v = SquareWave(car.Step(hz * warble) + m / (2 * kPi), 0.35f);
+    float v = SquareWave(car.Step(hz * warble) + m / (2 * kPi), 0.35f) + 0.3f;
     float gap = (t > 0.07f && t < 0.1f) ? 0.2f : 1.0f;
     return (0.5f * v + 1.5f * bp.Process(v)) * gap * FadeEdges(t, secs, 0.01f, 0.15f);
   });

@@ -71,8 +71,14 @@ int main(int argc, char** argv) {
         failed = true;
         continue;
       }
-      // Loops keep their ends untouched so they join without a gap.
-      if (!spec.loop) kit::Declick(sound);
+      // Loops keep their ends untouched so they join without a gap; a constant
+      // offset (pulse waves have one) is taken out so it wastes no headroom.
+      if (spec.loop) {
+        kit::SubtractMean(sound);
+      } else {
+        kit::DcBlock(sound);
+        kit::Declick(sound);
+      }
       kit::Normalize(sound, kPeakDb);
       std::string path = (fs::path(outDir) / (name + ".wav")).string();
       if (!kit::WriteWav(sound, path)) {

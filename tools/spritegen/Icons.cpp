@@ -349,14 +349,14 @@ void RegisterIcons(Registry& r) {
     Glyph(c, Union(arc, head));
   });
   r["IconHuman"] = Icon([](Canvas& c, const Art&) {
-    Shape head = Circle({128, 78}, 42);
-    Shape body = RoundRect({128, 196}, {74, 64}, 46);
+    Shape head = Circle({128, 72}, 40);
+    Shape body = RoundRect({128, 186}, {72, 56}, 44);
     DropShadow(c, Grow(Union(head, body), 9));
     c.Fill(Grow(Union(head, body), 9), palette::kOutline);
     c.Fill(body, TopLit(body, palette::kBlue));
     c.Fill(Grow(head, 5), palette::kOutline);
     c.Fill(head, TopLit(head, palette::kSkin));
-    c.Fill(Intersect(Grow(head, 1), Ellipse({128, 44}, 46, 22)), Hex(0x6B3F22));
+    c.Fill(Intersect(Grow(head, 1), Ellipse({128, 40}, 46, 22)), Hex(0x6B3F22));
   });
   r["IconStickman"] = Icon([](Canvas& c, const Art&) {
     Shape head = Circle({128, 60}, 30);
