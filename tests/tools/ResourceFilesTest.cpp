@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -193,6 +195,32 @@ TEST(Sprites, NineSliceMiddleStretchesWithoutChange) {
     EXPECT_EQ(p.A(0, 0), 0);
     EXPECT_EQ(p.A(p.width - 1, p.height - 1), 0);
   }
+}
+
+TEST(Sprites, SliceSidecarListsEverySlicedSprite) {
+  std::ifstream in(fs::path(FLICK_RESOURCE_DIR) / "SpriteSlices.txt");
+  ASSERT_TRUE(in) << "SpriteSlices.txt is missing";
+  std::map<std::string, NineSlice> read;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string name;
+    NineSlice b;
+    ASSERT_TRUE(fields >> name >> b.left >> b.top >> b.right >> b.bottom) << line;
+    read[name] = b;
+  }
+  size_t sliced = 0;
+  for (const auto& s : AllSprites()) {
+    if (!s.slice.Sliced()) continue;
+    ++sliced;
+    ASSERT_TRUE(read.count(s.name)) << s.name;
+    EXPECT_EQ(read[s.name].left, s.slice.left) << s.name;
+    EXPECT_EQ(read[s.name].top, s.slice.top) << s.name;
+    EXPECT_EQ(read[s.name].right, s.slice.right) << s.name;
+    EXPECT_EQ(read[s.name].bottom, s.slice.bottom) << s.name;
+  }
+  EXPECT_EQ(read.size(), sliced);
 }
 
 // ------------------------------------------------------------------- sounds
