@@ -61,19 +61,19 @@ int main(int argc, char** argv) {
   std::atomic<bool> failed{false};
   auto work = [&] {
     for (size_t i = next++; i < count; i = next++) {
-      const resources::SoundName& spec = resources::kSounds[i];
-      std::string name(spec.name);
-      kit::Sound sound = recipes.at(name)(spec.seconds);
-      size_t expected = static_cast<size_t>(std::lround(spec.seconds * kit::kSampleRate));
-      if (sound.Frames() != expected || sound.channels != spec.channels) {
+      const resources::SoundName& entry = resources::kSounds[i];
+      std::string name(entry.name);
+      kit::Sound sound = recipes.at(name)(entry.seconds);
+      size_t expected = static_cast<size_t>(std::lround(entry.seconds * kit::kSampleRate));
+      if (sound.Frames() != expected || sound.channels != entry.channels) {
         std::fprintf(stderr, "flick_soundgen: %s came out as %zu frames x %d channels, expected %zu x %d\n",
-                     name.c_str(), sound.Frames(), sound.channels, expected, spec.channels);
+                     name.c_str(), sound.Frames(), sound.channels, expected, entry.channels);
         failed = true;
         continue;
       }
       // Loops keep their ends untouched so they join without a gap; a constant
       // offset (pulse waves have one) is taken out so it wastes no headroom.
-      if (spec.loop) {
+      if (entry.loop) {
         kit::SubtractMean(sound);
       } else {
         kit::DcBlock(sound);
