@@ -69,6 +69,14 @@ float Path::WrapDistance(float d) const {
     return std::clamp(d, 0.0f, len);
 }
 
+Vec3 Path::CurveDerivative(int s, float u) const {
+    const Vec3 p1 = ControlPoint(s), p2 = ControlPoint(s + 1);
+    if (pathType == PathType::Linear) return p2 - p1;
+    const Vec3 p0 = ControlPoint(s - 1), p3 = ControlPoint(s + 2);
+    return 0.5f * ((p2 - p0) + 2.0f * (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * u +
+                   3.0f * (3.0f * p1 - p0 - 3.0f * p2 + p3) * u * u);
+}
+
 Vec3 Path::PositionAtDistance(float distance) const {
     if (segments == 0) return points.empty() ? Vec3(0) : points[0];
     const float d = WrapDistance(distance);
@@ -78,11 +86,30 @@ Vec3 Path::PositionAtDistance(float distance) const {
     const size_t j = static_cast<size_t>(it - cumulative.begin());
     const float a = cumulative[j - 1], b = cumulative[j];
     const float f = b > a ? (d - a) / (b - a) : 1.0f;
-    const float sample = static_cast<float>(j - 1) + f;  // fractional sample index
     int seg = static_cast<int>(j - 1) / subdiv;
     if (seg >= segments) seg = segments - 1;
-    const float u = (sample - static_cast<float>(seg * subdiv)) / static_cast<float>(subdiv);
-    return CurvePoint(seg, std::clamp(u, 0.0f, 1.0f));
+    const float step = 1.0f / static_cast<float>(subdiv);
+    const float ua = static_cast<float>(static_cast<int>(j - 1) - seg * subdiv) * step;
+    const float ub = ua + step;
+    if (f <= 0.0f) return CurvePoint(seg, ua);
+    if (f >= 1.0f) return CurvePoint(seg, ub);
+    // Within the piece, find the parameter whose point has come the fraction
+    // f along the piece's chord (a few Newton steps from the proportional
+    // guess): the curve's own speed varies inside a piece, the chord's doesn't.
+    const Vec3 pa = CurvePoint(seg, ua);
+    const Vec3 chord = CurvePoint(seg, ub) - pa;
+    const float len2 = glm::dot(chord, chord);
+    float u = ua + f * step;
+    if (len2 > 1e-12f) {
+        const float target = f * len2;
+        for (int i = 0; i < 3; ++i) {
+            const float g = glm::dot(CurvePoint(seg, u) - pa, chord) - target;
+            const float dg = glm::dot(CurveDerivative(seg, u), chord);
+            if (std::fabs(dg) < 1e-12f) break;
+            u = std::clamp(u - g / dg, ua, ub);
+        }
+    }
+    return CurvePoint(seg, u);
 }
 
 Vec3 Path::DirectionAtDistance(float distance) const {

@@ -15,9 +15,11 @@
 // Measure. Each segment (from one point to the next) is cut into
 // `subdivisions` pieces of equal curve parameter; the path's length is the
 // length of that polyline. Positions are looked up by distance along it: the
-// distance is turned back into a curve parameter through the polyline table
-// and the exact curve is evaluated there. So equal distances take equal
-// times, and at the distance of point i the path is exactly at point i.
+// distance picks the polyline piece, and within the piece the exact curve is
+// evaluated at the parameter whose point has advanced the same fraction along
+// the piece's chord. So equal distances take equal times (the speed stays
+// even inside a piece too), and at the distance of point i the path is
+// exactly at point i.
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -52,6 +54,8 @@ public:
     Vec3 DirectionAtDistance(float distance) const;
     // The point on the exact curve of segment s at parameter u (0..1).
     Vec3 CurvePoint(int segment, float u) const;
+    // d/du of CurvePoint.
+    Vec3 CurveDerivative(int segment, float u) const;
 
     // Moves every point by offset (keeps the measure).
     void Translate(const Vec3& offset);
