@@ -1,0 +1,44 @@
+#pragma once
+// The engine system that owns the simulation world. It joins the frame loop
+// on first use (the first Rigidbody or Collider): each fixed step runs one
+// simulation step of exactly the step length (no sub-steps; a length of 0 is
+// never simulated), then writes dynamic poses to transforms and delivers
+// trigger and collision callbacks. Shutdown (Engine::ResetForTests) drops the
+// world and everything in it; it is rebuilt on demand.
+#include <cstddef>
+#include <memory>
+
+#include "platform/core/Engine.h"
+
+namespace engine {
+
+class Rigidbody;
+class Collider;
+class CharacterJoint;
+
+namespace physics_detail {
+struct WorldImpl;
+}
+
+class PhysicsSystem : public EngineSystem {
+public:
+    static PhysicsSystem& Get();
+
+    void PhysicsStep(float dt) override;
+    void Shutdown() override;
+
+    // Counters for tests and diagnostics.
+    size_t BodyCount() const;
+    size_t ColliderCount() const;
+    size_t JointCount() const;
+    int StepCount() const;
+
+    physics_detail::WorldImpl& Impl();
+
+private:
+    PhysicsSystem();
+    ~PhysicsSystem() override;
+    std::unique_ptr<physics_detail::WorldImpl> world;
+};
+
+} // namespace engine
