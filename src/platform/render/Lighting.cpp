@@ -17,10 +17,10 @@ Light* Light::sun() {
 void RenderSettings::ResetToDefaults() {
     ambientSky = Color32(200, 214, 240);
     ambientGround = Color32(130, 120, 135);
-    ambientIntensity = 0.62f;
+    ambientIntensity = 0.56f;
     defaultSunDirection = glm::normalize(Vec3(0.35f, -0.8f, 0.45f));
     defaultSunColor = Color32(255, 246, 230);
-    defaultSunIntensity = 0.75f;
+    defaultSunIntensity = 0.7f;
     fog = true;
     fogMode = FogMode::Linear;
     fogColor = Color32(205, 226, 250);

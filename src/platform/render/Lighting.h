@@ -24,11 +24,11 @@ struct RenderSettings {
     // Hemispheric ambient: sky from above, ground from below.
     static inline Color ambientSky = Color32(200, 214, 240);
     static inline Color ambientGround = Color32(130, 120, 135);
-    static inline float ambientIntensity = 0.62f;
+    static inline float ambientIntensity = 0.56f;
     // Sun used when no Light is enabled: direction it shines along (world).
     static inline Vec3 defaultSunDirection = glm::normalize(Vec3(0.35f, -0.8f, 0.45f));
     static inline Color defaultSunColor = Color32(255, 246, 230);
-    static inline float defaultSunIntensity = 0.75f;
+    static inline float defaultSunIntensity = 0.7f;
 
     static inline bool fog = true;
     static inline FogMode fogMode = FogMode::Linear;
