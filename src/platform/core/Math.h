@@ -63,6 +63,30 @@ Vec3 SafeNormalize(const Vec3& v);
 bool IsFinite(const Vec3& v);
 bool IsFinite(const Quat& q);
 
+// A half-line: origin and unit direction. Shared by camera picking and
+// physics ray casts.
+struct Ray {
+    Vec3 origin{0};
+    Vec3 direction{0, 0, 1};
+    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+// Axis-aligned box by centre and half size (extents), in world units.
+struct Bounds {
+    Vec3 center{0};
+    Vec3 extents{0};
+    Vec3 size() const { return extents * 2.0f; }
+    Vec3 min() const { return center - extents; }
+    Vec3 max() const { return center + extents; }
+    static Bounds FromMinMax(const Vec3& lo, const Vec3& hi) { return {(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
+    void Encapsulate(const Vec3& p) { *this = FromMinMax(glm::min(min(), p), glm::max(max(), p)); }
+    void Encapsulate(const Bounds& b) { *this = FromMinMax(glm::min(min(), b.min()), glm::max(max(), b.max())); }
+    bool Contains(const Vec3& p) const {
+        const Vec3 d = glm::abs(p - center);
+        return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;
+    }
+};
+
 constexpr float Deg2Rad = 0.017453292519943295f;
 constexpr float Rad2Deg = 57.29577951308232f;
 

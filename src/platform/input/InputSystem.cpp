@@ -1,0 +1,199 @@
+#include "platform/input/InputSystem.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "platform/time/Time.h"
+
+namespace engine {
+
+namespace {
+
+KeyCode FromSdl(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    switch (k) {
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_DELETE: return KeyCode::Delete;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_RSHIFT: return KeyCode::RightShift;
+    case SDLK_LCTRL: return KeyCode::LeftControl;
+    case SDLK_RCTRL: return KeyCode::RightControl;
+    case SDLK_KP_PLUS: return KeyCode::KeypadPlus;
+    case SDLK_KP_MINUS: return KeyCode::KeypadMinus;
+    case SDLK_PLUS:
+    case SDLK_EQUALS: return KeyCode::Plus;
+    case SDLK_MINUS: return KeyCode::Minus;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    default: return KeyCode::None;
+    }
+}
+
+int WindowHeight(Uint32 windowId) {
+    SDL_Window* w = SDL_GetWindowFromID(windowId);
+    if (!w) w = SDL_GL_GetCurrentWindow();
+    int ww = 0, hh = 0;
+    if (w) SDL_GetWindowSize(w, &ww, &hh);
+    return hh;
+}
+
+Vec2 ToBottomLeft(int x, int y, Uint32 windowId) {
+    return Vec2(static_cast<float>(x), static_cast<float>(WindowHeight(windowId) - y));
+}
+
+void PollSdl() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (!e.key.repeat) Input::FeedKey(FromSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+            break;
+        case SDL_TEXTINPUT: Input::FeedText(e.text.text); break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches are read as touches
+            Input::FeedMouseMove(ToBottomLeft(e.motion.x, e.motion.y, e.motion.windowID));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+            Input::FeedMouseMove(ToBottomLeft(e.button.x, e.button.y, e.button.windowID));
+            Input::FeedMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger coordinates are normalised to the window; ids are
+            // compacted to small numbers in order of arrival.
+            SDL_Window* w = SDL_GL_GetCurrentWindow();
+            int ww = 540, hh = 960;
+            if (w) SDL_GetWindowSize(w, &ww, &hh);
+            Vec2 p(e.tfinger.x * ww, (1.0f - e.tfinger.y) * hh);
+            static std::vector<SDL_FingerID> ids;
+            auto it = std::find(ids.begin(), ids.end(), e.tfinger.fingerId);
+            int id;
+            if (it == ids.end()) {
+                auto freeSlot = std::find(ids.begin(), ids.end(), SDL_FingerID(-1));
+                if (freeSlot != ids.end()) *freeSlot = e.tfinger.fingerId, it = freeSlot;
+                else ids.push_back(e.tfinger.fingerId), it = ids.end() - 1;
+            }
+            id = static_cast<int>(it - ids.begin());
+            Input::TouchEvent ev = e.type == SDL_FINGERDOWN   ? Input::TouchEvent::Down
+                                   : e.type == SDL_FINGERUP ? Input::TouchEvent::Up
+                                                            : Input::TouchEvent::Move;
+            Input::FeedTouch(id, ev, p);
+            if (ev == Input::TouchEvent::Up) *it = SDL_FingerID(-1);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::ReleaseAll();
+            break;
+        default: break;
+        }
+    }
+}
+
+} // namespace
+
+InputSystem& InputSystem::Instance() {
+    static InputSystem instance;
+    return instance;
+}
+
+void InputSystem::PollInput() {
+    const uint64_t frame = Time::frameCount();
+    if (frame == polledFrame) return;
+    polledFrame = frame;
+    Input::BeginFrameFeed();
+    if (SDL_WasInit(SDL_INIT_VIDEO)) PollSdl();
+    ScriptedInput::Apply(frame);
+    Input::EndFrameFeed();
+}
+
+void InputSystem::Shutdown() {
+    polledFrame = ~0ull;
+    Input::ResetForTests();
+    ScriptedInput::Clear();
+}
+
+// --- ScriptedInput ---
+
+void ScriptedInput::Push(Event e) {
+    e.order = ++counter;
+    queue.push_back(std::move(e));
+}
+
+ScriptedInput::Event ScriptedInput::Make(Kind kind, uint64_t frame, Vec2 p, int finger) {
+    Event e;
+    e.kind = kind;
+    e.frame = frame;
+    e.position = p;
+    e.finger = finger;
+    return e;
+}
+
+void ScriptedInput::Press(Vec2 p, uint64_t frame, int finger) { Push(Make(Kind::Press, frame, p, finger)); }
+void ScriptedInput::Move(Vec2 p, uint64_t frame, int finger) { Push(Make(Kind::Move, frame, p, finger)); }
+void ScriptedInput::Release(Vec2 p, uint64_t frame, int finger) { Push(Make(Kind::Release, frame, p, finger)); }
+void ScriptedInput::Key(KeyCode k, bool down, uint64_t frame) {
+    Event e = Make(down ? Kind::KeyDown : Kind::KeyUp, frame);
+    e.key = k;
+    Push(std::move(e));
+}
+void ScriptedInput::Tap(KeyCode k, uint64_t frame) {
+    Key(k, true, frame);
+    // The release lands in the frame after the press ("now" is the next poll).
+    Event e = Make(Kind::KeyUp, frame == Now ? Time::frameCount() + 2 : frame + 1);
+    e.key = k;
+    Push(std::move(e));
+}
+void ScriptedInput::Text(const std::string& s, uint64_t frame) {
+    Event e = Make(Kind::Text, frame);
+    e.text = s;
+    Push(std::move(e));
+}
+
+void ScriptedInput::Apply(uint64_t frame) {
+    if (queue.empty()) return;
+    std::vector<Event> due;
+    std::vector<Event> later;
+    for (Event& e : queue) (e.frame == Now || e.frame <= frame ? due : later).push_back(std::move(e));
+    queue = std::move(later);
+    std::sort(due.begin(), due.end(), [](const Event& a, const Event& b) { return a.order < b.order; });
+    for (const Event& e : due) {
+        switch (e.kind) {
+        case Kind::Press:
+        case Kind::Move:
+        case Kind::Release:
+            if (e.finger < 0) {
+                Input::FeedMouseMove(e.position);
+                if (e.kind == Kind::Press) Input::FeedMouseButton(0, true);
+                if (e.kind == Kind::Release) Input::FeedMouseButton(0, false);
+            } else {
+                Input::FeedTouch(e.finger,
+                                 e.kind == Kind::Press   ? Input::TouchEvent::Down
+                                 : e.kind == Kind::Move ? Input::TouchEvent::Move
+                                                        : Input::TouchEvent::Up,
+                                 e.position);
+            }
+            break;
+        case Kind::KeyDown: Input::FeedKey(e.key, true); break;
+        case Kind::KeyUp: Input::FeedKey(e.key, false); break;
+        case Kind::Text: Input::FeedText(e.text); break;
+        }
+    }
+}
+
+} // namespace engine

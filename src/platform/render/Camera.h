@@ -1,0 +1,77 @@
+#pragma once
+// A camera: perspective (or orthographic) view of the layers in its culling
+// mask, drawn in depth order. Projections work headless too (the screen size
+// is then the virtual one), so the game's screen-space logic runs in tests.
+//
+// Conventions: world Y up, +Z forward, +X right. Screen points are pixels with
+// the origin at the bottom-left; viewport points are 0..1 across the camera's
+// rectangle; the z of both is the depth in world units in front of the
+// camera. A point behind the camera comes out mirrored through the centre
+// (x and y inverted) with a negative z, as the perspective divide gives it.
+#include <cstdint>
+#include <memory>
+
+#include "platform/core/Component.h"
+#include "platform/render/Color.h"
+#include "platform/render/Texture.h"
+
+namespace engine {
+
+class Camera : public Component {
+public:
+    enum class ClearFlags { Skybox, SolidColor, Depth, Nothing };
+
+    ~Camera() override;
+
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClipPlane = 0.1f;
+    float farClipPlane = 200.0f;
+    bool orthographic = false;
+    float orthographicSize = 5.0f;  // half the view height in world units
+    ClearFlags clearFlags = ClearFlags::Skybox;
+    Color backgroundColor = Color32(49, 77, 121);
+    // Bit i set draws objects of layer i.
+    uint32_t cullingMask = 0xFFFFFFFFu;
+    // Cameras draw in increasing depth; the interface comes after all of them.
+    float depth = 0;
+    // Normalised viewport rectangle within the screen or target.
+    Rect rect{0, 0, 1, 1};
+    // Draws into this texture instead of the screen (previews in the interface).
+    std::shared_ptr<RenderTexture> targetTexture;
+    // Candidate for Camera::main() (the game's view camera).
+    bool isMainCamera = true;
+
+    // The main camera: the first enabled camera marked isMainCamera that
+    // draws to the screen; nullptr when there is none.
+    static Camera* main();
+    static const std::vector<Camera*>& allCameras();
+
+    int pixelWidth() const;
+    int pixelHeight() const;
+    float aspect() const;
+    Rect pixelRect() const;
+
+    // Left-handed camera space (x right, y up, z forward) from world space.
+    Mat4 worldToCameraMatrix() const;
+    // Camera space to clip space (GL conventions, the Z mirror included).
+    Mat4 projectionMatrix() const;
+    Mat4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
+
+    Vec3 WorldToViewportPoint(const Vec3& world) const;
+    Vec3 WorldToScreenPoint(const Vec3& world) const;
+    Vec3 ViewportToWorldPoint(const Vec3& viewport) const;
+    Vec3 ScreenToWorldPoint(const Vec3& screen) const;
+    Vec3 ScreenToViewportPoint(const Vec3& screen) const;
+    Vec3 ViewportToScreenPoint(const Vec3& viewport) const;
+    Ray ViewportPointToRay(const Vec3& viewport) const;
+    Ray ScreenPointToRay(const Vec3& screen) const;
+    Ray ScreenPointToRay(const Vec2& screen) const { return ScreenPointToRay(Vec3(screen, 0)); }
+
+    // Whether a world box is at least partly inside the view.
+    bool IsVisible(const Bounds& b) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+} // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// Triangle meshes: positions, normals and texture coordinates with an index
+// list, plus the procedural primitives the game's art is made of. Primitive
+// meshes are low-poly on purpose: the look is flat and clean, and a level's
+// worth of characters stays cheap on a software renderer.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace engine {
+
+struct MeshVertex {
+    Vec3 position{0};
+    Vec3 normal{0, 1, 0};
+    Vec2 uv{0};
+};
+
+class Mesh {
+public:
+    Mesh() = default;
+    ~Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    std::string name;
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices;
+
+    // Recomputes the bounds and schedules a GPU upload; call after editing.
+    void Finish();
+    const Bounds& bounds() const { return localBounds; }
+    size_t triangleCount() const { return indices.size() / 3; }
+
+    // Gives each triangle its own vertices with the face normal (hard edges).
+    void MakeFlat();
+    // Turns triangles so that their front (for the renderer) faces along the vertex normals.
+    void OrientToNormals();
+
+    // --- Primitives (centred on the origin) ---
+    static std::shared_ptr<Mesh> Box(Vec3 size = Vec3(1));
+    // Sphere of that radius; detail = rings (segments are twice that).
+    static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int rings = 8, bool flat = false);
+    // Capsule along Y: total height includes the end caps.
+    static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 12, bool flat = false);
+    static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 12, bool flat = true);
+    // Truncated cone along Y (skirts, hats): bottom and top radii.
+    static std::shared_ptr<Mesh> Cone(float bottomRadius, float topRadius, float height, int segments = 12);
+    // Ground plane in XZ facing +Y.
+    static std::shared_ptr<Mesh> Plane(Vec2 size = Vec2(10), int divisions = 1);
+    // Unit quad in XY facing -Z (towards a camera looking along +Z).
+    static std::shared_ptr<Mesh> Quad(Vec2 size = Vec2(1));
+    // Box with rounded edges (props, the hand's palm); radius <= half the smallest side.
+    static std::shared_ptr<Mesh> RoundedBox(Vec3 size, float radius, int cornerSegments = 2);
+
+    // Shared instances of the common primitives (do not edit them).
+    enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Plane, Quad, RoundedBox };
+    static std::shared_ptr<Mesh> Primitive(PrimitiveType type);
+
+    // GPU side, managed by the renderer.
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    bool dirty = true;
+
+private:
+    Bounds localBounds;
+};
+
+} // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+// The renderer: an engine system that, in the render phase, draws every
+// camera (render-texture cameras first, then screen cameras by depth), then
+// the interface passes on top. Meshes are drawn instanced, one draw per
+// mesh + texture + blend mode, so a crowd of rigid-part characters costs a
+// handful of draw calls. With App::Headless() (or no window) it draws
+// nothing; every component still works.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Color.h"
+#include "platform/render/Texture.h"
+
+namespace engine {
+
+// Vertex of the 2D/sprite batch. params: x = 0 texture, 1 distance-field
+// text; y = 1 draws grey-scale; z, w = distance-field edge and smoothing.
+struct SpriteVertex {
+    Vec3 position{0};
+    Vec2 uv{0};
+    Color color{1};
+    Vec4 params{0};
+};
+
+// What an interface pass draws with: triangles in screen pixels (origin
+// bottom-left), batched until the texture or blend mode changes.
+class OverlayContext {
+public:
+    virtual ~OverlayContext() = default;
+    virtual void Draw(const Texture* texture, const SpriteVertex* vertices, size_t vertexCount,
+                      const uint32_t* indices, size_t indexCount, bool additive = false) = 0;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+};
+
+class Renderer : public EngineSystem {
+public:
+    static Renderer& Instance();
+
+    void Render() override;
+    void Shutdown() override;
+
+    struct Stats {
+        int drawCalls = 0;
+        int triangles = 0;
+        int meshInstances = 0;  // mesh renderers drawn
+        int cameras = 0;
+    };
+    static const Stats& LastFrameStats() { return Instance().stats; }
+
+    // Passes drawn after all cameras, in increasing order (the interface
+    // registers one). The owner key removes it again.
+    using OverlayFn = std::function<void(OverlayContext&)>;
+    static void AddOverlay(const void* owner, int order, OverlayFn fn);
+    static void RemoveOverlay(const void* owner);
+
+    // Reads back the frame just drawn (call after Render, before Present)
+    // and writes it as PNG. False with a reason when there is no frame.
+    static bool Screenshot(const std::string& path, std::string* error = nullptr);
+    // RGBA rows, bottom row first flipped to top-first.
+    static bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+
+    // Called by the display when the GL context goes away.
+    static void ContextLost();
+
+private:
+    Stats stats;
+    struct Overlay {
+        const void* owner;
+        int order;
+        OverlayFn fn;
+    };
+    std::vector<Overlay> overlays;
+};
+
+} // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// The screen as the game sees it: size in pixels and the safe area (the part
+// not covered by notches or rounded corners; the whole window on a desktop).
+// With a window open the display keeps it current; headless runs use a
+// virtual size (540x960 unless set, e.g. by --window).
+#include "platform/render/Color.h"
+
+namespace engine {
+
+class Screen {
+public:
+    static int width() { return w; }
+    static int height() { return h; }
+    static Rect safeArea() { return hasSafeArea ? safe : Rect(0, 0, float(w), float(h)); }
+    static bool fullScreen() { return full; }
+    static float dpi() { return 160.0f; }
+
+    // Set by the display on open and on resize, or by the command line for headless runs.
+    static void SetSize(int width, int height);
+    // Overrides the safe area (tests, phones); cleared by ClearSafeArea.
+    static void SetSafeArea(const Rect& r) { safe = r, hasSafeArea = true; }
+    static void ClearSafeArea() { hasSafeArea = false; }
+    static void SetFullScreenFlag(bool on) { full = on; }
+    static void ResetForTests();
+
+    static constexpr int defaultWidth = 540;
+    static constexpr int defaultHeight = 960;
+
+private:
+    static inline int w = defaultWidth;
+    static inline int h = defaultHeight;
+    static inline Rect safe;
+    static inline bool hasSafeArea = false;
+    static inline bool full = false;
+};
+
+} // namespace engine
