@@ -1,2 +1,120 @@
-// Entry point of the game: parses the command line and runs the main loop.
-int main() { return 0; }
+// Flick: parses the command line, sets up the engine and runs the main loop
+// until the player quits, the requested frames have run or a signal arrives.
+// Quitting always raises the save event first, so no progress is lost.
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "content/LevelBuilder.h"
+#include "diag/RunReport.h"
+#include "flow/GameManager.h"
+#include "platform/app/App.h"
+#include "platform/app/Log.h"
+#include "platform/app/Random.h"
+#include "platform/core/Engine.h"
+#include "platform/core/World.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/prefs/SqlitePrefsStore.h"
+#include "platform/time/FrameClock.h"
+#include "platform/time/Time.h"
+
+using namespace engine;
+
+namespace {
+
+volatile std::sig_atomic_t signalled = 0;
+extern "C" void OnSignal(int) { signalled = 1; }
+
+struct Options {
+    bool headless = false;
+    long frames = 0;
+    int fps = 120;
+    uint64_t seed = 1;
+    std::string dataDir;
+    bool log = false;
+    int levels = 0;
+    std::string report;
+};
+
+// The app goes away: tell every behaviour and service, as a phone does when
+// the app is sent to the background, then that it quits.
+void RaiseSaveEventAndQuit() {
+    App::OnApplicationPause.Invoke(true);
+    World::Get().BroadcastApplicationPause(true);
+    App::OnApplicationQuit.Invoke();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    CLI::App cli{"Flick: flick ragdoll enemies along the route, level after level."};
+    cli.set_version_flag("--version", App::Version());
+    cli.add_flag("--headless", opt.headless, "Run without window or audio device on a fixed virtual clock");
+    cli.add_option("--frames", opt.frames, "Run this many frames, then quit normally")->check(CLI::Range(0L, 1L << 40));
+    cli.add_option("--fps", opt.fps, "Frames per second of the headless virtual clock")->check(CLI::Range(1, 10000));
+    cli.add_option("--seed", opt.seed, "Seed of the game's random source");
+    cli.add_option("--data-dir", opt.dataDir, "Folder for saved progress (default: $XDG_DATA_HOME/flick)");
+    cli.add_flag("--log", opt.log, "Write the game's log to standard error");
+    cli.add_option("--levels", opt.levels, "Play until this many levels have finished, then quit")
+        ->check(CLI::Range(1, 1000000));
+    cli.add_option("--report", opt.report, "Write a JSON report of the levels played and the frame times");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = cli.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+
+    Log::SetEnabled(opt.log);
+    App::SetHeadless(opt.headless);
+    App::SetDataDir(opt.dataDir.empty() ? App::DefaultDataDir() : std::filesystem::path(opt.dataDir));
+    App::SetResourceDir(FLICK_RESOURCE_DIR);
+    App::SetAssetDir(FLICK_ASSET_DIR);
+    Random::InitState(opt.seed);
+
+    if (!opt.headless) {
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((!display || !*display) && (!wayland || !*wayland)) {
+            std::fprintf(stderr, "flick: no display available (DISPLAY is not set); run with --headless\n");
+            return 1;
+        }
+        std::fprintf(stderr, "flick: this build has no window yet; run with --headless\n");
+        return 1;
+    }
+
+    // The player's progress: the durable store in the data folder. A damaged
+    // file is moved aside by the store itself and the game starts afresh.
+    if (auto store = SqlitePrefsStore::Open(App::DataDir())) Prefs::Set(std::move(store));
+
+    content::RegisterGameScenes();
+    RunReport::Begin();
+    if (opt.levels > 0) ScriptedFinish::Begin(1.0f);
+    SceneManager::LoadSceneAsync("Boot");
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    FLICK_LOG("flick " << App::Version() << " seed " << opt.seed << (opt.headless ? " headless" : ""));
+    std::unique_ptr<FrameClock> clock = std::make_unique<VirtualClock>(1.0 / opt.fps);
+    if (!opt.headless) clock = std::make_unique<RealClock>();
+
+    long frame = 0;
+    using Clock = std::chrono::steady_clock;
+    while (!App::QuitRequested() && !signalled && (opt.frames == 0 || frame < opt.frames)) {
+        const double dt = clock->Tick();
+        const auto begin = Clock::now();
+        Engine::Frame(dt);
+        RunReport::AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        ++frame;
+        if (opt.levels > 0 && RunReport::LevelsFinished() >= opt.levels) break;
+    }
+    FLICK_LOG("quit after " << frame << " frames, game time " << Time::time() << " s");
+    RaiseSaveEventAndQuit();
+    if (!opt.report.empty() && !RunReport::Write(opt.report)) return 1;
+    return 0;
+}

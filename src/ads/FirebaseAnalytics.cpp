@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "flow/GameManager.h"
+#include "flow/LevelsManager.h"
 #include "platform/app/Log.h"
 #include "platform/kit/AnalyticsLog.h"
 #include "platform/kit/VessikIntegration.h"
@@ -30,25 +32,25 @@ void FirebaseAnalytics::OnUnlock(const std::string& id, UnlockType unlockType, i
 
 void FirebaseAnalytics::OnSendRate(int rateCount) { VessikIntegration::RaiseRateUsEvent(rateCount); }
 
-void FirebaseAnalytics::OnStartLevel(int levelIndex) {
-    const std::string levelId = levelNameIndexSource ? levelNameIndexSource() : std::to_string(levelIndex + 1);
-    VessikIntegration::RaiseLevelStartEvent(levelId, true, "", "");
+void FirebaseAnalytics::OnStartLevel(int /*levelIndex*/) {
+    VessikIntegration::RaiseLevelStartEvent(LevelsManager::GetLevelNameIndex(), true, "", "");
 }
 
-void FirebaseAnalytics::OnLevelResult(const std::string& levelNameIndex, bool isComplete) {
+void FirebaseAnalytics::OnLevelResult(const LevelResult& result) {
     VessikIntegration::RaiseLevelFinishedEvent(
-        levelNameIndex, isComplete ? kit::LevelFinishedResult::win : kit::LevelFinishedResult::lose, "", "", "");
+        result.LevelNameIndex, result.IsComplete ? kit::LevelFinishedResult::win : kit::LevelFinishedResult::lose, "",
+        "", "");
 }
-
-// ---- wiring to the level flow: the one place that knows its events ----
 
 void FirebaseAnalytics::Awake() {
-    // Subscribed by the level flow's events once flow/ is in the game library:
-    //   GameManager::OnStartLevel     → OnStartLevel(levelIndex)
-    //   GameManager::OnLevelResultReady → OnLevelResult(result.LevelNameIndex, result.IsComplete)
+    GameManager::OnStartLevel.AddUnique(this, [this](int level) { OnStartLevel(level); });
+    GameManager::OnLevelResultReady.AddUnique(this, [this](const LevelResult& r) { OnLevelResult(r); });
 }
 
-void FirebaseAnalytics::OnDestroy() {}
+void FirebaseAnalytics::OnDestroy() {
+    GameManager::OnStartLevel.RemoveAll(this);
+    GameManager::OnLevelResultReady.RemoveAll(this);
+}
 
 void Analytics::Start() {
     kit::SocialPlatform::Init([] {

@@ -2,9 +2,9 @@
 // The game's analytics facade: turns game moments into events. The
 // advertisement-offer event goes straight to the analytics log; the others
 // go to the publisher kit, which names and forwards them itself.
-#include <functional>
 #include <string>
 
+#include "flow/LevelResult.h"
 #include "platform/core/Component.h"
 
 enum class UnlockType : int { buy = 0, ad_watch = 1 };
@@ -18,14 +18,11 @@ public:
     static void OnUnlock(const std::string& id, UnlockType unlockType, int cost);
     static void OnSendRate(int rateCount);
 
-    // Level handlers (subscribed to the level flow's start and result events).
-    // levelIndex is not used: the level id is the catalogue's name index.
+    // Level handlers, subscribed to the level flow's start and result events
+    // while this behaviour exists. levelIndex is not used: the level id is
+    // the catalogue's name index of the level being played.
     void OnStartLevel(int levelIndex);
-    void OnLevelResult(const std::string& levelNameIndex, bool isComplete);
-
-    // Where the level start reads the current level's name index (the level
-    // catalogue's GetLevelNameIndex); the boot code sets it.
-    static inline std::function<std::string()> levelNameIndexSource;
+    void OnLevelResult(const LevelResult& result);
 
     void Awake() override;
     void OnDestroy() override;

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
+#include "flow/ApplicationLoader.h"
+#include "flow/DelayCallManager.h"
+#include "flow/FrameUpdateEvent.h"
 #include "platform/app/App.h"
 #include "platform/app/Log.h"
 #include "platform/core/World.h"
 #include "platform/time/Time.h"
+#include "save/SaveLoadDataManager.h"
 
 using engine::AudioSource;
 using engine::GameObject;
@@ -15,38 +18,21 @@ using engine::Ref;
 
 namespace {
 
-// Runs the service's per-frame step and its timed actions; lives on the
-// "AudioSource" object, so both survive level loads.
-class SoundManagerDriver : public engine::Behaviour {
-public:
-    void Update() override { SoundManager::OnUpdate(); }
-    static engine::Coroutine After(float seconds, std::function<void()> action) {
-        co_await engine::WaitForSeconds{seconds, true};
-        action();
-    }
-};
-
-// ---- persistence: the only two places that touch the save store ----
-std::optional<SoundSettings> pendingStore;  // until the save store is merged in
-
-SoundSettings ReadSettings() { return pendingStore.value_or(SoundSettings{}); }
-
-void WriteSettings(const SoundSettings& s) { pendingStore = s; }
-
-// ---- the application's save event ----
-void SubscribeSaveEvent() {
-    engine::App::OnApplicationPause.AddUnique(engine::ListenerKey{&pendingStore, 1}, [](bool paused) {
-        if (paused) SoundManager::Save();
-    });
-}
+// A key for this service's subscriptions to static events.
+char subscriptionKey = 0;
 
 } // namespace
 
+// ---- persistence: the only places that touch the save store ----
+
+static SoundSettings ReadSettings() {
+    return ::Save::SaveLoadDataManager::Load<SoundSettings>(SoundSettings::SaveKey);
+}
+
+static void WriteSettings(const SoundSettings& s) { ::Save::SaveLoadDataManager::Save(SoundSettings::SaveKey, s); }
+
 void SoundManager::Schedule(std::function<void()> action, float seconds) {
-    GameObject* go = SoundObject();
-    auto* driver = go ? go->GetComponent<SoundManagerDriver>() : nullptr;
-    if (!driver) return;
-    driver->StartCoroutine(SoundManagerDriver::After(seconds, std::move(action)));
+    DelayCallManager::DelayCall(std::move(action), seconds, true);
 }
 
 GameObject* SoundManager::SoundObject() {
@@ -54,7 +40,6 @@ GameObject* SoundManager::SoundObject() {
     // First use, or the world was reset under us: build the object again.
     GameObject* go = GameObject::Create("AudioSource");
     GameObject::DontDestroyOnLoad(go);
-    go->AddComponent<SoundManagerDriver>();
     AudioSource* music = go->AddComponent<AudioSource>();
     AudioSource* empty = go->AddComponent<AudioSource>();
     empty->setVolume(0);
@@ -80,8 +65,10 @@ void SoundManager::Initialization() {
     for (const auto& clip : engine::AudioClips::LoadAll("Sounds")) sounds.try_emplace(clip->name(), clip);
     soundsLoaded = true;
     Load();
-    SubscribeSaveEvent();
-    engine::App::OnApplicationPause.AddUnique(engine::ListenerKey{&applicationFocused, 1},
+    ApplicationLoader::SaveEvent.AddUnique(&subscriptionKey, [] { Save(); });
+    FrameUpdateEvent::RemoveOnUpdate(engine::ListenerKey{&subscriptionKey, 0});
+    FrameUpdateEvent::AddOnUpdate(engine::ListenerKey{&subscriptionKey, 0}, [] { OnUpdate(); });
+    engine::App::OnApplicationPause.AddUnique(engine::ListenerKey{&subscriptionKey, 1},
                                               [](bool paused) { applicationFocused = !paused; });
 }
 
@@ -368,7 +355,7 @@ void SoundManager::ResetForTests() {
     isInitialized = false;
     applicationFocused = true;
     OnEndMusic.Clear();
-    engine::App::OnApplicationPause.Remove(engine::ListenerKey{&pendingStore, 1});
-    engine::App::OnApplicationPause.Remove(engine::ListenerKey{&applicationFocused, 1});
-    pendingStore.reset();
+    ApplicationLoader::SaveEvent.Remove(&subscriptionKey);
+    FrameUpdateEvent::RemoveOnUpdate(engine::ListenerKey{&subscriptionKey, 0});
+    engine::App::OnApplicationPause.Remove(engine::ListenerKey{&subscriptionKey, 1});
 }

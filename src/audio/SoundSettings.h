@@ -2,6 +2,7 @@
 // The player's audio settings, saved as one record under "SoundSettings".
 // A record read back from an empty store has IsCreated false: the sound
 // service then creates the first-run settings (everything on, volumes 1).
+#include "save/SaveCodec.h"
 
 struct SoundSettings {
     bool IsCreated = false;
@@ -15,4 +16,6 @@ struct SoundSettings {
     static constexpr const char* SaveKey = "SoundSettings";
 
     bool operator==(const SoundSettings&) const = default;
+
+    FLICK_SAVE_FIELDS(SoundSettings, IsCreated, soundVolume, musicVolume, soundEnabled, musicEnabled, vibrationEnabled)
 };

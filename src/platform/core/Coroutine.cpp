@@ -55,7 +55,7 @@ bool RoutineRunner::Continue(Routine& r) {
 RoutineId RoutineRunner::Start(Coroutine routine, std::shared_ptr<LifeToken> owner, const void* ownerKey) {
     Coroutine::Handle h = routine.Release();
     if (!h) return 0;
-    Routine r{nextId++, h, std::move(owner), ownerKey};
+    Routine r{nextId++, h, std::move(owner), ownerKey, Time::frameCount()};
     if (!Continue(r)) {  // it already ran to the end (or failed) before its first wait
         h.destroy();
         return 0;
@@ -103,7 +103,8 @@ void RoutineRunner::Tick() {
             r.handle = {};
             continue;
         }
-        if (!Ready(r.handle.promise())) continue;
+        if (r.lastFrame == Time::frameCount() || !Ready(r.handle.promise())) continue;
+        r.lastFrame = Time::frameCount();
         r.handle.promise().wait = Coroutine::promise_type::Wait::None;
         Coroutine::Handle h = r.handle;
         h.resume();

@@ -101,6 +101,7 @@ private:
         Coroutine::Handle handle;
         std::shared_ptr<LifeToken> owner;
         const void* ownerKey;
+        uint64_t lastFrame;  // a routine runs at most once per frame
     };
     static bool Ready(const Coroutine::promise_type& p);
     // Checks a routine after it ran; false when it is over (done or failed).

@@ -1,0 +1,14 @@
+#pragma once
+// The player's death state in a level scene. Stand-in until the combat
+// subsystem arrives: it carries exactly what the level flow reads when a
+// level ends (dead or not, and what killed the player); the combat code will
+// grow this class in place.
+#include "combat/EnemyType.h"
+#include "platform/core/Component.h"
+
+class PlayerDeath : public engine::Behaviour {
+public:
+    bool isDead = false;
+    EnemyType KillByEnemyType = EnemyType::Empty;
+    int KillByEnemyID = 0;
+};

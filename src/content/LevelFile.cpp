@@ -1,0 +1,360 @@
+#include "content/LevelFile.h"
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "platform/app/App.h"
+
+namespace content {
+
+using nlohmann::json;
+
+namespace {
+
+// Reading cursor: a JSON value and where it stands in the file, so every
+// message can say exactly which field is wrong.
+struct Node {
+    const json& v;
+    std::string where;
+    const std::string& file;
+
+    [[noreturn]] void Fail(const std::string& problem) const {
+        throw LevelFileError(file + ": " + (where.empty() ? "top level" : where) + ": " + problem);
+    }
+    Node operator[](const char* key) const {
+        if (!v.is_object()) Fail("expected an object");
+        auto it = v.find(key);
+        if (it == v.end()) Node{v, Join(key), file}.Fail("missing");
+        return Node{*it, Join(key), file};
+    }
+    Node At(size_t i) const { return Node{v[i], where + "[" + std::to_string(i) + "]", file}; }
+    bool Has(const char* key) const { return v.is_object() && v.contains(key); }
+    std::string Join(const char* key) const { return where.empty() ? key : where + "." + key; }
+
+    float Float() const {
+        if (!v.is_number()) Fail("expected a number");
+        double d = v.get<double>();
+        if (!std::isfinite(d)) Fail("expected a finite number");
+        return static_cast<float>(d);
+    }
+    int Int() const {
+        if (!v.is_number_integer()) Fail("expected a whole number");
+        return v.get<int>();
+    }
+    bool Bool() const {
+        if (!v.is_boolean()) Fail("expected true or false");
+        return v.get<bool>();
+    }
+    std::string String() const {
+        if (!v.is_string()) Fail("expected a string");
+        return v.get<std::string>();
+    }
+    engine::Vec3 Vec3() const {
+        if (!v.is_array() || v.size() != 3) Fail("expected [x, y, z]");
+        return {At(0).Float(), At(1).Float(), At(2).Float()};
+    }
+    size_t Size() const {
+        if (!v.is_array()) Fail("expected a list");
+        return v.size();
+    }
+    std::vector<std::string> Strings() const {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < Size(); ++i) out.push_back(At(i).String());
+        return out;
+    }
+    // Optional members fall back to a default.
+    float Float(const char* key, float def) const { return Has(key) ? (*this)[key].Float() : def; }
+    int Int(const char* key, int def) const { return Has(key) ? (*this)[key].Int() : def; }
+    bool Bool(const char* key, bool def) const { return Has(key) ? (*this)[key].Bool() : def; }
+    std::string String(const char* key, const std::string& def) const {
+        return Has(key) ? (*this)[key].String() : def;
+    }
+    engine::Vec3 Vec3(const char* key, engine::Vec3 def) const { return Has(key) ? (*this)[key].Vec3() : def; }
+    // Rejects members this format does not know (a typo would otherwise be silently ignored).
+    void OnlyKeys(std::initializer_list<const char*> keys) const {
+        if (!v.is_object()) Fail("expected an object");
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            bool known = false;
+            for (const char* k : keys) known |= it.key() == k;
+            if (!known) Node{it.value(), Join(it.key().c_str()), file}.Fail("unknown field");
+        }
+    }
+};
+
+template <typename E, size_t N>
+E ParseName(const Node& n, const std::array<E, N>& all, const char* what) {
+    const std::string s = n.String();
+    for (E e : all)
+        if (s == ToString(e)) return e;
+    n.Fail(std::string("unknown ") + what + " \"" + s + "\"");
+}
+
+constexpr std::array kEnemyKinds = {EnemyKind::Stickman, EnemyKind::Man,     EnemyKind::Woman,   EnemyKind::Thrower,
+                                    EnemyKind::Chicken,  EnemyKind::Jetpack, EnemyKind::ArmyBoss};
+constexpr std::array kPropKinds = {PropKind::Door,         PropKind::Fan,         PropKind::Glass, PropKind::Wall,
+                                   PropKind::Extinguisher, PropKind::ElectricBox, PropKind::Pickup};
+constexpr std::array kPieceKinds = {PieceKind::Floor, PieceKind::Wall, PieceKind::Box,
+                                    PieceKind::Stairs, PieceKind::Ramp, PieceKind::Pillar};
+const std::set<std::string> kStyles = {"ByLevelGenerate", "Green", "Orange", "Blue", "Violet", "Aqua"};
+const std::set<std::string> kColors = {"floor", "wall", "accent", "trim", "dark", "light"};
+const std::set<std::string> kActions = {"BlockRotation",     "UnBlockRotation", "OnEndMoveLevel",
+                                        "StartFakeFinishAnimation", "OpenDoor", "CloseDoor",
+                                        "PressButton",       "ButtonTurnOff"};
+
+Pose ReadPose(const Node& n) {
+    Pose p;
+    p.position = n["position"].Vec3();
+    p.rotation = n.Vec3("rotation", engine::Vec3(0));
+    return p;
+}
+
+WayPointData ReadWayPoint(const Node& n) {
+    n.OnlyKeys({"position", "rotation", "speed", "actionDelay", "zone", "actions", "reveal"});
+    WayPointData w;
+    w.pose = ReadPose(n);
+    w.speed = n.Float("speed", 1);
+    if (w.speed <= 0) n["speed"].Fail("must be above 0");
+    w.actionDelay = n.Float("actionDelay", 0);
+    if (w.actionDelay < 0) n["actionDelay"].Fail("must not be negative");
+    w.zone = n.String("zone", "");
+    if (n.Has("actions")) {
+        Node a = n["actions"];
+        w.actions = a.Strings();
+        for (size_t i = 0; i < w.actions.size(); ++i)
+            if (!kActions.count(w.actions[i])) a.At(i).Fail("unknown action \"" + w.actions[i] + "\"");
+    }
+    if (n.Has("reveal")) w.reveal = n["reveal"].Strings();
+    return w;
+}
+
+std::vector<SegmentData> ReadSegments(const Node& n) {
+    std::vector<SegmentData> out;
+    for (size_t i = 0; i < n.Size(); ++i) {
+        Node s = n.At(i);
+        s.OnlyKeys({"waypoints", "active"});
+        SegmentData seg;
+        seg.active = s.Bool("active", true);
+        Node wps = s["waypoints"];
+        if (wps.Size() == 0) wps.Fail("a segment needs at least one waypoint");
+        for (size_t j = 0; j < wps.Size(); ++j) seg.waypoints.push_back(ReadWayPoint(wps.At(j)));
+        out.push_back(std::move(seg));
+    }
+    return out;
+}
+
+EnemyData ReadEnemy(const Node& n) {
+    n.OnlyKeys({"type", "position", "rotation", "health", "delay", "forwardPower", "upPower", "animation", "waits"});
+    EnemyData e;
+    e.kind = ParseName(n["type"], kEnemyKinds, "enemy type");
+    e.pose = ReadPose(n);
+    e.health = n.Int("health", 1);
+    if (e.health < 1) n["health"].Fail("must be at least 1");
+    e.delay = n.Float("delay", 0);
+    if (e.delay < 0) n["delay"].Fail("must not be negative");
+    e.forwardPower = n.Float("forwardPower", 0);
+    e.upPower = n.Float("upPower", 0);
+    e.animation = n.String("animation", "");
+    e.waits = n.Bool("waits", false);
+    return e;
+}
+
+void Check(const LevelData& d, const Node& root) {
+    // Zones: unique ids, each linked from exactly one waypoint.
+    std::map<std::string, int> links;
+    for (size_t i = 0; i < d.zones.size(); ++i) {
+        if (links.count(d.zones[i].id)) root["zones"].At(i)["id"].Fail("zone \"" + d.zones[i].id + "\" defined twice");
+        links[d.zones[i].id] = 0;
+    }
+    auto walk = [&](const std::vector<SegmentData>& segs, const Node& segsNode, engine::Vec3 start) {
+        engine::Vec3 at = start;
+        for (size_t i = 0; i < segs.size(); ++i) {
+            const SegmentData& s = segs[i];
+            Node sn = segsNode.At(i);
+            if (!s.active) continue;
+            if (glm::length(s.waypoints.front().pose.position - at) < 1e-3f)
+                sn["waypoints"].At(0)["position"].Fail("lies on the rig's position at the segment's start");
+            for (size_t j = 0; j < s.waypoints.size(); ++j) {
+                const WayPointData& w = s.waypoints[j];
+                if (w.zone.empty()) continue;
+                Node zn = sn["waypoints"].At(j)["zone"];
+                auto it = links.find(w.zone);
+                if (it == links.end()) zn.Fail("no zone \"" + w.zone + "\"");
+                if (++it->second > 1) zn.Fail("zone \"" + w.zone + "\" is linked twice");
+                if (d.speedLevel && j + 1 == s.waypoints.size())
+                    zn.Fail("a speed level's route must not stop at a zone (the last waypoint of a segment)");
+            }
+            at = s.waypoints.back().pose.position;
+        }
+        return at;
+    };
+    engine::Vec3 end = walk(d.route, root["route"], d.rig.position);
+    walk(d.elevator.route, root["elevator"]["route"], end);
+    for (size_t i = 0; i < d.zones.size(); ++i)
+        if (links[d.zones[i].id] == 0) root["zones"].At(i)["id"].Fail("zone \"" + d.zones[i].id + "\" is never linked");
+    // Reveal groups must name geometry that exists.
+    std::set<std::string> groups;
+    for (const auto& g : d.geometry)
+        if (!g.group.empty()) groups.insert(g.group);
+    for (size_t i = 0; i < d.route.size(); ++i)
+        for (size_t j = 0; j < d.route[i].waypoints.size(); ++j)
+            for (const auto& r : d.route[i].waypoints[j].reveal)
+                if (!groups.count(r)) root["route"].At(i)["waypoints"].At(j)["reveal"].Fail("no geometry group \"" + r + "\"");
+    for (size_t i = 0; i < d.props.size(); ++i)
+        if (!d.props[i].zone.empty() && !d.FindZone(d.props[i].zone))
+            root["props"].At(i)["zone"].Fail("no zone \"" + d.props[i].zone + "\"");
+}
+
+} // namespace
+
+const char* ToString(EnemyKind k) {
+    switch (k) {
+        case EnemyKind::Stickman: return "Stickman";
+        case EnemyKind::Man: return "Man";
+        case EnemyKind::Woman: return "Woman";
+        case EnemyKind::Thrower: return "Thrower";
+        case EnemyKind::Chicken: return "Chicken";
+        case EnemyKind::Jetpack: return "Jetpack";
+        case EnemyKind::ArmyBoss: return "ArmyBoss";
+    }
+    return "?";
+}
+
+const char* ToString(PropKind k) {
+    switch (k) {
+        case PropKind::Door: return "Door";
+        case PropKind::Fan: return "Fan";
+        case PropKind::Glass: return "Glass";
+        case PropKind::Wall: return "Wall";
+        case PropKind::Extinguisher: return "Extinguisher";
+        case PropKind::ElectricBox: return "ElectricBox";
+        case PropKind::Pickup: return "Pickup";
+    }
+    return "?";
+}
+
+const char* ToString(PieceKind k) {
+    switch (k) {
+        case PieceKind::Floor: return "floor";
+        case PieceKind::Wall: return "wall";
+        case PieceKind::Box: return "box";
+        case PieceKind::Stairs: return "stairs";
+        case PieceKind::Ramp: return "ramp";
+        case PieceKind::Pillar: return "pillar";
+    }
+    return "?";
+}
+
+const ZoneData* LevelData::FindZone(const std::string& id) const {
+    for (const auto& z : zones)
+        if (z.id == id) return &z;
+    return nullptr;
+}
+
+LevelData LevelFile::Parse(const std::string& text, const std::string& fileName) {
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw LevelFileError(fileName + ": not valid JSON: " + e.what());
+    }
+    const Node root{doc, "", fileName};
+    root.OnlyKeys({"name", "style", "speedLevel", "rig", "geometry", "route", "elevator", "decoys", "zones", "props", "notes"});
+    LevelData d;
+    d.name = root["name"].String();
+    std::string stem = std::filesystem::path(fileName).stem().string();
+    if (d.name != stem) root["name"].Fail("\"" + d.name + "\" does not match the file name");
+    d.style = root.String("style", "ByLevelGenerate");
+    if (!kStyles.count(d.style)) root["style"].Fail("unknown style \"" + d.style + "\"");
+    d.speedLevel = root.Bool("speedLevel", false);
+    d.rig = ReadPose(root["rig"]);
+
+    if (root.Has("geometry")) {
+        Node g = root["geometry"];
+        for (size_t i = 0; i < g.Size(); ++i) {
+            Node p = g.At(i);
+            p.OnlyKeys({"kind", "position", "rotation", "size", "color", "group", "steps"});
+            PieceData piece;
+            piece.kind = ParseName(p["kind"], kPieceKinds, "geometry kind");
+            piece.pose = ReadPose(p);
+            piece.size = p.Vec3("size", engine::Vec3(1));
+            if (piece.size.x <= 0 || piece.size.y <= 0 || piece.size.z <= 0) p["size"].Fail("sizes must be above 0");
+            piece.color = p.String("color", piece.kind == PieceKind::Floor ? "floor" : "wall");
+            if (!kColors.count(piece.color)) p["color"].Fail("unknown colour slot \"" + piece.color + "\"");
+            piece.group = p.String("group", "");
+            piece.steps = p.Int("steps", 0);
+            d.geometry.push_back(piece);
+        }
+    }
+
+    Node route = root["route"];
+    if (route.Size() == 0) route.Fail("the route needs at least one segment");
+    d.route = ReadSegments(route);
+
+    Node el = root["elevator"];
+    el.OnlyKeys({"position", "rotation", "route"});
+    d.elevator.pose = ReadPose(el);
+    Node er = el["route"];
+    if (er.Size() == 0) er.Fail("the elevator route needs at least one segment");
+    d.elevator.route = ReadSegments(er);
+
+    if (root.Has("decoys")) {
+        Node dn = root["decoys"];
+        for (size_t i = 0; i < dn.Size(); ++i) d.decoyElevators.push_back(ReadPose(dn.At(i)));
+    }
+    if (root.Has("zones")) {
+        Node zn = root["zones"];
+        for (size_t i = 0; i < zn.Size(); ++i) {
+            Node z = zn.At(i);
+            z.OnlyKeys({"id", "position", "rotation", "enemies"});
+            ZoneData zone;
+            zone.id = z["id"].String();
+            if (zone.id.empty()) z["id"].Fail("must not be empty");
+            zone.pose.position = z.Vec3("position", engine::Vec3(0));
+            zone.pose.rotation = z.Vec3("rotation", engine::Vec3(0));
+            Node en = z["enemies"];
+            for (size_t j = 0; j < en.Size(); ++j) zone.enemies.push_back(ReadEnemy(en.At(j)));
+            d.zones.push_back(std::move(zone));
+        }
+    }
+    if (root.Has("props")) {
+        Node pn = root["props"];
+        for (size_t i = 0; i < pn.Size(); ++i) {
+            Node p = pn.At(i);
+            p.OnlyKeys({"type", "position", "rotation", "size", "ignoreEnemy", "zone"});
+            PropData prop;
+            prop.kind = ParseName(p["type"], kPropKinds, "prop type");
+            prop.pose = ReadPose(p);
+            prop.size = p.Vec3("size", engine::Vec3(1));
+            prop.ignoreEnemy = p.Bool("ignoreEnemy", false);
+            prop.zone = p.String("zone", "");
+            d.props.push_back(prop);
+        }
+    }
+    Check(d, root);
+    return d;
+}
+
+LevelData LevelFile::Load(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw LevelFileError(path.filename().string() + ": cannot be read");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), path.filename().string());
+}
+
+std::filesystem::path LevelFile::Folder() { return engine::App::AssetDir() / "levels"; }
+
+std::filesystem::path LevelFile::PathFor(const std::string& sceneName) { return Folder() / (sceneName + ".json"); }
+
+std::vector<std::string> LevelFile::ShippedSceneNames() {
+    std::vector<std::string> names;
+    for (int i = 0; i <= 39; ++i) names.push_back("Level" + std::to_string(i));
+    for (int i = 0; i <= 6; ++i) names.push_back("Level" + std::to_string(i) + "b");
+    return names;
+}
+
+} // namespace content

@@ -1,0 +1,82 @@
+#include "diag/RunReport.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "flow/DelayCallManager.h"
+#include "flow/GameManager.h"
+#include "platform/time/Time.h"
+#include "save/EasySerializer.h"
+
+using engine::Time;
+
+namespace {
+char reportKey, finishKey;
+double WallNow() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+void RunReport::Begin() {
+    GameManager::OnStartLevel.AddUnique(&reportKey, [](int) {
+        startWall = WallNow();
+        startGame = Time::time();
+    });
+    GameManager::OnLevelResultReady.AddUnique(&reportKey, [](const LevelResult& r) {
+        levels.push_back({r, WallNow() - startWall, Time::time() - startGame});
+    });
+}
+
+void RunReport::AddFrame(double ms) { frameMs.push_back(static_cast<float>(ms)); }
+
+RunReport::FrameStats RunReport::Frames() {
+    FrameStats s;
+    s.count = frameMs.size();
+    if (frameMs.empty()) return s;
+    std::vector<float> v = frameMs;
+    std::sort(v.begin(), v.end());
+    s.median = v[v.size() / 2];
+    s.p99 = v[std::min(v.size() - 1, static_cast<size_t>(v.size() * 0.99))];
+    s.max = v.back();
+    return s;
+}
+
+std::string RunReport::ToJson() {
+    nlohmann::ordered_json doc;
+    doc["levels"] = nlohmann::ordered_json::array();
+    for (const Level& l : levels) {
+        // The result's own fields, by their names and in their order.
+        auto entry = nlohmann::ordered_json::parse(Save::EasySerializer::Serialize(l.result));
+        entry["wallSeconds"] = l.wallSeconds;
+        entry["gameSeconds"] = l.gameSeconds;
+        doc["levels"].push_back(entry);
+    }
+    FrameStats f = Frames();
+    doc["frames"] = {{"count", f.count}, {"medianMs", f.median}, {"p99Ms", f.p99}, {"maxMs", f.max}};
+    return doc.dump(2);
+}
+
+bool RunReport::Write(const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) out << ToJson() << '\n';
+    if (!out) {
+        std::fprintf(stderr, "flick: cannot write the report to %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+void RunReport::ResetForTests() {
+    levels.clear();
+    frameMs.clear();
+}
+
+void ScriptedFinish::Begin(float afterSeconds) {
+    GameManager::OnStartLevel.AddUnique(&finishKey, [afterSeconds](int) {
+        DelayCallManager::DelayCall([] { GameManager::FinishLevel(); }, afterSeconds, true);
+    });
+}

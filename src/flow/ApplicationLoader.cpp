@@ -1,0 +1,33 @@
+#include "flow/ApplicationLoader.h"
+
+#include "flow/GameManager.h"
+#include "flow/ServiceBoot.h"
+#include "platform/app/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/time/Time.h"
+
+using namespace engine;
+
+void ApplicationLoader::CallSaveEvent() {
+    if (SaveEvent.Empty()) return;
+    SaveEvent.InvokeIsolated([](const char* what) { FLICK_LOG("SaveError" << what); });
+}
+
+void ApplicationLoader::Awake() {
+    // The shipped game keeps the engine's log off; --log is the developer's
+    // switch and is honoured by the app layer before boot.
+    IsLoaded = true;
+    Time::setTargetFrameRate(120);
+    GameObject::DontDestroyOnLoad(&gameObject());
+    ServiceBoot::InitializeServices();
+    GameManager::PrepareLevel();
+}
+
+void ApplicationLoader::OnApplicationPause(bool paused) {
+    if (paused) CallSaveEvent();
+}
+
+void ApplicationLoader::ResetForTests() {
+    SaveEvent.Clear();
+    IsLoaded = false;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The level cycle: load the level's scene, open the start screen, begin play
+// at the tap, end the level (won or lost), build its result, show an
+// interstitial, open the end screen, and prepare the next level. Every other
+// subsystem hooks in through the five level events.
+#include <optional>
+#include <string>
+
+#include "flow/LevelResult.h"
+#include "platform/core/Event.h"
+
+class GameManager {
+public:
+    static inline engine::Event<int> OnBeforeSceneLoad;
+    static inline engine::Event<int> OnPrepareLevel;
+    static inline engine::Event<int> OnStartLevel;
+    static inline engine::Event<int> OnFinishLevel;
+    static inline engine::Event<const LevelResult&> OnLevelResultReady;
+
+    static inline bool IsGameStarted = false;
+    static inline ::BonusLevelType BonusLevelType = ::BonusLevelType::None;
+
+    static void PrepareLevel();
+    static void OnTap();
+    // Ends the level; won unless the player is dead. Does nothing while no
+    // level is being played (a second call for the same level).
+    static void FinishLevel();
+    // The last finished level's result (or the one restored at start-up).
+    static const LevelResult* GetLevelResult() { return levelResult ? &*levelResult : nullptr; }
+    static void Save();
+
+    static double LevelStartTime() { return levelStartTime; }
+    static void ResetForTests();
+
+private:
+    static void LoadSave();
+    static void OnSceneLoaded(const std::string& sceneName);
+    static void EventLevelResult();
+
+    static inline std::optional<LevelResult> levelResult;
+    static inline double levelStartTime = 0;
+    static inline bool isLoaded = false;
+    static inline bool levelRunning = false;
+    static inline char sceneLoadedKey = 0;
+};

@@ -1,0 +1,5 @@
+#pragma once
+// The start-up order of the static services, in one place.
+namespace ServiceBoot {
+void InitializeServices();
+}

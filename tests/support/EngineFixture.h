@@ -1,0 +1,43 @@
+#pragma once
+// Every test starts from a fresh run: an empty world, time at zero, and the
+// static services reset. Step() advances whole frames on a virtual clock.
+#include <gtest/gtest.h>
+
+#include "platform/app/App.h"
+#include "platform/core/Engine.h"
+#include "platform/core/World.h"
+#include "platform/time/Time.h"
+
+namespace testing_support {
+
+// Resets registered by the services a test binary links (each adds its own).
+void ResetAllServices();
+
+class EngineFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::App::SetHeadless(true);
+        engine::Engine::ResetForTests();
+        engine::App::ResetForTests();
+        ResetAllServices();
+    }
+    void TearDown() override {
+        engine::Engine::ResetForTests();
+        ResetAllServices();
+    }
+    static constexpr double kFrame = 1.0 / 120.0;
+    void Step(int frames = 1, double dt = kFrame) {
+        for (int i = 0; i < frames; ++i) engine::Engine::Frame(dt);
+    }
+    // Steps until pred holds or maxSeconds of real frame time passed; returns pred.
+    template <typename P>
+    bool StepUntil(P pred, double maxSeconds, double dt = kFrame) {
+        for (double t = 0; t < maxSeconds; t += dt) {
+            if (pred()) return true;
+            engine::Engine::Frame(dt);
+        }
+        return pred();
+    }
+};
+
+} // namespace testing_support
