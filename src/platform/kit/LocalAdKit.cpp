@@ -31,8 +31,8 @@ LocalAdKit::LocalAdKit(AdMode mode, Timing timing) : adMode(mode), times(timing)
 }
 
 void LocalAdKit::SetView(std::unique_ptr<IAdOverlayView> v, bool autoCloseWhenDone) {
-    view = v ? std::move(v) : std::make_unique<NullAdOverlayView>();
     autoClose = v ? autoCloseWhenDone : true;
+    view = v ? std::move(v) : std::make_unique<NullAdOverlayView>();
     view->SetOnClose([this] { Close(); });
     view->SetBannerVisible(banner);
     if (showing) {
