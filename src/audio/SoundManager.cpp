@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "flow/ApplicationLoader.h"
 #include "flow/DelayCallManager.h"
 #include "flow/FrameUpdateEvent.h"
 #include "platform/app/App.h"
 #include "platform/app/Log.h"
 #include "platform/core/World.h"
 #include "platform/time/Time.h"
+#include "save/SaveEvent.h"
 #include "save/SaveLoadDataManager.h"
 
 using engine::AudioSource;
@@ -65,7 +65,8 @@ void SoundManager::Initialization() {
     for (const auto& clip : engine::AudioClips::LoadAll("Sounds")) sounds.try_emplace(clip->name(), clip);
     soundsLoaded = true;
     Load();
-    ApplicationLoader::SaveEvent.AddUnique(&subscriptionKey, [] { Save(); });
+    ::Save::SaveEvent::Remove(&SoundManager::Save);
+    ::Save::SaveEvent::Add(&SoundManager::Save);
     FrameUpdateEvent::RemoveOnUpdate(engine::ListenerKey{&subscriptionKey, 0});
     FrameUpdateEvent::AddOnUpdate(engine::ListenerKey{&subscriptionKey, 0}, [] { OnUpdate(); });
     engine::App::OnApplicationPause.AddUnique(engine::ListenerKey{&subscriptionKey, 1},
@@ -355,7 +356,7 @@ void SoundManager::ResetForTests() {
     isInitialized = false;
     applicationFocused = true;
     OnEndMusic.Clear();
-    ApplicationLoader::SaveEvent.Remove(&subscriptionKey);
+    ::Save::SaveEvent::Remove(&SoundManager::Save);
     FrameUpdateEvent::RemoveOnUpdate(engine::ListenerKey{&subscriptionKey, 0});
     engine::App::OnApplicationPause.Remove(engine::ListenerKey{&subscriptionKey, 1});
 }

@@ -8,7 +8,15 @@
 
 class PlayerDeath : public engine::Behaviour {
 public:
+    // True when there is no player in the scene or it is dead.
+    static bool IsDead();
     bool isDead = false;
     EnemyType KillByEnemyType = EnemyType::Empty;
     int KillByEnemyID = 0;
 };
+
+#include "platform/core/World.h"
+inline bool PlayerDeath::IsDead() {
+    PlayerDeath* p = engine::FindObjectOfType<PlayerDeath>();
+    return !p || p->isDead;
+}

@@ -20,6 +20,7 @@ public:
     // The sampler, one call per frame (public for tests that drive it directly).
     static void Sample(float unscaledDelta, float gameDelta);
     static const std::vector<int>& SamplesSoFar() { return fpsS; }
+    static void AddSampleForTests(int fps) { fpsS.push_back(fps); }
     static void ResetForTests();
 
 private:

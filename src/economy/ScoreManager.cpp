@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "flow/GameManager.h"
 #include "save/SaveEvent.h"
 #include "save/SaveLoadDataManager.h"
 
@@ -13,7 +14,8 @@ void ScoreManager::Initialization() {
     StockManager::OnStockAddType.Add(&ScoreManager::OnStockAddType);
     StockManager::OnStockTakeType.Remove(&ScoreManager::OnStockTakeType);
     StockManager::OnStockTakeType.Add(&ScoreManager::OnStockTakeType);
-    if (SubscribeLevelEvents) SubscribeLevelEvents();
+    GameManager::OnStartLevel.AddUnique(&save, [](int level) { OnStartLevel(level); });
+    GameManager::OnFinishLevel.AddUnique(&save, [](int level) { OnFinishLevel(level); });
 }
 
 void ScoreManager::LoadSave() {

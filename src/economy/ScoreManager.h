@@ -18,9 +18,8 @@ public:
     static constexpr const char* SaveKey = "Score";
 
     // LoadSave, then subscribes (each once, however often this runs): Save to
-    // the save event, OnStockAddType/OnStockTakeType to the stock events.
-    // The level events OnStartLevel/OnFinishLevel are subscribed to the level
-    // flow's events by SubscribeLevelEvents when the flow installs it.
+    // the save event, OnStockAddType/OnStockTakeType to the stock events and
+    // OnStartLevel/OnFinishLevel to the level flow's events.
     static void Initialization();
 
     static int GetTotalCoins() { return save.Count; }
@@ -42,9 +41,6 @@ public:
     static void UpdatePanel();
     // Set by the balance display while it exists; empty when there is none.
     static inline std::function<void()> PanelUpdate;
-    // Set by the level flow: subscribes OnStartLevel and OnFinishLevel to its
-    // level events (removing earlier subscriptions first). Called by Initialization.
-    static inline void (*SubscribeLevelEvents)() = nullptr;
 
     // Fresh state for the test fixture: balance 0, no level money, no display.
     static void ResetForTests();

@@ -8,10 +8,7 @@
 
 using namespace engine;
 
-void ApplicationLoader::CallSaveEvent() {
-    if (SaveEvent.Empty()) return;
-    SaveEvent.InvokeIsolated([](const char* what) { FLICK_LOG("SaveError" << what); });
-}
+void ApplicationLoader::CallSaveEvent() { SaveEvent::Raise(); }
 
 void ApplicationLoader::Awake() {
     // The shipped game keeps the engine's log off; --log is the developer's
@@ -28,6 +25,6 @@ void ApplicationLoader::OnApplicationPause(bool paused) {
 }
 
 void ApplicationLoader::ResetForTests() {
-    SaveEvent.Clear();
+    SaveEvent::ResetForTests();
     IsLoaded = false;
 }

@@ -3,12 +3,13 @@
 // raises the save event when the app goes to the background (and, on a
 // desktop, when it quits), so every persistent service writes its record.
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
+#include "save/SaveEvent.h"
 
 class ApplicationLoader : public engine::Behaviour {
 public:
-    // The save event: each persistent service subscribes its save routine.
-    static inline engine::Event<> SaveEvent;
+    // The save event: each persistent service subscribes its save routine
+    // (SaveEvent::Remove, then SaveEvent::Add, so it runs once).
+    using SaveEvent = Save::SaveEvent;
     // True once the boot behaviour has run: a level scene opened on its own
     // (tests, tools) starts without the level cycle.
     static inline bool IsLoaded = false;

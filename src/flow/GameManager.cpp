@@ -20,7 +20,8 @@ using namespace engine;
 
 void GameManager::LoadSave() {
     isLoaded = true;
-    ApplicationLoader::SaveEvent.AddUnique(&isLoaded, [] { Save(); });
+    ApplicationLoader::SaveEvent::Remove(&GameManager::Save);
+    ApplicationLoader::SaveEvent::Add(&GameManager::Save);
     try {
         auto saved = Save::SaveLoadDataManager::Load<std::optional<LevelResult>>(LevelResult::SaveKey);
         // Only the result of the level just before the current one, from this

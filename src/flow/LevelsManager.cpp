@@ -23,7 +23,8 @@ const std::map<int, int>& LevelsManager::levelOverrideSoftCount() {
 void LevelsManager::EnsureInitialized() {
     if (initialized) return;
     initialized = true;
-    ApplicationLoader::SaveEvent.AddUnique(&currentLevel, [] { OnSave(); });
+    ApplicationLoader::SaveEvent::Remove(&OnSave);
+    ApplicationLoader::SaveEvent::Add(&OnSave);
     GameManager::OnLevelResultReady.AddUnique(&currentLevel, [](const LevelResult& r) { OnLevelResultReady(r); });
     Load();
 }

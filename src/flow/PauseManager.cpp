@@ -27,6 +27,7 @@ void PauseManager::ResetForTests() {
     rememberedScale = 1;
     OnPause.Clear();
     OnUnPause.Clear();
+    UnixTime::SetClockForTests(nullptr);
 }
 
 void SlowMotion::StartSlowMotion(bool fullStop) {
@@ -41,6 +42,7 @@ void SlowMotion::StopSlowMotion() {
 }
 
 double UnixTime::TimeSeconds() {
+    if (testClock) return testClock();
     using namespace std::chrono;
     const auto now = system_clock::now();
     const std::time_t t = system_clock::to_time_t(now);

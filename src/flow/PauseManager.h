@@ -2,6 +2,8 @@
 // Pauses and resumes the game through the global time scale. Nests one level
 // deep: a second Pause does nothing, and the first Unpause restores the time
 // scale that was in force before the first Pause (0.2 in slow motion, say).
+#include <functional>
+
 #include "platform/core/Event.h"
 
 class PauseManager {
@@ -38,4 +40,9 @@ class UnixTime {
 public:
     static double TimeSeconds();
     static double TimeMilliSeconds() { return TimeSeconds() * 1000.0; }
+    // Tests replace the clock; an empty function restores the real one.
+    static void SetClockForTests(std::function<double()> clock) { testClock = std::move(clock); }
+
+private:
+    static inline std::function<double()> testClock;
 };

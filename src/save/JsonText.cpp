@@ -286,11 +286,24 @@ void JsonReader::ReadString(std::string& out) {
         size_t runStart = pos;
         while (pos < text.size()) {
             unsigned char c = static_cast<unsigned char>(text[pos]);
-            if (c == '"' || c == '\\' || c < 0x20) break;
+            if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
             ++pos;
         }
         out.append(text.data() + runStart, pos - runStart);
         if (pos >= text.size()) Fail("unterminated string");
+        if (static_cast<unsigned char>(text[pos]) >= 0x80) {
+            // Raw UTF-8 is taken as it is; bytes that are not valid UTF-8 become U+FFFD.
+            uint32_t cp = 0;
+            size_t len = DecodeUtf8(text, pos, cp);
+            if (len == 0) {
+                AppendUtf8(out, 0xfffd);
+                ++pos;
+            } else {
+                out.append(text.data() + pos, len);
+                pos += len;
+            }
+            continue;
+        }
         char c = text[pos];
         if (c == '"') {
             ++pos;

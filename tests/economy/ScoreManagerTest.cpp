@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "economy/ScoreManager.h"
+#include "flow/GameManager.h"
 #include "economy/StockManager.h"
 #include "platform/app/Log.h"
 #include "platform/prefs/PrefsStore.h"
@@ -155,13 +156,11 @@ TEST_F(Economy, InitialisingTwiceSubscribesOnce) {
     EXPECT_EQ(StockManager::OnStockTakeType.Count(), 1u);
 }
 
-TEST_F(Economy, LevelEventHookIsCalledByInitialisation) {
-    static int hooked = 0;
-    hooked = 0;
-    ScoreManager::SubscribeLevelEvents = [] { ++hooked; };
+TEST_F(Economy, LevelEventsAreSubscribedOnceByInitialisation) {
     StockManager::Initialization();
-    ScoreManager::SubscribeLevelEvents = nullptr;
-    EXPECT_EQ(hooked, 1);
+    StockManager::Initialization();
+    EXPECT_EQ(GameManager::OnStartLevel.Count(), 1u);
+    EXPECT_EQ(GameManager::OnFinishLevel.Count(), 1u);
 }
 
 TEST_F(Economy, DebugKeyAddsAThousand) {

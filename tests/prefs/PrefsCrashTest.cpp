@@ -12,6 +12,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <map>
+#include <stdexcept>
 #include <optional>
 #include <random>
 #include <thread>
@@ -45,7 +46,7 @@ std::string MakeValue(uint64_t seq, std::mt19937& rng) {
 }
 
 // The sequence number of a complete, intact value; nothing for anything else.
-std::optional<uint64_t> ParseValue(const std::string& v) {
+std::optional<uint64_t> ParseValue(const std::string& v) try {
     size_t c1 = v.find(':');
     if (c1 == std::string::npos) return std::nullopt;
     size_t c2 = v.find(':', c1 + 1);
@@ -57,6 +58,8 @@ std::optional<uint64_t> ParseValue(const std::string& v) {
     std::snprintf(sum, sizeof sum, "%016" PRIx64, Fnv1a(v.substr(0, bodyEnd)));
     if (v.substr(bodyEnd + 1) != sum) return std::nullopt;
     return std::stoull(v.substr(0, c1));
+} catch (const std::exception&) {
+    return std::nullopt;  // digits where digits belong are part of "intact"
 }
 
 [[noreturn]] void RunWriter(const std::filesystem::path& dir, uint64_t firstSeq, int ackFd) {

@@ -203,6 +203,7 @@ TEST(SaveCodec, StringEscapesAreRead) {
         {R"("\ud83dx")", "\xEF\xBF\xBDx"},          // a lone high surrogate
         {R"("\ude00\ud83d\u0041")", "\xEF\xBF\xBD\xEF\xBF\xBD" "A"},  // lone low, then high without low
         {"\"\xC3\xA9 raw\"", "\xC3\xA9 raw"},
+        {"\"bad \xFF\xC3(\"", "bad \xEF\xBF\xBD\xEF\xBF\xBD("},  // raw bytes that are not UTF-8
         {R"("")", ""},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(Decode<std::string>(text), expected) << text;

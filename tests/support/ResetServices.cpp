@@ -1,13 +1,23 @@
 // Resets every static service of the game, so each test starts from a fresh run.
-#include "flow/DelayCallManager.h"
-#include "flow/FrameUpdateEvent.h"
-#include "flow/PauseManager.h"
 #include "ads/ApplovinManager.h"
 #include "audio/SoundManager.h"
+#include "diag/FPSDisplay.h"
+#include "diag/RunReport.h"
+#include "economy/ScoreManager.h"
+#include "economy/StockManager.h"
+#include "flow/ApplicationLoader.h"
+#include "flow/DelayCallManager.h"
+#include "flow/FrameUpdateEvent.h"
+#include "flow/GameManager.h"
+#include "flow/LevelsManager.h"
+#include "flow/PauseManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/Vibrator.h"
 #include "platform/kit/AnalyticsLog.h"
 #include "platform/kit/VessikIntegration.h"
+#include "platform/prefs/PrefsStore.h"
+#include "save/SaveEvent.h"
+#include "save/SaveLoadDataManager.h"
 #include "support/EngineFixture.h"
 
 namespace testing_support {
@@ -23,6 +33,16 @@ void ResetAllServices() {
     kit::VessikIntegration::ResetForTests();
     kit::VessikCallbacks::ResetForTests();
     kit::AnalyticsLog::ResetForTests();
+    ApplicationLoader::ResetForTests();
+    GameManager::ResetForTests();
+    LevelsManager::ResetForTests();
+    FPSDisplay::ResetForTests();
+    RunReport::ResetForTests();
+    StockManager::ResetForTests();
+    ScoreManager::ResetForTests();
+    Save::SaveEvent::ResetForTests();
+    Save::SaveLoadDataManager::ResetForTests();
+    engine::Prefs::ResetForTests();
 }
 
 } // namespace testing_support

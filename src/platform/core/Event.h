@@ -9,7 +9,6 @@
 // it can be removed again; services that may initialise twice call AddUnique,
 // which removes the keyed routine before adding it, so nothing runs twice.
 #include <cstddef>
-#include <exception>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -89,26 +88,6 @@ public:
         if (--raising == 0 && dead > 0) Compact();
     }
     void operator()(Args... args) { Invoke(std::forward<Args>(args)...); }
-
-    // Like Invoke, but each listener runs isolated: an exception from one is
-    // handed to onError(what) and the next listener still runs.
-    template <typename OnError>
-    void InvokeIsolated(OnError&& onError, Args... args) {
-        ++raising;
-        const size_t n = listeners.size();
-        for (size_t i = 0; i < n; ++i) {
-            if (!listeners[i].alive) continue;
-            Fn fn = listeners[i].fn;
-            try {
-                fn(args...);
-            } catch (const std::exception& e) {
-                onError(e.what());
-            } catch (...) {
-                onError("unknown exception");
-            }
-        }
-        if (--raising == 0 && dead > 0) Compact();
-    }
 
 private:
     struct Entry {

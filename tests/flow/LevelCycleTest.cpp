@@ -1,0 +1,211 @@
+#include <string>
+#include <vector>
+
+#include "combat/EnemyZone.h"
+#include "combat/PlayerDeath.h"
+#include "content/LevelBuilder.h"
+#include "flow/ApplicationLoader.h"
+#include "flow/GameManager.h"
+#include "flow/LevelsManager.h"
+#include "flow/PauseManager.h"
+#include "platform/app/App.h"
+#include "save/SaveLoadDataManager.h"
+#include "support/EngineFixture.h"
+#include "ui/GameOverPanel.h"
+
+using namespace engine;
+
+namespace {
+
+// An end screen that stays open until the test closes it.
+class HeldEndScreen : public GameOverPanel {
+public:
+    static inline std::vector<std::string>* journal = nullptr;
+    std::function<void()> close;
+    void Show(std::function<void()> onClose, const LevelResult& r) override {
+        if (journal) journal->push_back("end:" + r.LevelName);
+        close = std::move(onClose);
+    }
+};
+
+class LevelCycleTest : public testing_support::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        App::SetAssetDir(FLICK_ASSET_DIR);
+        content::RegisterGameScenes();
+        GameManager::OnBeforeSceneLoad.Add([this](int l) { events.push_back("before:" + std::to_string(l)); });
+        GameManager::OnPrepareLevel.Add([this](int l) { events.push_back("prepare:" + std::to_string(l)); });
+        GameManager::OnStartLevel.Add([this](int l) { events.push_back("start:" + std::to_string(l)); });
+        GameManager::OnFinishLevel.Add([this](int l) { events.push_back("finish:" + std::to_string(l)); });
+        SceneManager::sceneLoaded.Add([this](const std::string& n) { scenes.push_back(n); });
+    }
+    // Boots as the game does and waits for the first level scene.
+    void Boot() {
+        SceneManager::LoadSceneAsync("Boot");
+        Step(4);
+    }
+    // A saved result as the game would have written it after winning `level`.
+    void SaveWonResult(int level, const std::string& version, bool nextBonus) {
+        LevelResult r;
+        r.Version = version;
+        r.Level = level;
+        r.IsComplete = true;
+        r.NextLevelBonus = nextBonus;
+        Save::SaveLoadDataManager::Save(LevelResult::SaveKey, std::optional<LevelResult>(r));
+        Save::SaveLoadDataManager::Save(LevelsManager::SaveKey, level + 1);
+    }
+    std::vector<std::string> events, scenes;
+};
+
+TEST_F(LevelCycleTest, FirstRunLoadsLevelZeroWithoutAResult) {
+    Boot();
+    EXPECT_EQ(LevelsManager::CurrentLevel(), 0);
+    EXPECT_EQ(GameManager::GetLevelResult(), nullptr);
+    EXPECT_EQ(GameManager::BonusLevelType, BonusLevelType::None);
+    ASSERT_FALSE(scenes.empty());
+    EXPECT_EQ(scenes.back(), "Level0");
+    // No start screen yet: the tap follows the load at once.
+    EXPECT_EQ(events, (std::vector<std::string>{"before:0", "prepare:0", "start:0"}));
+    EXPECT_TRUE(GameManager::IsGameStarted);
+}
+
+TEST_F(LevelCycleTest, RestartAfterWinningABonusKeyRestoresTheBonusOfTheSameVersion) {
+    struct Case {
+        std::string version;
+        const char* scene;
+        BonusLevelType type;
+    };
+    const Case cases[] = {{App::Version(), "Level0b", BonusLevelType::Speed},
+                          {"0.0.1-old", "Level2", BonusLevelType::None}};
+    for (const auto& c : cases) {
+        testing_support::ResetAllServices();
+        Engine::ResetForTests();
+        content::RegisterGameScenes();
+        scenes.clear();
+        SceneManager::sceneLoaded.Add([this](const std::string& n) { scenes.push_back(n); });
+        SaveWonResult(1, c.version, true);
+        Boot();
+        ASSERT_FALSE(scenes.empty());
+        EXPECT_EQ(scenes.back(), c.scene) << c.version;
+        EXPECT_EQ(GameManager::BonusLevelType, c.type) << c.version;
+        EXPECT_EQ(LevelsManager::CurrentLevel(), 2);
+    }
+}
+
+TEST_F(LevelCycleTest, ResultOfAnotherLevelIsIgnored) {
+    SaveWonResult(1, App::Version(), true);
+    Save::SaveLoadDataManager::Save(LevelsManager::SaveKey, 5);
+    Boot();
+    EXPECT_EQ(GameManager::GetLevelResult(), nullptr);
+    EXPECT_EQ(scenes.back(), "Level5") << "no Level5 file yet: the scene loads empty, by name";
+}
+
+TEST_F(LevelCycleTest, LossKeepsTheIndexAndRecordsTheKiller) {
+    Boot();
+    PlayerDeath* death = FindObjectOfType<PlayerDeath>();
+    ASSERT_NE(death, nullptr);
+    death->isDead = true;
+    death->KillByEnemyType = EnemyType::Enemy;
+    death->KillByEnemyID = 3;
+    auto zones = FindObjectsOfType<EnemyZone>();
+    ASSERT_GE(zones.size(), 2u);
+    EnemyZone::SetCurrentZone(zones[1]);
+    GameManager::FinishLevel();
+    const LevelResult* r = GameManager::GetLevelResult();
+    ASSERT_NE(r, nullptr);
+    EXPECT_FALSE(r->IsComplete);
+    EXPECT_FALSE(r->NextLevelBonus);
+    EXPECT_EQ(r->KilledByEnemyType, EnemyType::Enemy);
+    EXPECT_EQ(r->KilledByEnemyId, 3);
+    EXPECT_EQ(r->KilledInZoneId, 1);
+    EXPECT_EQ(LevelsManager::CurrentLevel(), 0);
+    Step(4);
+    EXPECT_EQ(scenes.back(), "Level0") << "a lost level is played again";
+}
+
+TEST_F(LevelCycleTest, DebugFinishWhileAliveWinsAndSavesAtOnce) {
+    Boot();
+    GameManager::FinishLevel();
+    const LevelResult* r = GameManager::GetLevelResult();
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(r->IsComplete);
+    EXPECT_EQ(r->Level, 0);
+    EXPECT_EQ(r->LevelName, "Level0");
+    EXPECT_EQ(r->ReceiveDollars, 50);
+    EXPECT_EQ(r->KilledByEnemyType, EnemyType::Empty);
+    EXPECT_EQ(LevelsManager::CurrentLevel(), 1);
+    // The counter and result are already in the store, before any quit.
+    EXPECT_EQ(Save::SaveLoadDataManager::Load<int>(LevelsManager::SaveKey), 1);
+    auto saved = Save::SaveLoadDataManager::Load<std::optional<LevelResult>>(LevelResult::SaveKey);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->LevelName, "Level0");
+}
+
+TEST_F(LevelCycleTest, SecondFinishOfOneLevelDoesNothing) {
+    Boot();
+    int results = 0;
+    GameManager::OnLevelResultReady.Add([&](const LevelResult&) { ++results; });
+    GameManager::FinishLevel();
+    GameManager::FinishLevel();
+    EXPECT_EQ(results, 1);
+    EXPECT_EQ(LevelsManager::CurrentLevel(), 1);
+}
+
+TEST_F(LevelCycleTest, LevelTimeIsTruncatedToWholeSeconds) {
+    double now = 1000.0;
+    UnixTime::SetClockForTests([&] { return now; });
+    Boot();
+    now += 59.9;
+    GameManager::FinishLevel();
+    EXPECT_EQ(GameManager::GetLevelResult()->LevelTime, 59);
+}
+
+TEST_F(LevelCycleTest, WithoutAnInterstitialTheEndScreenOpensAtOnce) {
+    std::vector<std::string> journal;
+    HeldEndScreen::journal = &journal;
+    GameObject* ui = GameObject::Create("EndScreen");
+    GameObject::DontDestroyOnLoad(ui);
+    HeldEndScreen* screen = ui->AddComponent<HeldEndScreen>();
+    GameManager::OnLevelResultReady.Add([&](const LevelResult&) { journal.push_back("result"); });
+    Boot();
+    GameManager::FinishLevel();
+    EXPECT_EQ(journal, (std::vector<std::string>{"result", "end:Level0"}));
+    // Leaving the end screen prepares the next level.
+    ASSERT_TRUE(screen->close);
+    screen->close();
+    Step(3);
+    EXPECT_EQ(scenes.back(), "Level1");
+    HeldEndScreen::journal = nullptr;
+}
+
+TEST_F(LevelCycleTest, LevelLoadUnpausesTheGame) {
+    PauseManager::Pause();
+    Boot();
+    EXPECT_FALSE(PauseManager::isPause());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+}
+
+std::vector<std::string> ran;
+void RoutineA() { ran.push_back("a"); }
+void RoutineB() {
+    ran.push_back("b");
+    throw std::runtime_error("disk full");
+}
+void RoutineC() { ran.push_back("c"); }
+
+TEST_F(LevelCycleTest, SaveEventIsolatesAFailingRoutine) {
+    ran.clear();
+    ApplicationLoader::SaveEvent::Add(&RoutineA);
+    ApplicationLoader::SaveEvent::Add(&RoutineB);
+    ApplicationLoader::SaveEvent::Add(&RoutineC);
+    Log::SetCapture(true);
+    Log::SetEnabled(true);
+    ApplicationLoader::CallSaveEvent();
+    Log::SetEnabled(false);
+    EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_NE(Log::Captured().find("SaveErrordisk full"), std::string::npos) << Log::Captured();
+    Log::SetCapture(false);
+}
+
+} // namespace
