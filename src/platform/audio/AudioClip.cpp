@@ -27,6 +27,9 @@ uint16_t U16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
 void Put32(std::vector<unsigned char>& b, uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back((unsigned char)(v >> (8 * i)));
 }
+void PutTag(std::vector<unsigned char>& b, const char* tag) {
+    for (int i = 0; i < 4; ++i) b.push_back((unsigned char)tag[i]);
+}
 void Put16(std::vector<unsigned char>& b, uint16_t v) {
     b.push_back((unsigned char)(v & 0xff));
     b.push_back((unsigned char)(v >> 8));
@@ -117,9 +120,11 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file,
 std::vector<unsigned char> AudioClip::EncodeWav16(const std::vector<float>& samples, int channels, int sampleRate) {
     std::vector<unsigned char> b;
     const uint32_t dataBytes = uint32_t(samples.size() * 2);
-    b.insert(b.end(), {'R', 'I', 'F', 'F'});
+    b.reserve(44 + dataBytes);
+    PutTag(b, "RIFF");
     Put32(b, 36 + dataBytes);
-    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutTag(b, "WAVE");
+    PutTag(b, "fmt ");
     Put32(b, 16);
     Put16(b, 1);
     Put16(b, uint16_t(channels));
@@ -127,7 +132,7 @@ std::vector<unsigned char> AudioClip::EncodeWav16(const std::vector<float>& samp
     Put32(b, uint32_t(sampleRate * channels * 2));
     Put16(b, uint16_t(channels * 2));
     Put16(b, 16);
-    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    PutTag(b, "data");
     Put32(b, dataBytes);
     for (float s : samples) {
         const float c = std::clamp(s, -1.f, 1.f);
