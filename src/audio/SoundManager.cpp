@@ -150,6 +150,7 @@ void SoundManager::OnVolumeKey(int direction, bool leftShift) {
 // ---- effects ----
 
 engine::AudioClipPtr SoundManager::GetAudioClip(const std::string& clipName) {
+    Initialization();
     if (auto it = sounds.find(clipName); it != sounds.end()) return it->second;
     FLICK_LOG(" No sound : " << clipName);
     return nullptr;

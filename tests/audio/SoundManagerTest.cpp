@@ -242,3 +242,30 @@ TEST_F(SoundManagerTest, MusicEndsOnceAndSmoothStopGlidesDown) {
 }
 
 } // namespace
+
+namespace {
+
+// The generated resource folder holds every effect the game plays by a fixed
+// name, in a form the service can load.
+class GeneratedSounds : public testing_support::EngineFixture {};
+
+TEST_F(GeneratedSounds, EveryFixedSoundNameLoadsAndPlays) {
+    engine::App::SetResourceDir(FLICK_RESOURCE_DIR);
+    if (!std::filesystem::exists(std::filesystem::path(FLICK_RESOURCE_DIR) / "Sounds" / "Hit.wav"))
+        GTEST_SKIP() << "the build has not generated the sounds";
+    const char* names[] = {"ButtonClick", "ProgressBar", "PressButton", "Hit2",        "MissHit",
+                           "Kus",         "Hit",         "ElectricShock2", "PowerDown", "Fan",
+                           "Explosion3",  "GlassBroke",  "MinusDoor2",  "Elevator",    "ThrowHit",
+                           "HexPoof",     "StaffCast",   "SuperFlick2", "Boss1Attack", "ThrowLaugh"};
+    for (const char* n : names) {
+        auto clip = SoundManager::GetAudioClip(n);
+        ASSERT_TRUE(clip) << n;
+        EXPECT_GT(clip->length(), 0.f) << n;
+        AudioSource* s = SoundManager::PlaySound(n, false, false, 1, false, 0.2f);
+        ASSERT_TRUE(s) << n;
+        EXPECT_TRUE(s->isPlaying()) << n;
+    }
+    engine::App::SetResourceDir({});
+}
+
+} // namespace
