@@ -10,8 +10,10 @@
 namespace engine {
 
 AudioSystem& AudioSystem::Get() {
-    static AudioSystem system;
-    return system;
+    // Never destroyed: sources owned by the world may be freed after every
+    // function-local static at exit, and still unregister themselves here.
+    static AudioSystem* system = new AudioSystem;
+    return *system;
 }
 
 void AudioSystem::Install() { Engine::AddSystem(&Get()); }
