@@ -1,4 +1,6 @@
 // Resets every static service of the game, so each test starts from a fresh run.
+#include "ads/ApplovinManager.h"
+#include "audio/SoundManager.h"
 #include "diag/FPSDisplay.h"
 #include "diag/RunReport.h"
 #include "economy/ScoreManager.h"
@@ -9,6 +11,10 @@
 #include "flow/GameManager.h"
 #include "flow/LevelsManager.h"
 #include "flow/PauseManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/Vibrator.h"
+#include "platform/kit/AnalyticsLog.h"
+#include "platform/kit/VessikIntegration.h"
 #include "platform/prefs/PrefsStore.h"
 #include "save/SaveEvent.h"
 #include "save/SaveLoadDataManager.h"
@@ -20,6 +26,13 @@ void ResetAllServices() {
     DelayCallManager::ResetForTests();
     FrameUpdateEvent::ResetForTests();
     PauseManager::ResetForTests();
+    SoundManager::ResetForTests();
+    engine::Vibrator::ResetForTests();
+    engine::AudioClips::Clear();
+    ApplovinManager::ResetForTests();
+    kit::VessikIntegration::ResetForTests();
+    kit::VessikCallbacks::ResetForTests();
+    kit::AnalyticsLog::ResetForTests();
     ApplicationLoader::ResetForTests();
     GameManager::ResetForTests();
     LevelsManager::ResetForTests();

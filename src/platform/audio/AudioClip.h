@@ -1,0 +1,69 @@
+#pragma once
+// A sound as the mixer plays it: decoded once into float samples (one or two
+// channels, interleaved) at the file's own sample rate. Clips are shared
+// between the sources on the main thread and the mixer on the audio thread,
+// and never change after loading, so both can read them without locking.
+//
+// Clips come from the resource folder "Sounds" (ResourceDir()/Sounds/<Name>.wav,
+// 16-bit PCM). AudioClips keeps every loaded clip by name, so a sound played a
+// hundred times is read from disk once.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioClip {
+public:
+    AudioClip(std::string name, std::vector<float> samples, int channels, int sampleRate);
+
+    const std::string& name() const { return clipName; }
+    int channels() const { return channelCount; }
+    int frequency() const { return rate; }
+    // Sample frames (one value per channel each).
+    size_t frames() const { return frameCount; }
+    // Length in seconds.
+    float length() const { return rate > 0 ? float(double(frameCount) / rate) : 0.f; }
+    // Interleaved samples in -1..1.
+    const std::vector<float>& samples() const { return data; }
+
+    // Reads a RIFF/WAVE file of 16-bit PCM (mono or stereo, any rate). On a
+    // missing, truncated or unsupported file gives nullptr and puts the reason
+    // in *error (naming the file).
+    static std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& file, std::string* error = nullptr);
+    // The same from bytes already in memory; name becomes the clip's name.
+    static std::shared_ptr<AudioClip> DecodeWav(const std::string& name, const std::vector<unsigned char>& bytes,
+                                                std::string* error = nullptr);
+    // Encodes 16-bit PCM WAV bytes (samples clamped to -1..1); used by tools and tests.
+    static std::vector<unsigned char> EncodeWav16(const std::vector<float>& samples, int channels, int sampleRate);
+
+private:
+    std::string clipName;
+    std::vector<float> data;
+    int channelCount;
+    int rate;
+    size_t frameCount;
+};
+
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+// The clip cache: clips by name from resource folders.
+class AudioClips {
+public:
+    // The clip <folder>/<name>.wav under App::ResourceDir(), loaded on first
+    // request and kept. nullptr (once logged) when there is no such file or it
+    // cannot be read.
+    static AudioClipPtr Get(const std::string& name, const std::string& folder = "Sounds");
+    // Every .wav of the folder, loaded (or taken from the cache), in name order.
+    static std::vector<AudioClipPtr> LoadAll(const std::string& folder = "Sounds");
+    // Forgets every cached clip (sources still playing keep theirs).
+    static void Clear();
+    static size_t CachedCount() { return cache.size(); }
+
+private:
+    static inline std::map<std::string, AudioClipPtr> cache;  // key: folder/name
+};
+
+} // namespace engine
