@@ -5,6 +5,7 @@
 #include "platform/app/App.h"
 #include "platform/core/Engine.h"
 #include "platform/core/World.h"
+#include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
 
 using namespace engine;

@@ -7,9 +7,15 @@
 
 enum class HandFunAnimationType { GoodJob = 0, RockNRoll = 1, Comeon = 2 };
 
+namespace engine {
+class Animator;
+}
+
 class Hand : public engine::Behaviour {
 public:
     bool CanComeonAnimation = true;
+    // The player's leg; doors play its kick.
+    engine::Ref<engine::Animator> LegAnimator;
 
     static Hand* Instance();
     static void StartFunAnimation(HandFunAnimationType type);

@@ -110,7 +110,7 @@ TEST_F(LevelCycleTest, LossKeepsTheIndexAndRecordsTheKiller) {
     death->KillByEnemyID = 3;
     auto zones = FindObjectsOfType<EnemyZone>();
     ASSERT_GE(zones.size(), 2u);
-    EnemyZone::SetCurrentZone(zones[1]);
+    zones[1]->Activate();  // the player dies in the second zone
     GameManager::FinishLevel();
     const LevelResult* r = GameManager::GetLevelResult();
     ASSERT_NE(r, nullptr);

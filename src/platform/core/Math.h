@@ -85,6 +85,11 @@ struct Bounds {
         const Vec3 d = glm::abs(p - center);
         return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;
     }
+    bool Intersects(const Bounds& o) const {
+        const Vec3 d = glm::abs(o.center - center);
+        const Vec3 e = extents + o.extents;
+        return d.x <= e.x && d.y <= e.y && d.z <= e.z;
+    }
 };
 
 constexpr float Deg2Rad = 0.017453292519943295f;

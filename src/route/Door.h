@@ -1,0 +1,34 @@
+#pragma once
+// A door on the route. The rig running into it halts for half a second while
+// the player's leg kicks it off; a flying enemy ragdoll can knock it off too.
+// Once off, the leaf flies as a physics body and the door ignores the rest.
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+namespace engine {
+class Rigidbody;
+class Collider;
+class ParticleSystem;
+}
+
+class Door : public engine::Behaviour {
+public:
+    engine::Ref<engine::Rigidbody> rb;
+    engine::Ref<engine::Collider> triggerCollider;
+    engine::Ref<engine::ParticleSystem> part;
+    bool ignoreEnemy = false;
+
+    static constexpr float kickDelay = 0.3f;
+    static constexpr float pauseSeconds = 0.5f;
+    static constexpr float rigKickFactor = 7.0f;
+    static constexpr float enemyKickFactor = 10.0f;
+
+    void OnTriggerEnter(engine::Collider& other) override;
+    // Knocks the leaf off with this instant change of velocity.
+    void KnockOff(const engine::Vec3& force);
+    bool IsKnockedOff() const { return knockedOff; }
+
+private:
+    bool knockedOff = false;
+};
