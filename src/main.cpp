@@ -12,6 +12,9 @@
 #include "diag/RunReport.h"
 #include "flow/GameManager.h"
 #include "platform/app/App.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/kit/LocalAdKit.h"
+#include "platform/kit/VessikIntegration.h"
 #include "platform/app/Log.h"
 #include "platform/app/Random.h"
 #include "platform/core/Engine.h"
@@ -37,6 +40,7 @@ struct Options {
     bool log = false;
     int levels = 0;
     std::string report;
+    std::string ads = "local";
 };
 
 // The app goes away: tell every behaviour and service, as a phone does when
@@ -62,6 +66,8 @@ int main(int argc, char** argv) {
     cli.add_option("--levels", opt.levels, "Play until this many levels have finished, then quit")
         ->check(CLI::Range(1, 1000000));
     cli.add_option("--report", opt.report, "Write a JSON report of the levels played and the frame times");
+    cli.add_option("--ads", opt.ads, "Advertisements: local (placeholders), none (never ready), instant")
+        ->check(CLI::IsMember({"local", "none", "instant"}));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -75,6 +81,9 @@ int main(int argc, char** argv) {
     App::SetResourceDir(FLICK_RESOURCE_DIR);
     App::SetAssetDir(FLICK_ASSET_DIR);
     Random::InitState(opt.seed);
+    kit::AdMode adMode = kit::AdMode::Local;
+    kit::ParseAdMode(opt.ads, adMode);
+    kit::VessikIntegration::SetAdMode(adMode);
 
     if (!opt.headless) {
         const char* display = std::getenv("DISPLAY");
@@ -115,6 +124,7 @@ int main(int argc, char** argv) {
     }
     FLICK_LOG("quit after " << frame << " frames, game time " << Time::time() << " s");
     RaiseSaveEventAndQuit();
+    AudioSystem::Get().Shutdown();
     if (!opt.report.empty() && !RunReport::Write(opt.report)) return 1;
     return 0;
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "ads/ApplovinManager.h"
+#include "ads/FirebaseAnalytics.h"
 #include "combat/EnemyZone.h"
 #include "combat/PlayerDeath.h"
 #include "content/LevelFile.h"
@@ -69,7 +71,13 @@ GameObject* LevelBuilder::Build(const LevelData& level) {
 
 void RegisterGameScenes() {
     SceneManager::RegisterBuilder("Boot", [](Scene&) {
-        GameObject::Create("ApplicationLoader")->AddComponent<ApplicationLoader>();
+        // The boot object survives every level load: the loader, the ad
+        // facade and the analytics live on it for the whole run.
+        GameObject* boot = GameObject::Create("ApplicationLoader");
+        boot->AddComponent<ApplovinManager>();
+        boot->AddComponent<FirebaseAnalytics>();
+        boot->AddComponent<Analytics>();
+        boot->AddComponent<ApplicationLoader>();
     });
     SceneManager::SetFallbackBuilder([](Scene& scene) {
         const auto path = LevelFile::PathFor(scene.name());

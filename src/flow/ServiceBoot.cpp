@@ -1,14 +1,18 @@
 #include "flow/ServiceBoot.h"
 
+#include "audio/SoundManager.h"
 #include "economy/StockManager.h"
+#include "shop/SpriteManager.h"
 
 namespace ServiceBoot {
 
-// The order matters: later services read what earlier ones loaded. Services
-// still to come (sound, sprites, shop, skills, skin rewards) join here, in
-// that order, as they are built.
+// The order matters: later services read what earlier ones loaded. The
+// shop, skill and skin-reward services join here, in that order, as they
+// are built.
 void InitializeServices() {
     StockManager::Initialization();
+    SoundManager::Initialization();
+    SpriteManager::Initialization();
 }
 
 } // namespace ServiceBoot
