@@ -82,10 +82,9 @@ TweenData* Core::Find(TweenId id) {
 void Core::Flush() {
     if (!pendingFree.empty()) {
         for (uint32_t i : pendingFree) {
-            // Replace the slot's contents wholesale: plugin, sequence, callbacks go.
-            auto fresh = std::make_unique<TweenData>();
-            fresh->index = i;
-            slots[i] = std::move(fresh);
+            // Clear the slot wholesale: plugin, sequence, callbacks go.
+            *slots[i] = TweenData();
+            slots[i]->index = i;
             freeSlots.push_back(i);
         }
         pendingFree.clear();
@@ -326,6 +325,8 @@ bool Core::AdvanceTo(TweenData& tw, double target) {
         targetLoop = endless ? tw.completedLoops + 1 : tw.loops;
     } else if (!endless && target >= total) {
         targetLoop = tw.loops;
+    } else if (target < (tw.completedLoops + 1) * d) {
+        targetLoop = tw.completedLoops;  // the usual case: still in the same loop
     } else {
         targetLoop = static_cast<int>(std::floor(target / d));
     }
