@@ -142,11 +142,12 @@ void Core::Update(float scaled, float unscaled) {
     const size_t count = roots.size();
     for (size_t i = 0; i < count; ++i) {
         TweenData& tw = *slots[roots[i]];
-        if (!tw.alive || tw.isChild || !tw.playing || tw.complete) continue;
-        if (tw.TargetDead()) {
+        if (!tw.alive || tw.isChild) continue;
+        if (tw.TargetDead()) {  // paused or not: nothing may touch it again
             Kill(tw, false);
             continue;
         }
+        if (!tw.playing || tw.complete) continue;
         float dt = (tw.realTime ? unscaled : scaled) * tw.timeScale * globalTimeScale;
         if (!(dt > 0)) continue;
         if (tw.delayElapsed < tw.delay) {
