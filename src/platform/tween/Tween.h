@@ -58,7 +58,8 @@
 //                  (x, y, z) means |v| degrees about the axis v, any amount
 //   LocalAxisAdd   the same about the object's own axes
 // SetRelative() on a Fast or FastBeyond360 rotation adds the angles to the
-// current angles and interpolates the angles, so a relative 360 turns once.
+// current angles and interpolates the angles, so a relative 360 turns once;
+// a relative quaternion is applied in the object's own frame (start × q).
 //
 // ---- Paths ------------------------------------------------------------------
 // MovePath moves a transform from where it stands through waypoints along a
