@@ -12,6 +12,10 @@
 
 using namespace engine;
 
+// Heap allocations so far (AllocationCounter.cpp), to show that a frame
+// update makes none.
+long AllocationCount();
+
 namespace {
 
 constexpr float kFrame = 1.0f / 120.0f;
@@ -67,7 +71,10 @@ void BM_UpdateMixed(benchmark::State& state) {
     }
     TweenSystem& sys = TweenSystem::Get();
     sys.Update(kFrame, kFrame);
+    const long before = AllocationCount();
     for (auto _ : state) sys.Update(kFrame, kFrame);
+    state.counters["allocs_per_update"] =
+        static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * n);
     Engine::ResetForTests();
 }

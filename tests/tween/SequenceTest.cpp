@@ -195,6 +195,24 @@ TEST_F(SequenceTest, SequenceBelongsToItsFirstTargetAndDiesWithIt) {
     EXPECT_EQ(ends, 0);
 }
 
+TEST_F(SequenceTest, ANestedTweenWhoseTargetDiesDropsOutAndTheRestPlaysOn) {
+    GameObject* doomed = GameObject::Create("doomed");
+    Transform* keep = NewTransform("keep");
+    int doomedCallbacks = 0;
+    bool done = false;
+    Sequence s = Tween::NewSequence();
+    s.Append(Tween::LocalMoveX(&doomed->transform(), 5, 1).OnComplete([&] { ++doomedCallbacks; }))
+        .Join(Tween::LocalMoveX(keep, 5, 1).SetEase(Ease::Linear))
+        .SetTarget(nullptr);
+    s.OnComplete([&] { done = true; });
+    Seconds(0.25);
+    GameObject::Destroy(doomed);
+    Seconds(1);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(doomedCallbacks, 0);
+    EXPECT_FLOAT_EQ(keep->localPosition().x, 5.0f);
+}
+
 TEST_F(SequenceTest, CompletingASequenceRunsEverythingLeft) {
     std::vector<int> order;
     Sequence s = Tween::NewSequence();

@@ -334,9 +334,12 @@ TEST_F(TweenTest, DestroyedTargetKillsItsTweensWithoutAnyCallback) {
     TweenHandle generic = Tween::To(
                               m, [] { return 0.0f; }, [&](float) { ++sets; }, 1.0f, 1.0f)
                               .OnKill(count);
+    Transform* paused = NewTransform("paused");
+    Tween::Scale(paused, 3, 1).OnKill(count).Pause();
     Seconds(0.25);
     const int setsBefore = sets;
     GameObject::Destroy(go);
+    GameObject::Destroy(&paused->gameObject());
     GameObject::Destroy(m);
     int updatesAfter = 0;
     move.OnUpdate([&] { ++updatesAfter; });

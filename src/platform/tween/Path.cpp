@@ -13,6 +13,19 @@ Path::Path(std::vector<Vec3> pts, PathType type, bool closed, int subdivisions)
     } else {
         segments = isClosed ? n : n - 1;
     }
+    // Each segment as a cubic in its parameter: c0 + u (c1 + u (c2 + u c3)).
+    coeffs.resize(static_cast<size_t>(segments));
+    for (int s = 0; s < segments; ++s) {
+        const Vec3 p1 = ControlPoint(s), p2 = ControlPoint(s + 1);
+        auto& c = coeffs[static_cast<size_t>(s)];
+        if (pathType == PathType::Linear) {
+            c = {p1, p2 - p1, Vec3(0), Vec3(0)};
+        } else {
+            const Vec3 p0 = ControlPoint(s - 1), p3 = ControlPoint(s + 2);
+            c = {p1, 0.5f * (p2 - p0), 0.5f * (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3),
+                 0.5f * (3.0f * p1 - p0 - 3.0f * p2 + p3)};
+        }
+    }
     // A straight segment needs no subdivision to be measured exactly.
     const int pieces = pathType == PathType::Linear ? 1 : subdiv;
     subdiv = pieces;
@@ -43,13 +56,8 @@ Vec3 Path::ControlPoint(int i) const {
 
 Vec3 Path::CurvePoint(int s, float u) const {
     if (segments == 0) return points.empty() ? Vec3(0) : points[0];
-    s = std::clamp(s, 0, segments - 1);
-    const Vec3 p1 = ControlPoint(s), p2 = ControlPoint(s + 1);
-    if (pathType == PathType::Linear) return p1 + (p2 - p1) * u;
-    const Vec3 p0 = ControlPoint(s - 1), p3 = ControlPoint(s + 2);
-    const float u2 = u * u, u3 = u2 * u;
-    return 0.5f * (2.0f * p1 + (p2 - p0) * u + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * u2 +
-                   (3.0f * p1 - p0 - 3.0f * p2 + p3) * u3);
+    const auto& c = coeffs[static_cast<size_t>(std::clamp(s, 0, segments - 1))];
+    return c[0] + u * (c[1] + u * (c[2] + u * c[3]));
 }
 
 float Path::PointDistance(int i) const {
@@ -70,11 +78,9 @@ float Path::WrapDistance(float d) const {
 }
 
 Vec3 Path::CurveDerivative(int s, float u) const {
-    const Vec3 p1 = ControlPoint(s), p2 = ControlPoint(s + 1);
-    if (pathType == PathType::Linear) return p2 - p1;
-    const Vec3 p0 = ControlPoint(s - 1), p3 = ControlPoint(s + 2);
-    return 0.5f * ((p2 - p0) + 2.0f * (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * u +
-                   3.0f * (3.0f * p1 - p0 - 3.0f * p2 + p3) * u * u);
+    if (segments == 0) return Vec3(0);
+    const auto& c = coeffs[static_cast<size_t>(std::clamp(s, 0, segments - 1))];
+    return c[1] + u * (2.0f * c[2] + u * 3.0f * c[3]);
 }
 
 Vec3 Path::PositionAtDistance(float distance) const {
@@ -128,6 +134,7 @@ Vec3 Path::DirectionAtDistance(float distance) const {
 
 void Path::Translate(const Vec3& offset) {
     for (auto& p : points) p += offset;
+    for (auto& c : coeffs) c[0] += offset;
 }
 
 } // namespace engine

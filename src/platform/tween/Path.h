@@ -20,6 +20,7 @@
 // the piece's chord. So equal distances take equal times (the speed stays
 // even inside a piece too), and at the distance of point i the path is
 // exactly at point i.
+#include <array>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -72,6 +73,7 @@ private:
     // cumulative[j]: polyline length from the start to sample j, where sample
     // j lies on segment j / subdiv at parameter (j % subdiv) / subdiv.
     std::vector<float> cumulative;
+    std::vector<std::array<Vec3, 4>> coeffs;  // per segment, see the constructor
 };
 
 } // namespace engine

@@ -58,7 +58,8 @@
 //                  (x, y, z) means |v| degrees about the axis v, any amount
 //   LocalAxisAdd   the same about the object's own axes
 // SetRelative() on a Fast or FastBeyond360 rotation adds the angles to the
-// current angles and interpolates the angles, so a relative 360 turns once.
+// current angles and interpolates the angles, so a relative 360 turns once;
+// a relative quaternion is applied in the object's own frame (start × q).
 //
 // ---- Paths ------------------------------------------------------------------
 // MovePath moves a transform from where it stands through waypoints along a
@@ -72,8 +73,10 @@
 // it, +Y as close to `up` as possible). Past the end of an open path that
 // point continues straight along the final direction, so the object keeps
 // facing the way it arrived; a closed path wraps around. f = 0 looks along
-// the curve's own direction. AxisLock keeps chosen Euler angles at their
-// values from the tween's start (lock x to keep the object level).
+// the curve's own direction; the look is always along the path's forward
+// direction, also while a Yoyo loop runs it backwards. AxisLock keeps chosen
+// Euler angles at their values from the tween's start (lock x to keep the
+// object level).
 //
 // ---- Punch and shake --------------------------------------------------------
 // Punch: the value is knocked by `punch` and springs back to its start. It
@@ -102,7 +105,10 @@
 //   s.SetLoops(-1).SetUpdate(true);
 // A tween placed in a sequence belongs to it: it no longer runs on its own,
 // its time scale and update type are the sequence's, its loops must be finite
-// and its delay shifts it within the sequence. Its callbacks still run.
+// (endless counts as once), its delay shifts it within the sequence, and it
+// should not be speed-based (its length must be known when it is placed).
+// Its callbacks still run. If its own target dies, it drops out silently and
+// the sequence plays on.
 // Build the whole sequence before it starts. Callbacks and nested tweens run
 // when the sequence's playhead moves forward over them; when it moves back
 // (Yoyo loops, Rewind) the nested tweens are set back without callbacks. A

@@ -82,10 +82,9 @@ TweenData* Core::Find(TweenId id) {
 void Core::Flush() {
     if (!pendingFree.empty()) {
         for (uint32_t i : pendingFree) {
-            // Replace the slot's contents wholesale: plugin, sequence, callbacks go.
-            auto fresh = std::make_unique<TweenData>();
-            fresh->index = i;
-            slots[i] = std::move(fresh);
+            // Clear the slot wholesale: plugin, sequence, callbacks go.
+            *slots[i] = TweenData();
+            slots[i]->index = i;
             freeSlots.push_back(i);
         }
         pendingFree.clear();
@@ -143,11 +142,12 @@ void Core::Update(float scaled, float unscaled) {
     const size_t count = roots.size();
     for (size_t i = 0; i < count; ++i) {
         TweenData& tw = *slots[roots[i]];
-        if (!tw.alive || tw.isChild || !tw.playing || tw.complete) continue;
-        if (tw.TargetDead()) {
+        if (!tw.alive || tw.isChild) continue;
+        if (tw.TargetDead()) {  // paused or not: nothing may touch it again
             Kill(tw, false);
             continue;
         }
+        if (!tw.playing || tw.complete) continue;
         float dt = (tw.realTime ? unscaled : scaled) * tw.timeScale * globalTimeScale;
         if (!(dt > 0)) continue;
         if (tw.delayElapsed < tw.delay) {
@@ -326,6 +326,8 @@ bool Core::AdvanceTo(TweenData& tw, double target) {
         targetLoop = endless ? tw.completedLoops + 1 : tw.loops;
     } else if (!endless && target >= total) {
         targetLoop = tw.loops;
+    } else if (target < (tw.completedLoops + 1) * d) {
+        targetLoop = tw.completedLoops;  // the usual case: still in the same loop
     } else {
         targetLoop = static_cast<int>(std::floor(target / d));
     }
