@@ -19,6 +19,7 @@
 #include "platform/app/Random.h"
 #include "platform/core/Engine.h"
 #include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/time/FrameClock.h"
@@ -100,9 +101,10 @@ int main(int argc, char** argv) {
     // file is moved aside by the store itself and the game starts afresh.
     if (auto store = SqlitePrefsStore::Open(App::DataDir())) Prefs::Set(std::move(store));
 
+    Engine::AddSystem(&InputSystem::Instance());
     content::RegisterGameScenes();
     RunReport::Begin();
-    if (opt.levels > 0) ScriptedFinish::Begin(1.0f);
+    if (opt.levels > 0) ScriptedClear::Begin(0.5f, 180.0f);
     SceneManager::LoadSceneAsync("Boot");
 
     std::signal(SIGINT, OnSignal);

@@ -5,8 +5,18 @@
 
 #include "ads/ApplovinManager.h"
 #include "ads/FirebaseAnalytics.h"
+#include <map>
+
 #include "combat/EnemyZone.h"
-#include "combat/PlayerDeath.h"
+#include "content/Prefabs.h"
+#include "flow/LevelGenerator.h"
+#include "flow/MaterialManager.h"
+#include "platform/render/Lighting.h"
+#include "platform/render/Material.h"
+#include "route/Elevator.h"
+#include "route/MoveController.h"
+#include "route/WayPoint.h"
+#include "ui/StartLevelPanel.h"
 #include "content/LevelFile.h"
 #include "flow/ApplicationLoader.h"
 #include "platform/app/Log.h"
@@ -24,48 +34,136 @@ GameObject* Node(const std::string& name, Transform* parent, const Pose& pose = 
     return go;
 }
 
-void BuildSegments(const std::vector<SegmentData>& segments, Transform* parent, const char* prefix) {
+// The style entries of LevelGenerator: with ByLevelGenerate the level's
+// position in its block of ten picks the style, two positions per style.
+void SetUpStyles(LevelGenerator& gen, const std::string& style, const LevelMaterials& mats) {
+    static const char* styles[] = {"Green", "Orange", "Blue", "Violet", "Aqua"};
+    gen.levelStyleType = LevelStyleType::ByLevelGenerate;
+    for (int i = 0; i < 5; ++i) {
+        GeneratorMaterial entry;
+        entry.Type = static_cast<LevelStyleType>(i + 1);
+        entry.LevelIndexes = {{2 * i, 2 * i + 1}};
+        const StylePalette& p = PaletteFor(styles[i]);
+        const std::pair<std::shared_ptr<Material>, uint32_t> slots[] = {
+            {mats.floor, p.floor}, {mats.wall, p.wall}, {mats.accent, p.accent},
+            {mats.trim, p.trim},   {mats.dark, p.dark}, {mats.light, p.light}};
+        for (const auto& [mat, rgb] : slots) {
+            GeneratorMaterialData d;
+            d.Material = mat;
+            d.materialPropertyData.Color32[0] = static_cast<uint8_t>(rgb >> 16);
+            d.materialPropertyData.Color32[1] = static_cast<uint8_t>(rgb >> 8);
+            d.materialPropertyData.Color32[2] = static_cast<uint8_t>(rgb);
+            d.materialPropertyData.Color32[3] = 255;
+            entry.MaterialData.push_back(d);
+        }
+        gen.generatorMaterials.push_back(std::move(entry));
+        if (style == styles[i]) gen.levelStyleType = static_cast<LevelStyleType>(i + 1);
+    }
+}
+
+struct Built {
+    std::map<std::string, EnemyZone*> zones;
+    std::map<std::string, GameObject*> groups;
+    MoveController* mover = nullptr;
+    ElevatorWayPoints* elevatorRoute = nullptr;
+    Elevator* elevator = nullptr;
+    std::vector<Elevator*> decoys;
+};
+
+// Binds a named waypoint action to the routine of the scene object it means.
+void BindAction(WayPoint& w, const std::string& name, const Built& b) {
+    Ref<MoveController> mover(b.mover);
+    // Elevator actions go to the nearest decoy when there is one, else to the real elevator.
+    Elevator* target = b.elevator;
+    float best = 1e9f;
+    for (Elevator* d : b.decoys) {
+        float dist = glm::length(d->transform().position() - w.transform().position());
+        if (dist < best) best = dist, target = d;
+    }
+    Ref<Elevator> elevator(target);
+    Ref<ElevatorWayPoints> route(b.elevatorRoute);
+    std::function<void()> call;
+    if (name == "BlockRotation") call = [mover] { if (auto* m = mover.Get()) m->BlockRotation(); };
+    else if (name == "UnBlockRotation") call = [mover] { if (auto* m = mover.Get()) m->UnBlockRotation(); };
+    else if (name == "OnEndMoveLevel") call = [route] { if (auto* r = route.Get()) r->OnEndMoveLevel(); };
+    else if (name == "StartFakeFinishAnimation") call = [elevator] { if (auto* e = elevator.Get()) e->StartFakeFinishAnimation(); };
+    else if (name == "OpenDoor") call = [elevator] { if (auto* e = elevator.Get()) e->OpenDoor(); };
+    else if (name == "CloseDoor") call = [elevator] { if (auto* e = elevator.Get()) e->CloseDoor(); };
+    else if (name == "PressButton") call = [elevator] { if (auto* e = elevator.Get()) e->PressButton(); };
+    else if (name == "ButtonTurnOff") call = [elevator] { if (auto* e = elevator.Get()) e->ButtonTurnOff(); };
+    if (call) w.action.Add(name, std::move(call));
+}
+
+void BuildSegments(const std::vector<SegmentData>& segments, Transform* parent, const char* prefix, const Built& b) {
     for (size_t i = 0; i < segments.size(); ++i) {
         GameObject* seg = Node(std::string(prefix) + std::to_string(i), parent);
         seg->SetActive(segments[i].active);
-        for (size_t j = 0; j < segments[i].waypoints.size(); ++j)
-            Node("WayPoint" + std::to_string(j), &seg->transform(), segments[i].waypoints[j].pose);
+        for (size_t j = 0; j < segments[i].waypoints.size(); ++j) {
+            const WayPointData& d = segments[i].waypoints[j];
+            GameObject* go = Node("WayPoint" + std::to_string(j), &seg->transform(), d.pose);
+            WayPoint* w = go->AddComponent<WayPoint>();
+            w->speed = d.speed;
+            w->actionDelay = d.actionDelay;
+            if (!d.zone.empty()) w->enemyZone = b.zones.at(d.zone);
+            for (const auto& a : d.actions) BindAction(*w, a, b);
+            for (const auto& g : d.reveal) w->gameObjectsForOptimization.emplace_back(b.groups.at(g));
+        }
     }
 }
 
 } // namespace
 
 GameObject* LevelBuilder::Build(const LevelData& level) {
+    Built b;
     GameObject* root = GameObject::Create(level.name);
+
+    // Light and style.
+    GameObject* sun = GameObject::Create("Directional Light");
+    sun->transform().setRotation(LookRotation(RenderSettings::defaultSunDirection));
+    sun->AddComponent<Light>()->intensity = RenderSettings::defaultSunIntensity;
+    const LevelMaterials mats = MakeLevelMaterials();
+    GameObject* styleObject = GameObject::Create("LevelGenerator");
+    SetUpStyles(*styleObject->AddComponent<LevelGenerator>(), level.style, mats);
+    MaterialManager::FillDefaults(*styleObject->AddComponent<MaterialManager>());
 
     GameObject* geometry = Node("Geometry", &root->transform());
     for (const PieceData& piece : level.geometry) {
-        GameObject* go = Node(ToString(piece.kind), &geometry->transform(), piece.pose);
-        go->transform().setLocalScale(piece.size);
+        Transform* parent = &geometry->transform();
+        if (!piece.group.empty()) {
+            auto& g = b.groups[piece.group];
+            if (!g) g = Node(piece.group, &geometry->transform());
+            parent = &g->transform();
+        }
+        MakePiece(piece, parent, mats);
     }
 
-    GameObject* route = Node("LevelWayPoints", nullptr);
-    BuildSegments(level.route, &route->transform(), "Segment");
-    GameObject* elevatorRoute = Node("ElevatorWayPoints", nullptr);
-    BuildSegments(level.elevator.route, &elevatorRoute->transform(), "Route");
-    Node("Elevator", nullptr, level.elevator.pose);
-    for (size_t i = 0; i < level.decoyElevators.size(); ++i)
-        Node("DecoyElevator" + std::to_string(i), nullptr, level.decoyElevators[i]);
-
     GameObject* zones = Node("EnemyZones", nullptr);
+    zones->AddComponent<EnemyZones>();
     for (size_t i = 0; i < level.zones.size(); ++i) {
         const ZoneData& z = level.zones[i];
         GameObject* zone = Node("Zone_" + z.id, &zones->transform(), z.pose);
-        zone->AddComponent<EnemyZone>()->ZoneIndex = static_cast<int>(i);
-        for (size_t j = 0; j < z.enemies.size(); ++j)
-            Node(std::string(ToString(z.enemies[j].kind)) + std::to_string(j), &zone->transform(), z.enemies[j].pose);
+        EnemyZone* ez = zone->AddComponent<EnemyZone>();
+        ez->ZoneIndex = static_cast<int>(i);
+        b.zones[z.id] = ez;
+        for (const EnemyData& e : z.enemies) MakeEnemy(e, &zone->transform());
     }
 
     GameObject* props = Node("Props", nullptr);
-    for (const PropData& p : level.props) Node(ToString(p.kind), &props->transform(), p.pose);
+    for (const PropData& p : level.props)
+        if (p.kind == PropKind::Door) MakeDoor(p, &props->transform());
 
-    GameObject* rig = Node("Rig", nullptr, level.rig);
-    rig->AddComponent<PlayerDeath>();
+    b.elevator = MakeElevator(level.elevator.pose, false, nullptr)->GetComponent<Elevator>();
+    for (const Pose& d : level.decoyElevators) b.decoys.push_back(MakeElevator(d, true, nullptr)->GetComponent<Elevator>());
+
+    Rig rig = MakeRig(level.rig);
+    b.mover = rig.root->GetComponent<MoveController>();
+
+    GameObject* elevatorRoute = Node("ElevatorWayPoints", nullptr);
+    b.elevatorRoute = elevatorRoute->AddComponent<ElevatorWayPoints>();
+    GameObject* route = Node("LevelWayPoints", nullptr);
+    BuildSegments(level.route, &route->transform(), "Segment", b);
+    BuildSegments(level.elevator.route, &elevatorRoute->transform(), "Route", b);
+    route->AddComponent<LevelWayPoints>();  // reads its segments when it wakes, after the build
     return root;
 }
 
@@ -77,6 +175,7 @@ void RegisterGameScenes() {
         boot->AddComponent<ApplovinManager>();
         boot->AddComponent<FirebaseAnalytics>();
         boot->AddComponent<Analytics>();
+        boot->AddComponent<StartLevelPanel>();
         boot->AddComponent<ApplicationLoader>();
     });
     SceneManager::SetFallbackBuilder([](Scene& scene) {

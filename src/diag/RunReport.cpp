@@ -6,7 +6,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "combat/EnemyZone.h"
 #include "flow/DelayCallManager.h"
+#include "platform/input/InputSystem.h"
 #include "flow/GameManager.h"
 #include "platform/time/Time.h"
 #include "save/EasySerializer.h"
@@ -75,8 +77,29 @@ void RunReport::ResetForTests() {
     frameMs.clear();
 }
 
-void ScriptedFinish::Begin(float afterSeconds) {
-    GameManager::OnStartLevel.AddUnique(&finishKey, [afterSeconds](int) {
-        DelayCallManager::DelayCall([] { GameManager::FinishLevel(); }, afterSeconds, true);
+void ScriptedClear::Begin(float clearAfter, float giveUpAfter) {
+    // The tap on the start screen, a few frames after it opens.
+    GameManager::OnPrepareLevel.AddUnique(&finishKey, [](int) {
+        const uint64_t f = Time::frameCount();
+        const engine::Vec2 centre(270, 480);
+        engine::ScriptedInput::Press(centre, f + 10);
+        engine::ScriptedInput::Release(centre, f + 12);
+    });
+    GameManager::OnStartLevel.AddUnique(&finishKey, [clearAfter, giveUpAfter](int) {
+        // The zone event is cleared when a level ends: subscribe again each level.
+        EnemyZone::OnNewZoneActivate.AddUnique(&finishKey, [clearAfter] {
+            DelayCallManager::DelayCall(
+                [] {
+                    if (EnemyZone* z = EnemyZone::GetCurrentZone()) z->KillAll();
+                },
+                clearAfter, true);
+        });
+        static int started = 0;
+        const int thisLevel = ++started;
+        DelayCallManager::DelayCall(
+            [thisLevel] {
+                if (thisLevel == started) GameManager::FinishLevel();
+            },
+            giveUpAfter, true);
     });
 }

@@ -37,9 +37,12 @@ private:
     static inline double startGame = 0;
 };
 
-// Until the built-in player exists, a --levels run ends each level with the
-// debug finish, a moment after it starts (as the next-level control does).
-class ScriptedFinish {
+// Until the built-in player exists, a --levels run plays itself with the
+// debug controls: every zone is cleared a moment after it wakes (as the
+// flick's idle timer does at last) so the rig walks the route to the
+// elevator; a level still running after a long while is finished by the
+// next-level control.
+class ScriptedClear {
 public:
-    static void Begin(float afterSeconds);
+    static void Begin(float clearAfterSeconds, float giveUpAfterSeconds);
 };

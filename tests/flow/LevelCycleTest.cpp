@@ -9,6 +9,7 @@
 #include "flow/LevelsManager.h"
 #include "flow/PauseManager.h"
 #include "platform/app/App.h"
+#include "platform/input/InputSystem.h"
 #include "save/SaveLoadDataManager.h"
 #include "support/EngineFixture.h"
 #include "ui/GameOverPanel.h"
@@ -33,6 +34,8 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         App::SetAssetDir(FLICK_ASSET_DIR);
+        App::SetResourceDir(FLICK_RESOURCE_DIR);
+        Engine::AddSystem(&InputSystem::Instance());
         content::RegisterGameScenes();
         GameManager::OnBeforeSceneLoad.Add([this](int l) { events.push_back("before:" + std::to_string(l)); });
         GameManager::OnPrepareLevel.Add([this](int l) { events.push_back("prepare:" + std::to_string(l)); });
@@ -40,10 +43,17 @@ protected:
         GameManager::OnFinishLevel.Add([this](int l) { events.push_back("finish:" + std::to_string(l)); });
         SceneManager::sceneLoaded.Add([this](const std::string& n) { scenes.push_back(n); });
     }
-    // Boots as the game does and waits for the first level scene.
+    // Boots as the game does, waits for the first level scene and taps the start screen.
     void Boot() {
         SceneManager::LoadSceneAsync("Boot");
         Step(4);
+        Tap();
+    }
+    void Tap() {
+        ScriptedInput::Press(Vec2(270, 480));
+        Step();
+        ScriptedInput::Release(Vec2(270, 480));
+        Step();
     }
     // A saved result as the game would have written it after winning `level`.
     void SaveWonResult(int level, const std::string& version, bool nextBonus) {
@@ -65,7 +75,6 @@ TEST_F(LevelCycleTest, FirstRunLoadsLevelZeroWithoutAResult) {
     EXPECT_EQ(GameManager::BonusLevelType, BonusLevelType::None);
     ASSERT_FALSE(scenes.empty());
     EXPECT_EQ(scenes.back(), "Level0");
-    // No start screen yet: the tap follows the load at once.
     EXPECT_EQ(events, (std::vector<std::string>{"before:0", "prepare:0", "start:0"}));
     EXPECT_TRUE(GameManager::IsGameStarted);
 }
@@ -176,6 +185,9 @@ TEST_F(LevelCycleTest, WithoutAnInterstitialTheEndScreenOpensAtOnce) {
     screen->close();
     Step(3);
     EXPECT_EQ(scenes.back(), "Level1");
+    EXPECT_FALSE(GameManager::IsGameStarted) << "the next level waits for its tap";
+    Tap();
+    EXPECT_TRUE(GameManager::IsGameStarted);
     HeldEndScreen::journal = nullptr;
 }
 

@@ -1,7 +1,10 @@
 // Resets every static service of the game, so each test starts from a fresh run.
 #include "ads/ApplovinManager.h"
 #include "audio/SoundManager.h"
+#include "combat/EnemyHealth.h"
+#include "combat/EnemyZone.h"
 #include "diag/FPSDisplay.h"
+#include "shop/SpriteManager.h"
 #include "diag/RunReport.h"
 #include "economy/ScoreManager.h"
 #include "economy/StockManager.h"
@@ -24,6 +27,9 @@ namespace testing_support {
 
 void ResetAllServices() {
     DelayCallManager::ResetForTests();
+    EnemyZone::ResetForTests();
+    EnemyHealth::ResetForTests();
+    SpriteManager::ResetForTests();
     FrameUpdateEvent::ResetForTests();
     PauseManager::ResetForTests();
     SoundManager::ResetForTests();

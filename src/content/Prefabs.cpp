@@ -1,0 +1,245 @@
+#include "content/Prefabs.h"
+
+#include <map>
+
+#include "combat/EnemyBehaviour.h"
+#include "combat/EnemyHealth.h"
+#include "combat/Hand.h"
+#include "combat/HandControllerNew.h"
+#include "combat/PlayerDeath.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "route/Door.h"
+#include "route/Elevator.h"
+#include "route/MoveController.h"
+#include "shop/SpriteManager.h"
+
+using namespace engine;
+
+namespace content {
+
+namespace {
+
+Color Hex(uint32_t rgb) { return Color32((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255); }
+
+std::shared_ptr<Mesh> UnitBox() {
+    static std::shared_ptr<Mesh> box = Mesh::Box(Vec3(1));
+    return box;
+}
+
+GameObject* BoxPart(const std::string& name, Transform* parent, const Vec3& localPos, const Vec3& size,
+                    const std::shared_ptr<Material>& mat, bool collider) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform().setLocalPosition(localPos);
+    go->transform().setLocalScale(size);
+    go->AddComponent<MeshRenderer>(UnitBox(), mat);
+    if (collider) go->AddComponent<BoxCollider>();
+    return go;
+}
+
+std::shared_ptr<Material> Lit(uint32_t rgb) { return Material::Create(ShaderKind::Lit, Hex(rgb)); }
+
+} // namespace
+
+// Bright, friendly colours per style; "dark" and "light" frame the scenery.
+const StylePalette& PaletteFor(const std::string& style) {
+    static const StylePalette palettes[] = {
+        {"Green", 0x9ED98A, 0xF3F0E4, 0x4FB36B, 0xFFD166, 0x2F5D50, 0xFFFFFF},
+        {"Orange", 0xF6C28B, 0xFFF1DF, 0xF08A4B, 0x7AC7E3, 0x6B3E26, 0xFFFFFF},
+        {"Blue", 0x8EC5F0, 0xEAF4FB, 0x3D7CC9, 0xFFB5A7, 0x26456E, 0xFFFFFF},
+        {"Violet", 0xC7B0EC, 0xF5F0FB, 0x8A5CD6, 0x8BE0C1, 0x3E2D66, 0xFFFFFF},
+        {"Aqua", 0x8FE3DA, 0xEFFBF9, 0x22B3A6, 0xFF9E7A, 0x1F5C5A, 0xFFFFFF},
+    };
+    for (const auto& p : palettes)
+        if (style == p.style) return p;
+    return palettes[0];
+}
+
+std::shared_ptr<Material> LevelMaterials::ForSlot(const std::string& slot) const {
+    if (slot == "floor") return floor;
+    if (slot == "accent") return accent;
+    if (slot == "trim") return trim;
+    if (slot == "dark") return dark;
+    if (slot == "light") return light;
+    return wall;
+}
+
+LevelMaterials MakeLevelMaterials() {
+    const StylePalette& p = PaletteFor("Green");
+    LevelMaterials m;
+    m.floor = Lit(p.floor);
+    m.wall = Lit(p.wall);
+    m.accent = Lit(p.accent);
+    m.trim = Lit(p.trim);
+    m.dark = Lit(p.dark);
+    m.light = Lit(p.light);
+    m.floor->name = "Floor";
+    m.wall->name = "Wall";
+    return m;
+}
+
+GameObject* MakePiece(const PieceData& piece, Transform* parent, const LevelMaterials& mats) {
+    GameObject* go = GameObject::Create(ToString(piece.kind), parent);
+    go->transform().SetLocalPositionAndRotation(piece.pose.position, EulerToQuat(piece.pose.rotation));
+    const auto mat = mats.ForSlot(piece.color);
+    const Vec3 s = piece.size;
+    switch (piece.kind) {
+        case PieceKind::Stairs: {
+            // Steps rise along local +Z from the piece's low end to its high end.
+            const int n = piece.steps > 0 ? piece.steps : std::max(2, static_cast<int>(s.y / 0.25f));
+            for (int i = 0; i < n; ++i) {
+                const float h = s.y * static_cast<float>(i + 1) / static_cast<float>(n);
+                const float depth = s.z / static_cast<float>(n);
+                const float z = -s.z * 0.5f + depth * (static_cast<float>(i) + 0.5f);
+                BoxPart("Step" + std::to_string(i), &go->transform(), Vec3(0, h * 0.5f, z), Vec3(s.x, h, depth), mat,
+                        true);
+            }
+            break;
+        }
+        case PieceKind::Ramp: {
+            const float angle = std::atan2(s.y, s.z) * Rad2Deg;
+            const float len = std::sqrt(s.y * s.y + s.z * s.z);
+            GameObject* slab = BoxPart("Slope", &go->transform(), Vec3(0, s.y * 0.5f, 0), Vec3(s.x, 0.2f, len), mat, true);
+            slab->transform().setLocalEulerAngles(Vec3(-angle, 0, 0));
+            break;
+        }
+        default:
+            go->transform().setLocalScale(s);
+            go->AddComponent<MeshRenderer>(UnitBox(), mat);
+            go->AddComponent<BoxCollider>();
+            break;
+    }
+    return go;
+}
+
+Rig MakeRig(const Pose& pose) {
+    Rig rig;
+    GameObject* root = GameObject::Create("Rig");
+    root->transform().SetPositionAndRotation(pose.position, EulerToQuat(pose.rotation));
+    root->setLayer(Layers::Player);
+    auto* body = root->AddComponent<Rigidbody>();
+    body->setIsKinematic(true);
+    auto* capsule = root->AddComponent<CapsuleCollider>();
+    capsule->setCenter(Vec3(0, 0.9f, 0));
+    capsule->setRadius(0.35f);
+    capsule->setHeight(1.8f);
+    root->AddComponent<PlayerDeath>();
+    auto* mover = root->AddComponent<MoveController>();
+
+    GameObject* cam = GameObject::Create("Camera", &root->transform());
+    cam->transform().setLocalPosition(Vec3(0, kEyeHeight, 0));
+    rig.camera = cam->AddComponent<Camera>();
+    rig.camera->fieldOfView = 60;
+    rig.camera->nearClipPlane = 0.05f;
+    mover->hand = cam->AddComponent<HandControllerNew>();
+
+    GameObject* handObject = GameObject::Create("Hand", &cam->transform());
+    Hand* hand = handObject->AddComponent<Hand>();
+    mover->handAnim = handObject->AddComponent<Animator>();
+    GameObject* leg = GameObject::Create("Leg", &root->transform());
+    leg->transform().setLocalPosition(Vec3(0.15f, 0.6f, 0.2f));
+    hand->LegAnimator = leg->AddComponent<Animator>();
+    rig.root = root;
+    return rig;
+}
+
+GameObject* MakeElevator(const Pose& pose, bool decoy, Transform* parent) {
+    static const auto metal = Lit(0xB8C2CC), frame = Lit(0x5B6675), doorMat = Lit(0xD8DEE4), inside = Lit(0xFFE9B0);
+    GameObject* root = GameObject::Create(decoy ? "DecoyElevator" : "Elevator", parent);
+    root->transform().SetPositionAndRotation(pose.position, EulerToQuat(pose.rotation));
+    Elevator* elevator = root->AddComponent<Elevator>();
+    // The cabin opens towards local -Z (towards the arriving rig when the
+    // elevator is turned to face it); the rig ends inside it.
+    Transform* t = &root->transform();
+    BoxPart("Back", t, Vec3(0, 1.5f, 1.1f), Vec3(2.4f, 3.0f, 0.2f), inside, true);
+    BoxPart("Left", t, Vec3(-1.2f, 1.5f, 0), Vec3(0.2f, 3.0f, 2.4f), metal, true);
+    BoxPart("Right", t, Vec3(1.2f, 1.5f, 0), Vec3(0.2f, 3.0f, 2.4f), metal, true);
+    BoxPart("Roof", t, Vec3(0, 3.05f, 0), Vec3(2.6f, 0.2f, 2.6f), frame, false);
+    BoxPart("Lintel", t, Vec3(0, 2.75f, -1.2f), Vec3(2.6f, 0.5f, 0.25f), frame, false);
+    // The door slides along its frame's local x: 0.501 closed, -0.501 open.
+    GameObject* doorFrame = GameObject::Create("DoorFrame", t);
+    doorFrame->transform().setLocalPosition(Vec3(-0.8f, 0, -1.25f));
+    doorFrame->transform().setLocalScale(Vec3(1.6f, 1, 1));
+    GameObject* door = BoxPart("Door", &doorFrame->transform(), Vec3(0.501f, 1.25f, 0), Vec3(1.0f, 2.5f, 0.08f), doorMat,
+                               false);
+    elevator->door = door;
+    GameObject* number = GameObject::Create("Number", t);
+    number->transform().setLocalPosition(Vec3(0, 2.75f, -1.34f));
+    number->transform().setLocalEulerAngles(Vec3(0, 180, 0));
+    auto* text = number->AddComponent<TextMesh>();
+    text->characterSize = 0.35f;
+    text->color = Colors::white;
+    elevator->numberText = text;
+    GameObject* button = GameObject::Create("Button", t);
+    button->transform().setLocalPosition(Vec3(1.0f, 1.3f, -1.34f));
+    button->transform().setLocalEulerAngles(Vec3(0, 180, 0));
+    auto* sprite = button->AddComponent<SpriteRenderer>();
+    sprite->size = Vec2(0.22f, 0.22f);
+    sprite->sprite = SpriteManager::GetSprite("Elevator_bttn");
+    elevator->buttonSprite = sprite;
+    return root;
+}
+
+GameObject* MakeDoor(const PropData& prop, Transform* parent) {
+    static const auto wood = Lit(0xC98B55), frameMat = Lit(0x7A4E2D);
+    GameObject* root = GameObject::Create("Door", parent);
+    root->transform().SetPositionAndRotation(prop.pose.position, EulerToQuat(prop.pose.rotation));
+    Door* door = root->AddComponent<Door>();
+    const Vec3 s = glm::max(prop.size, Vec3(0.5f, 1.0f, 0.1f));
+    // The trigger reaches a little in front of the leaf, so the kick starts as the rig arrives.
+    auto* trigger = root->AddComponent<BoxCollider>();
+    trigger->setIsTrigger(true);
+    trigger->setCenter(Vec3(0, s.y * 0.5f, 0));
+    trigger->setSize(Vec3(s.x, s.y, 1.6f));
+    door->triggerCollider = trigger;
+    door->ignoreEnemy = prop.ignoreEnemy;
+    GameObject* leaf = BoxPart("Leaf", &root->transform(), Vec3(0, s.y * 0.5f, 0), Vec3(s.x, s.y, s.z), wood, true);
+    auto* rb = leaf->AddComponent<Rigidbody>();
+    rb->setIsKinematic(true);
+    rb->setMass(8);
+    door->rb = rb;
+    BoxPart("Knob", &leaf->transform(), Vec3(0.35f, 0, -0.6f), Vec3(0.08f, 0.04f, 1.2f), frameMat, false);
+    GameObject* dust = GameObject::Create("Splinters", &root->transform());
+    dust->transform().setLocalPosition(Vec3(0, s.y * 0.5f, 0));
+    auto* ps = dust->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->loop = false;
+    ps->rateOverTime = 0;
+    ps->bursts = {{0, 24}};
+    ps->shape = ParticleSystem::Shape::Box;
+    ps->shapeBox = Vec3(s.x, s.y, 0.2f);
+    ps->startColorA = Hex(0xC98B55);
+    ps->startColorB = Hex(0xF2D2A9);
+    ps->startSpeed = Vec2(2, 5);
+    ps->startSize = Vec2(0.08f, 0.18f);
+    ps->gravityModifier = 1.0f;
+    ps->startLifetime = Vec2(0.5f, 1.0f);
+    door->part = ps;
+    return root;
+}
+
+GameObject* MakeEnemy(const EnemyData& enemy, Transform* zone) {
+    static const auto black = Lit(0x22252B);
+    GameObject* root = GameObject::Create(ToString(enemy.kind), zone);
+    root->transform().SetPositionAndRotation(enemy.pose.position, EulerToQuat(enemy.pose.rotation));
+    root->setLayer(Layers::Enemy);
+    auto* health = root->AddComponent<EnemyHealth>();
+    health->ShelbanHitCount = static_cast<float>(enemy.health);
+    auto* behaviour = root->AddComponent<EnemyBehaviour>();
+    behaviour->EnemyHealth = health;
+    behaviour->delay = enemy.delay;
+    BoxPart("Body", &root->transform(), Vec3(0, 0.9f, 0), Vec3(0.4f, 1.1f, 0.3f), black, false);
+    BoxPart("Head", &root->transform(), Vec3(0, 1.65f, 0), Vec3(0.35f, 0.35f, 0.35f), black, false);
+    return root;
+}
+
+} // namespace content
