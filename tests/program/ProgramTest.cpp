@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <fstream>
+#include <sstream>
+
+#include "platform/prefs/SqlitePrefsStore.h"
 #include <algorithm>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,6 +83,65 @@ TEST(ProgramTest, WindowWithoutDisplaySaysSoInOneLine) {
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.output.find("display"), std::string::npos) << r.output;
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+}
+
+// Reads the stored value of a key from a data folder's preference store.
+std::string Stored(const std::string& dir, const std::string& key) {
+    auto store = engine::SqlitePrefsStore::Open(dir);
+    return store ? store->Get(key) : "<no store>";
+}
+
+TEST(ProgramTest, FirstRunWritesTheDefaultBalanceAndTheKeyIndex) {
+    std::string d = TempDir("first");
+    Result r = RunFlick("--headless --frames 60 --data-dir " + d);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(Stored(d, "ScoreSave"), "{\"Count\":0}");
+    EXPECT_NE(Stored(d, "KostulSaveKeys").find("\"ScoreSave\""), std::string::npos) << Stored(d, "KostulSaveKeys");
+}
+
+TEST(ProgramTest, ThreeLevelsPlayInOrderAndTheirProgressIsStored) {
+    std::string d = TempDir("three");
+    const std::string report = d + "/report.json";
+    Result r = RunFlick("--headless --levels 3 --data-dir " + d + " --report " + report);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(Stored(d, "LevelsManagerSave"), "2");
+    const std::string result = Stored(d, "LevelResultSave");
+    // The record's fields, in their order.
+    const char* fields[] = {"Version", "Level", "LevelTime", "ReceiveDollars", "LevelName", "LevelNameIndex",
+                            "IsComplete", "NextLevelBonus", "FPS_avg", "FPS_perc1", "FPS_perc5",
+                            "KilledByEnemyType", "KilledByEnemyId", "KilledInZoneId"};
+    size_t at = 0;
+    for (const char* f : fields) {
+        size_t p = result.find(std::string("\"") + f + "\":", at);
+        ASSERT_NE(p, std::string::npos) << f << " in " << result;
+        at = p;
+    }
+    EXPECT_NE(result.find("\"LevelName\":\"Level0b\""), std::string::npos) << result;
+    std::ifstream in(report);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string json = text.str();
+    const size_t a = json.find("\"Level0\""), b = json.find("\"Level1\""), c = json.find("\"Level0b\"");
+    ASSERT_NE(a, std::string::npos) << json;
+    EXPECT_LT(a, b);
+    EXPECT_LT(b, c);
+    EXPECT_EQ(json.find("\"IsComplete\": false"), std::string::npos) << "every level is won at its elevator";
+    EXPECT_NE(json.find("\"frames\""), std::string::npos);
+}
+
+TEST(ProgramTest, CorruptStoreIsMovedAsideAndTheGameStarts) {
+    std::string d = TempDir("corrupt");
+    {
+        std::ofstream bad(d + "/prefs.sqlite3", std::ios::binary);
+        bad << "this is not a database, just bytes that were damaged";
+    }
+    Result r = RunFlick("--headless --frames 30 --data-dir " + d);
+    EXPECT_EQ(r.status, 0) << r.output;
+    int aside = 0;
+    for (auto& e : std::filesystem::directory_iterator(d))
+        if (e.path().filename().string().find("prefs.sqlite3.corrupt") == 0) ++aside;
+    EXPECT_EQ(aside, 1);
+    EXPECT_EQ(Stored(d, "ScoreSave"), "{\"Count\":0}");
 }
 
 } // namespace
