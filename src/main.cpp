@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/LevelBuilder.h"
+#include "diag/AutoPlayer.h"
 #include "diag/RunReport.h"
 #include "flow/GameManager.h"
 #include "platform/app/App.h"
@@ -47,6 +48,7 @@ struct Options {
     std::string ads = "local";
     std::string window;
     std::string screenshot;
+    bool autoplay = false;
 };
 
 // "540x960" → 540, 960; false for anything else.
@@ -85,6 +87,7 @@ int main(int argc, char** argv) {
             return ParseWindowSize(v, w, h) ? std::string() : std::string("expected WIDTHxHEIGHT, e.g. 540x960");
         });
     cli.add_option("--screenshot", opt.screenshot, "With --frames: write the last frame as a PNG, then quit");
+    cli.add_flag("--autoplay", opt.autoplay, "Let the built-in player play (also in the window)");
     cli.add_option("--ads", opt.ads, "Advertisements: local (placeholders), none (never ready), instant")
         ->check(CLI::IsMember({"local", "none", "instant"}));
     try {
@@ -139,7 +142,13 @@ int main(int argc, char** argv) {
     }
     content::RegisterGameScenes();
     RunReport::Begin();
-    if (opt.levels > 0) ScriptedClear::Begin(0.5f, 180.0f);
+    if (opt.autoplay) {
+        AutoPlayer::Install();
+        // The built-in player does not watch advertisements unless asked to.
+        if (opt.ads == "local" && !cli.count("--ads")) kit::VessikIntegration::SetAdMode(kit::AdMode::None);
+    } else if (opt.levels > 0) {
+        ScriptedClear::Begin(0.5f, 180.0f);
+    }
     SceneManager::LoadSceneAsync("Boot");
 
     std::signal(SIGINT, OnSignal);
