@@ -70,9 +70,18 @@ TEST_F(NavTest, NothingToBakeIsReportedNotFatal) {
     EXPECT_FALSE(a->SetDestination(Vec3(std::nanf(""))));
 }
 
-TEST_F(NavTest, AgentWalksAroundAWallAndStopsWithinStoppingDistance) {
+class WalkAround : public NavTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WalkAround, AgentWalksAroundAndStopsWithinStoppingDistance) {
     Box("floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
-    Box("wall", Vec3(0, 1, 0), Vec3(8, 2, 0.5f));
+    if (GetParam()) {
+        Box("wall", Vec3(0, 1, 0), Vec3(8, 2, 0.5f));
+    } else {
+        BuildScope s;  // a navigation obstacle with no collider at all
+        GameObject* o = GameObject::Create("barrier");
+        o->transform().setPosition(Vec3(0, 1, 0));
+        o->AddComponent<NavMeshObstacle>()->size = Vec3(8, 2, 0.5f);
+    }
     NavMeshAgent* a = Agent(Vec3(0, 0, -5), 0.5f);
     Run(0.05f);
     ASSERT_TRUE(a->isOnNavMesh());
@@ -97,6 +106,8 @@ TEST_F(NavTest, AgentWalksAroundAWallAndStopsWithinStoppingDistance) {
     EXPECT_NEAR(a->transform().position().y, 0, 0.2f);
     EXPECT_LT(glm::length(a->velocity()), 0.2f) << "it stopped";
 }
+
+INSTANTIATE_TEST_SUITE_P(WallOrObstacle, WalkAround, ::testing::Bool());
 
 TEST_F(NavTest, ObstacleTogglesThePassage) {
     Box("floor", Vec3(0, -0.5f, 0), Vec3(4, 1, 20));

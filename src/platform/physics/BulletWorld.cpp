@@ -257,30 +257,30 @@ void WorldImpl::RemoveCollider(Collider* col) {
     Detach(c);
     RemoveColliderObject(c);
     col->impl = nullptr;
-    // Forget solid contacts of this collider; triggers hear that it left.
+    // Forget solid contacts of this collider; triggers hear that it left,
+    // once it is wholly gone (a listener may query or change the world).
     std::erase_if(contactPairs, [c](const auto& kv) { return kv.first.a == c || kv.first.b == c; });
-    ExitPairsOf(c);
+    std::vector<Ref<Collider>> others = TakePairsOf(c);
     EraseSlot(colliders, c);
+    for (auto& r : others) {
+        Collider* o = r.Get();
+        if (!o || !o->impl) continue;  // the other side is gone as well
+        ForEachListener(*o, [&](Behaviour& b) { b.OnTriggerExit(*col); });
+    }
 }
 
-void WorldImpl::ExitPairsOf(ColliderImpl* c) {
+std::vector<Ref<Collider>> WorldImpl::TakePairsOf(ColliderImpl* c) {
     std::vector<Ref<Collider>> others;
+    Collider* self = c->col;
     for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
         if (it->first.a == c || it->first.b == c) {
-            Collider* self = c->col;
-            Ref<Collider> other = it->second.a.Get() == self ? it->second.b : it->second.a;
-            others.push_back(other);
+            others.push_back(it->second.a.Get() == self ? it->second.b : it->second.a);
             it = triggerPairs.erase(it);
         } else {
             ++it;
         }
     }
-    Collider* leaving = c->col;
-    for (auto& r : others) {
-        Collider* o = r.Get();
-        if (!o || !o->impl) continue;  // the other side is gone as well
-        ForEachListener(*o, [&](Behaviour& b) { b.OnTriggerExit(*leaving); });
-    }
+    return others;
 }
 
 void WorldImpl::Detach(ColliderImpl* c) {

@@ -169,7 +169,7 @@ struct WorldImpl {
     void WriteBack();
     void ScanContacts(float dt);
     ColliderImpl* ColliderOf(const btCollisionObject* o, int index) const;
-    void ExitPairsOf(ColliderImpl* c);
+    std::vector<Ref<Collider>> TakePairsOf(ColliderImpl* c);
     void RefreshFilters();
 };
 
