@@ -6,6 +6,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -137,13 +139,65 @@ void BM_RawStep(benchmark::State& state) {
 }
 BENCHMARK(BM_RawStep)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
 
+// Both worlds side by side, stepped in turn, each step timed on its own: load
+// from other programs hits both alike, and medians ignore the spikes.
+void BM_Compare(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const int n = int(state.range(0));
+    Engine::ResetForTests();
+    PhysicsSystem& ps = PhysicsSystem::Get();
+    for (const Launch& l : Launches(n)) {
+        ragdoll::Built r = ragdoll::Build(l.origin);
+        for (Rigidbody* rb : r.bodies) {
+            rb->setVelocity(l.velocity);
+            rb->setAngularVelocity(l.spin);
+        }
+    }
+    ps.PhysicsStep(kStep);
+    gDeactivationTime = 1.0f;
+    RawWorld w;
+    w.world.setGravity(btVector3(0, -9.81f, 0));
+    for (const Launch& l : Launches(n)) BuildRaw(w, l);
+    w.world.stepSimulation(kStep, 0, kStep);
+    std::vector<double> layer, raw;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        ps.PhysicsStep(kStep);
+        auto t1 = Clock::now();
+        w.world.stepSimulation(kStep, 0, kStep);
+        auto t2 = Clock::now();
+        layer.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        raw.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+    }
+    auto median = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double ml = median(layer), mr = median(raw);
+    state.counters["layer_us"] = ml;
+    state.counters["raw_us"] = mr;
+    state.counters["ratio"] = mr > 0 ? ml / mr : 0;
+    Engine::ResetForTests();
+}
+BENCHMARK(BM_Compare)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
+
 // Collects the timings so that main can print the layer / raw ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> cpuNs;
+    struct Figures {
+        double layer = 0, raw = 0, ratio = 0;
+    };
+    std::map<std::string, Figures> compare;
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (!r.error_occurred) cpuNs[r.benchmark_name()] = r.GetAdjustedCPUTime();
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            auto get = [&](const char* k) {
+                auto it = r.counters.find(k);
+                return it == r.counters.end() ? 0.0 : double(it->second);
+            };
+            if (r.counters.count("ratio")) compare[r.benchmark_name()] = {get("layer_us"), get("raw_us"), get("ratio")};
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -154,12 +208,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nragdolls  layer(us)  raw(us)  ratio (target <= 1.15)\n");
+    std::printf("\nmedian step, both worlds stepped in turn\nragdolls  layer(us)  raw(us)  ratio (target <= 1.15)\n");
     for (int n : {10, 30, 100}) {
-        auto a = reporter.cpuNs.find("BM_LayerStep/" + std::to_string(n));
-        auto b = reporter.cpuNs.find("BM_RawStep/" + std::to_string(n));
-        if (a == reporter.cpuNs.end() || b == reporter.cpuNs.end()) continue;
-        std::printf("%8d  %9.1f  %7.1f  %.3f\n", n, a->second, b->second, a->second / b->second);
+        auto it = reporter.compare.find("BM_Compare/" + std::to_string(n));
+        if (it == reporter.compare.end()) continue;
+        std::printf("%8d  %9.1f  %7.1f  %.3f\n", n, it->second.layer, it->second.raw, it->second.ratio);
     }
     benchmark::Shutdown();
     return 0;
