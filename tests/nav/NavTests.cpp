@@ -241,3 +241,23 @@ TEST_F(NavTest, RebakesForANewScene) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(NavTest, ListenerMaySwitchTheAgentOffWhenToldOfAnUnreachableGoal) {
+    Box("near", Vec3(0, -0.5f, 0), Vec3(6, 1, 6));
+    Box("far", Vec3(0, -0.5f, 12), Vec3(6, 1, 6));
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 3; ++i) {
+        NavMeshAgent* a = Agent(Vec3(float(i) - 1, 0, 0));
+        // Asked before the mesh exists: planned during the agents' pass.
+        EXPECT_TRUE(a->SetDestination(Vec3(0, 0, 12)));
+        a->onUnreachable.Add([](NavMeshAgent& self) {
+            self.setEnabled(false);
+            GameObject::Destroy(&self.gameObject());
+        });
+        agents.push_back(a);
+    }
+    Run(0.2f);
+    EXPECT_EQ(FindObjectOfType<NavMeshAgent>(), nullptr);
+}
+} // namespace

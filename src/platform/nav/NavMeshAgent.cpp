@@ -35,7 +35,7 @@ bool NavMeshAgent::SetDestination(const Vec3& target) {
     pendingRequest = true;
     status = NavMeshPathStatus::PathComplete;
     // Planned at once when the agent already stands on the mesh.
-    if (slot->idx >= 0) NavWorld::Get().ApplyDestination(*slot);
+    if (slot->idx >= 0 && NavWorld::Get().ApplyDestination(*slot)) onUnreachable.Invoke(*this);
     return true;
 }
 
@@ -61,8 +61,8 @@ void NavMeshAgent::setIsStopped(bool s) {
     auto& w = NavWorld::Get();
     if (s)
         w.crowd->resetMoveTarget(slot->idx);
-    else if (pathSet)
-        w.ApplyDestination(*slot);
+    else if (pathSet && w.ApplyDestination(*slot))
+        onUnreachable.Invoke(*this);
 }
 
 bool NavMeshAgent::pathPending() const {

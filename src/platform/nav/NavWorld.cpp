@@ -462,11 +462,11 @@ const dtCrowdAgent* NavWorld::CrowdAgent(const AgentSlot& s) const {
     return ag && ag->active ? ag : nullptr;
 }
 
-void NavWorld::ApplyDestination(AgentSlot& s) {
+bool NavWorld::ApplyDestination(AgentSlot& s) {
     NavMeshAgent* a = s.agent;
     a->pendingRequest = false;
     const dtCrowdAgent* ag = CrowdAgent(s);
-    if (!ag) return;
+    if (!ag) return false;
     const Vec3 want = a->requested;
     dtPolyRef endRef;
     Vec3 end;
@@ -475,8 +475,7 @@ void NavWorld::ApplyDestination(AgentSlot& s) {
         a->status = NavMeshPathStatus::PathInvalid;
         a->dest = Vec3(ag->npos[0], ag->npos[1], ag->npos[2]);
         crowd->resetMoveTarget(s.idx);
-        a->onUnreachable.Invoke(*a);
-        return;
+        return true;
     }
     dtPolyRef startRef = ag->corridor.getFirstPoly();
     dtPolyRef path[kMaxPath];
@@ -502,7 +501,7 @@ void NavWorld::ApplyDestination(AgentSlot& s) {
     a->dest = end;
     a->status = st;
     if (!a->stopped) crowd->requestMoveTarget(s.idx, endRef, &end.x);
-    if (st != NavMeshPathStatus::PathComplete) a->onUnreachable.Invoke(*a);
+    return st != NavMeshPathStatus::PathComplete;
 }
 
 bool NavWorld::HasPath(const Vec3& a, const Vec3& b) {
@@ -526,6 +525,8 @@ void NavWorld::Animate() {
         if (ob->area && ob->obstacle->isActiveAndEnabled() != ob->applied) changed = true;
     if (changed) ApplyObstacleFlags();
 
+    // Listeners hear of unreachable goals after the pass (they may switch agents off).
+    std::vector<Ref<NavMeshAgent>> unreachable;
     for (size_t i = 0; i < agents.size(); ++i) {
         AgentSlot& s = *agents[i];
         NavMeshAgent* a = s.agent;
@@ -539,7 +540,7 @@ void NavWorld::Animate() {
             if (had) a->pendingRequest = true;
         }
         SyncParams(s, false);
-        if (a->pendingRequest) ApplyDestination(s);
+        if (a->pendingRequest && ApplyDestination(s)) unreachable.emplace_back(a);
     }
     const float dt = Time::deltaTime();
     if (dt > 0) crowd->update(dt, nullptr);
@@ -572,6 +573,8 @@ void NavWorld::Animate() {
             }
         }
     }
+    for (auto& r : unreachable)
+        if (NavMeshAgent* a = r.Get()) a->onUnreachable.Invoke(*a);
 }
 
 } // namespace nav_detail

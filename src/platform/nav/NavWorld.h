@@ -54,7 +54,8 @@ public:
     // Agent operations.
     bool Place(AgentSlot& s, const Vec3& pos);
     void Unplace(AgentSlot& s);
-    void ApplyDestination(AgentSlot& s);
+    // Plans the agent's path; true when its goal cannot be reached.
+    bool ApplyDestination(AgentSlot& s);
     void SyncParams(AgentSlot& s, bool force);
     const dtCrowdAgent* CrowdAgent(const AgentSlot& s) const;
     bool Nearest(const Vec3& p, const float* halfExtents, dtPolyRef& ref, Vec3& out) const;
