@@ -509,3 +509,78 @@ TEST(Layers, MainCameraMaskDrawsEveryNamedLayer) {
 
 } // namespace
 } // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(PhysicsTest, MeshColliderFloorHoldsBodiesAndAnswersRays) {
+    {
+        BuildScope s;
+        GameObject* ground = GameObject::Create("ground");
+        ground->transform().setPosition(Vec3(0, 1, 0));
+        // Two triangles wound so that they face up.
+        ground->AddComponent<MeshCollider>()->SetMesh({{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, {0, 1, 2, 0, 2, 3});
+    }
+    GameObject* ball = Ball("ball", Vec3(0, 3, 0), 0.5f, true);
+    Step(200);
+    EXPECT_NEAR(ball->transform().position().y, 1.5f, 0.05f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(3, 5, 3), Vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.collider->name(), "ground");
+    EXPECT_NEAR(hit.point.y, 1, 1e-3f);
+    EXPECT_NEAR(std::abs(hit.normal.y), 1, 1e-3f);
+}
+
+TEST_F(PhysicsTest, StaticCollidersFollowTheirTransforms) {
+    GameObject* wall = Box("wall", Vec3(0, 0, 5), Vec3(1), false);
+    Step();
+    wall->transform().setPosition(Vec3(0, 0, 8));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(0), Vec3(0, 0, 1), hit));
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, CompoundBodyCentreOfMassAndPartRemoval) {
+    GameObject* root;
+    GameObject* weight;
+    {
+        BuildScope s;
+        root = GameObject::Create("root");
+        root->transform().setPosition(Vec3(0, 10, 0));
+        auto* rb = root->AddComponent<Rigidbody>();
+        rb->setUseGravity(false);
+        root->AddComponent<SphereCollider>()->setRadius(0.5f);
+        weight = GameObject::Create("weight", &root->transform());
+        weight->transform().setLocalPosition(Vec3(2, 0, 0));
+        weight->AddComponent<SphereCollider>()->setRadius(0.5f);
+    }
+    Step();
+    auto* rb = root->GetComponent<Rigidbody>();
+    EXPECT_NEAR(rb->worldCenterOfMass().x, 1, 1e-3f) << "two equal spheres: centre of mass between them";
+    EXPECT_EQ(weight->GetComponent<Collider>()->attachedRigidbody(), rb);
+    // A push through the centre of mass does not spin the body.
+    rb->AddForceAtPosition(Vec3(0, 0, 1), rb->worldCenterOfMass(), ForceMode::Impulse);
+    Step(10);
+    EXPECT_LT(glm::length(rb->angularVelocity()), 1e-3f);
+    EXPECT_NEAR(root->transform().position().x, 0, 1e-3f) << "the transform keeps its own origin";
+    weight->GetComponent<Collider>()->setEnabled(false);
+    Step();
+    EXPECT_NEAR(rb->worldCenterOfMass().x, root->transform().position().x, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast(Vec3(2, 20, root->transform().position().z), Vec3(0, -1, 0)));
+}
+
+TEST_F(PhysicsTest, RemovingTheBodyMakesItsCollidersStatic) {
+    GameObject* go = Box("crate", Vec3(0, 5, 0), Vec3(1), true);
+    Step(10);
+    auto* rb = go->GetComponent<Rigidbody>();
+    GameObject::Destroy(rb);
+    Step();
+    float y = go->transform().position().y;
+    Step(20);
+    EXPECT_EQ(go->transform().position().y, y);
+    EXPECT_EQ(go->GetComponent<Collider>()->attachedRigidbody(), nullptr);
+    EXPECT_TRUE(Physics::Raycast(Vec3(0, 20, 0), Vec3(0, -1, 0)));
+}
+
+} // namespace
+} // namespace physics_test

@@ -9,6 +9,8 @@ TEST_F(PhysicsTest, RagdollFallsToRestOnTheFloor) {
     ragdoll::Built r = ragdoll::Build(Vec3(0, 2, 0));
     Step();
     EXPECT_EQ(PhysicsSystem::Get().JointCount(), 10u);
+    for (size_t i = 0; i < r.parts.size(); ++i)  // each part's collider belongs to its own (nearest) body
+        EXPECT_EQ(r.parts[i]->GetComponent<Collider>()->attachedRigidbody(), r.bodies[i]);
     // A flick: the root is launched forwards and up.
     r.bodies[0]->AddForce(Vec3(0, 30, 60), ForceMode::Impulse);
     const auto& spec = ragdoll::Parts();
@@ -48,7 +50,8 @@ TEST_F(PhysicsTest, JointPresenceAndRemovalWithTheConnectedBody) {
     EXPECT_EQ(PhysicsSystem::Get().JointCount(), 9u);
     Step(50);
     for (size_t i = 0; i < r.parts.size(); ++i) {
-        if (i != 2) EXPECT_TRUE(IsFinite(r.parts[i]->transform().position()));
+        if (i == 2) continue;
+        EXPECT_TRUE(IsFinite(r.parts[i]->transform().position()));
     }
 }
 

@@ -31,44 +31,50 @@ bool Finite(const btTransform& t) {
 
 ObjInfo* InfoOf(const btCollisionObject* o) { return static_cast<ObjInfo*>(o->getUserPointer()); }
 
-bool BodyActive(const BodyImpl* b) { return b && b->rb->detectCollisions(); }
-
 } // namespace
 
 // ---------------------------------------------------------------- filter
 
 bool FilterCallback::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
-    auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
-    auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
-    const ObjInfo* a = InfoOf(o0);
-    const ObjInfo* b = InfoOf(o1);
+    const ObjInfo* a = InfoOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+    const ObjInfo* b = InfoOf(static_cast<btCollisionObject*>(p1->m_clientObject));
     if (!a || !b) return true;
-    if (!State().Collides(a->layer, b->layer)) return false;
+    if (!(a->layerBit & b->layerMask) || !(b->layerBit & a->layerMask)) return false;
+    const uint8_t both = a->flags & b->flags, any = a->flags | b->flags;
+    // Bodies with detectCollisions off (and their triggers) touch nothing; a
+    // body without solid colliders has nothing to touch with.
+    if ((any & ObjInfo::kOff) || !(both & ObjInfo::kSolid)) return false;
     // A body's own triggers never touch it.
     if (a->body && a->body == b->body) return false;
-    // Bodies with detectCollisions off (and their triggers) touch nothing.
-    if (a->body && !BodyActive(a->body)) return false;
-    if (b->body && !BodyActive(b->body)) return false;
-    const bool trigA = a->kind == ObjKind::Trigger, trigB = b->kind == ObjKind::Trigger;
-    if (!trigA && !trigB) {
-        // Solid pairs: at least one side must move by simulation, and a body
-        // without solid colliders has nothing to collide with.
-        if (a->kind == ObjKind::Body && !a->body->hasSolids()) return false;
-        if (b->kind == ObjKind::Body && !b->body->hasSolids()) return false;
-        const bool dynA = a->kind == ObjKind::Body && a->body->dynamic();
-        const bool dynB = b->kind == ObjKind::Body && b->body->dynamic();
-        return dynA || dynB;
-    }
-    if ((a->kind == ObjKind::Body && !a->body->hasSolids()) || (b->kind == ObjKind::Body && !b->body->hasSolids()))
-        return false;
-    // Trigger pairs need a body (kinematic or dynamic) on one side.
+    // Solid pairs: at least one side moves by simulation. Trigger pairs: a
+    // body (kinematic or dynamic) on at least one side.
+    if (!(any & ObjInfo::kTrigger)) return (any & ObjInfo::kDynamic) != 0;
     return a->body != nullptr || b->body != nullptr;
+}
+
+void BodyImpl::RefreshInfo() {
+    info.layer = (usesCompound || solids.empty()) ? rb->gameObject().layer() : solids[0]->col->gameObject().layer();
+    const int l = std::clamp(info.layer, 0, Layers::Count - 1);
+    info.layerBit = 1u << l;
+    info.layerMask = State().matrix[l];
+    info.flags = uint8_t((hasSolids() ? ObjInfo::kSolid : 0) | (rb->kinematic ? 0 : ObjInfo::kDynamic) |
+                         (rb->detect ? 0 : ObjInfo::kOff));
+}
+
+void ColliderImpl::RefreshInfo() {
+    info.layer = col->gameObject().layer();
+    const int l = std::clamp(info.layer, 0, Layers::Count - 1);
+    info.layerBit = 1u << l;
+    info.layerMask = State().matrix[l];
+    const bool trig = info.kind == ObjKind::Trigger;
+    const bool off = trig && info.body && !info.body->rb->detectCollisions();
+    info.flags = uint8_t(ObjInfo::kSolid | (trig ? ObjInfo::kTrigger : 0) | (off ? ObjInfo::kOff : 0));
 }
 
 // ---------------------------------------------------------------- poses
 
 Vec3 ColliderImpl::WorldCenter() const {
-    const Transform& t = col->transform();
+    const Transform& t = *tf;
     Vec3 c(0);
     if (auto* b = dynamic_cast<const BoxCollider*>(col)) c = b->center();
     else if (auto* s = dynamic_cast<const SphereCollider*>(col)) c = s->center();
@@ -76,10 +82,10 @@ Vec3 ColliderImpl::WorldCenter() const {
     return t.TransformPoint(c);
 }
 
-Quat ColliderImpl::WorldRotation() const { return col->transform().rotation(); }
+Quat ColliderImpl::WorldRotation() const { return tf->rotation(); }
 
 btTransform BodyImpl::PoseFromTransform() const {
-    const Transform& t = rb->transform();
+    const Transform& t = *tf;
     Quat q = t.rotation();
     return ToBt(t.position() + q * com, q);
 }
@@ -202,6 +208,7 @@ void WorldImpl::AddBody(Rigidbody* rb) {
     Ensure();
     auto b = std::make_unique<BodyImpl>();
     b->rb = rb;
+    b->tf = &rb->transform();
     b->info.kind = ObjKind::Body;
     b->info.body = b.get();
     b->placeholder = std::make_unique<btSphereShape>(0.05f);
@@ -244,6 +251,7 @@ void WorldImpl::AddCollider(Collider* col) {
     Ensure();
     auto c = std::make_unique<ColliderImpl>();
     c->col = col;
+    c->tf = &col->transform();
     c->info.collider = c.get();
     c->index = colliders.size();
     col->impl = c.get();
@@ -257,30 +265,30 @@ void WorldImpl::RemoveCollider(Collider* col) {
     Detach(c);
     RemoveColliderObject(c);
     col->impl = nullptr;
-    // Forget solid contacts of this collider; triggers hear that it left.
+    // Forget solid contacts of this collider; triggers hear that it left,
+    // once it is wholly gone (a listener may query or change the world).
     std::erase_if(contactPairs, [c](const auto& kv) { return kv.first.a == c || kv.first.b == c; });
-    ExitPairsOf(c);
+    std::vector<Ref<Collider>> others = TakePairsOf(c);
     EraseSlot(colliders, c);
+    for (auto& r : others) {
+        Collider* o = r.Get();
+        if (!o || !o->impl) continue;  // the other side is gone as well
+        ForEachListener(*o, [&](Behaviour& b) { b.OnTriggerExit(*col); });
+    }
 }
 
-void WorldImpl::ExitPairsOf(ColliderImpl* c) {
+std::vector<Ref<Collider>> WorldImpl::TakePairsOf(ColliderImpl* c) {
     std::vector<Ref<Collider>> others;
+    Collider* self = c->col;
     for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
         if (it->first.a == c || it->first.b == c) {
-            Collider* self = c->col;
-            Ref<Collider> other = it->second.a.Get() == self ? it->second.b : it->second.a;
-            others.push_back(other);
+            others.push_back(it->second.a.Get() == self ? it->second.b : it->second.a);
             it = triggerPairs.erase(it);
         } else {
             ++it;
         }
     }
-    Collider* leaving = c->col;
-    for (auto& r : others) {
-        Collider* o = r.Get();
-        if (!o || !o->impl) continue;  // the other side is gone as well
-        ForEachListener(*o, [&](Behaviour& b) { b.OnTriggerExit(*leaving); });
-    }
+    return others;
 }
 
 void WorldImpl::Detach(ColliderImpl* c) {
@@ -331,6 +339,7 @@ void WorldImpl::RemoveColliderObject(ColliderImpl* c) {
 
 void WorldImpl::AddColliderObject(ColliderImpl* c) {
     if (c->inWorld || !c->obj) return;
+    c->RefreshInfo();
     world->addCollisionObject(c->obj.get(), -1, -1);
     c->inWorld = true;
 }
@@ -528,6 +537,7 @@ void WorldImpl::RebuildBody(BodyImpl* b) {
     b->body->setWorldTransform(pose);
     b->body->setInterpolationWorldTransform(pose);
     b->syncedVersion = t.Version();
+    b->RefreshInfo();
     world->addRigidBody(b->body.get(), -1, -1);
     b->inWorld = true;
     b->ApplyGravity(State().gravity);
@@ -630,6 +640,7 @@ void WorldImpl::Sync() {
             b->info.layer = b->usesCompound || b->solids.empty() ? b->rb->gameObject().layer() : b->solids[0]->info.layer;
             if (b->inWorld) {
                 world->removeRigidBody(b->body.get());
+                b->RefreshInfo();
                 world->addRigidBody(b->body.get(), -1, -1);
                 b->ApplyGravity(State().gravity);
                 for (ColliderImpl* c : b->triggers)
@@ -648,7 +659,7 @@ void WorldImpl::SyncTransforms() {
     for (auto& up : bodies) {
         BodyImpl* b = up.get();
         if (!b->inWorld) continue;
-        const Transform& t = b->rb->transform();
+        const Transform& t = *b->tf;
         const uint64_t v = t.Version();
         if (v == b->syncedVersion) continue;
         b->syncedVersion = v;
@@ -668,7 +679,7 @@ void WorldImpl::SyncTransforms() {
     for (auto& up : colliders) {
         ColliderImpl* c = up.get();
         if (!c->inWorld) continue;
-        const Transform& t = c->col->transform();
+        const Transform& t = *c->tf;
         const uint64_t v = t.Version();
         if (v == c->syncedVersion) continue;
         c->syncedVersion = v;
@@ -741,6 +752,25 @@ void WorldImpl::Step(float dt) {
     ScanContacts(dt);
 }
 
+// Sets a transform's world pose from the simulation. Under an unscaled parent
+// the local pose follows from the parent's position and rotation directly,
+// which is much cheaper than inverting its matrix; otherwise the general path.
+static void WritePose(Transform& t, const Vec3& p, const Quat& q) {
+    const Transform* parent = t.parent();
+    if (!parent) {
+        t.SetWorldFromPhysics(p, q);
+        return;
+    }
+    const Vec3 s = parent->lossyScale();
+    if (std::abs(s.x - 1) > 1e-6f || std::abs(s.y - 1) > 1e-6f || std::abs(s.z - 1) > 1e-6f) {
+        t.SetWorldFromPhysics(p, q);
+        return;
+    }
+    const Quat inv = glm::conjugate(parent->rotation());
+    t.SetLocalPositionAndRotation(inv * (p - parent->position()), inv * q);
+    t.lastPhysicsVersion = t.Version();
+}
+
 void WorldImpl::WriteBack() {
     if (orderDirty) {
         orderDirty = false;
@@ -750,7 +780,7 @@ void WorldImpl::WriteBack() {
     // Parents before children, so a child's write is not undone by its parent's.
     for (BodyImpl* b : writeOrder) {
         int d = 0;
-        for (const Transform* t = b->rb->transform().parent(); t; t = t->parent()) ++d;
+        for (const Transform* t = b->tf->parent(); t; t = t->parent()) ++d;
         b->depth = d;
     }
     if (!std::is_sorted(writeOrder.begin(), writeOrder.end(),
@@ -780,9 +810,8 @@ void WorldImpl::WriteBack() {
         const btTransform& pose = bb->getWorldTransform();
         if (!Finite(pose)) continue;
         Quat q = FromBt(pose.getRotation());
-        Transform& t = rb->transform();
-        t.SetWorldFromPhysics(FromBt(pose.getOrigin()) - q * b->com, q);
-        b->syncedVersion = t.Version();
+        WritePose(*b->tf, FromBt(pose.getOrigin()) - q * b->com, q);
+        b->syncedVersion = b->tf->Version();
     }
 }
 

@@ -61,6 +61,9 @@ public:
     void setMass(float m);
 
     // Kinematic bodies are moved only by their transform (or MovePosition).
+    // A body switched to dynamic starts from rest (a kinematic body's apparent
+    // velocity came from its transform's moves); forces added right after the
+    // switch act on it.
     bool isKinematic() const { return kinematic; }
     void setIsKinematic(bool on);
 
