@@ -378,6 +378,7 @@ void BuildShowcaseScene() {
     confetti->startColorB = Color32(80, 200, 255);
     confetti->colorOverLifetime.keys = {{0, Color(1)}, {0.8f, Color(1)}, {1, Color(1, 1, 1, 0)}};
     // Let the showcase start with the air already full.
+    confetti->Play();
     for (int i = 0; i < 60; ++i) confetti->Simulate(1.0f / 30);
 
     // Interface.
