@@ -32,12 +32,12 @@ std::shared_ptr<Mesh> CachedMesh(const std::string& key, const std::function<std
 std::shared_ptr<Mesh> CapsuleMesh(float r, float h) {
     std::ostringstream k;
     k << "capsule" << r << "x" << h;
-    return CachedMesh(k.str(), [=] { return Mesh::Capsule(r, h, 12); });
+    return CachedMesh(k.str(), [=] { return Mesh::Capsule(r, h, 10); });
 }
 std::shared_ptr<Mesh> SphereMesh(float r, bool flat = false) {
     std::ostringstream k;
     k << "sphere" << r << flat;
-    return CachedMesh(k.str(), [=] { return Mesh::Sphere(r, flat ? 5 : 8, flat); });
+    return CachedMesh(k.str(), [=] { return Mesh::Sphere(r, flat ? 5 : 7, flat); });
 }
 std::shared_ptr<Mesh> RoundedBoxMesh(Vec3 s, float r) {
     std::ostringstream k;
@@ -199,7 +199,7 @@ void BuildEnvironment() {
     // Ground and the road the rig travels along.
     Part(w, "Ground", CachedMesh("ground", [] { return Mesh::Plane(Vec2(80, 160), 1); }), Mat(Color32(150, 214, 140)),
          Vec3(0, 0, 40));
-    Part(w, "Road", RoundedBoxMesh(Vec3(6, 0.1f, 160), 0.04f), Mat(Color32(196, 196, 214)), Vec3(0, 0.0f, 40));
+    Part(w, "Road", RoundedBoxMesh(Vec3(6, 0.1f, 160), 0.04f), Mat(Color32(196, 196, 214)), Vec3(0, -0.045f, 40));
     for (int side = -1; side <= 1; side += 2)
         Part(w, "Curb", RoundedBoxMesh(Vec3(0.35f, 0.22f, 160), 0.08f), Mat(Color32(255, 255, 255)),
              Vec3(side * 3.2f, 0.06f, 40));
@@ -286,6 +286,10 @@ GameObject* BuildPerson(Transform* parent, Vec3 pos, float yaw, const PersonLook
     Part(t, "Head", SphereMesh(0.16f), skin, s.head);
     // Hair: a cap slightly larger than the head, pushed up and back.
     Part(t, "Hair", SphereMesh(0.17f), hair, s.head + Vec3(0, 0.035f, -0.03f), IdentityQuat(), Vec3(1, 0.92f, 1));
+    // Eyes, looking ahead.
+    const auto eye = Mat(Color32(30, 30, 40));
+    for (int side = -1; side <= 1; side += 2)
+        Part(t, "Eye", SphereMesh(0.022f), eye, s.head + Vec3(side * 0.055f, 0.015f, 0.145f));
     if (look.woman)
         Part(t, "Ponytail", CapsuleMesh(0.08f, 0.42f), hair, s.head + Vec3(0, -0.12f, -0.14f),
              AngleAxis(-12, Vectors::right));
@@ -327,7 +331,8 @@ GameObject* BuildHand(Transform* cam, Color skinColor, Color sleeveColor) {
         Limb(t, "Finger", base, mid, 0.036f, skin);
         Limb(t, "FingerTip", mid, tip, 0.034f, skin);
     }
-    Limb(t, "Thumb", Vec3(0.13f, -0.06f, 0.02f), Vec3(0.22f, 0.06f, 0.06f), 0.042f, skin);
+    Limb(t, "Thumb", Vec3(-0.13f, -0.06f, 0.03f), Vec3(-0.21f, 0.05f, 0.08f), 0.042f, skin);
+    Limb(t, "ThumbTip", Vec3(-0.21f, 0.05f, 0.08f), Vec3(-0.24f, 0.13f, 0.1f), 0.038f, skin);
     Part(t, "Cuff", CachedMesh("cuff", [] { return Mesh::Cylinder(0.145f, 0.08f, 16, false); }), cuff,
          Vec3(0, -0.2f, 0), IdentityQuat(), Vec3(1.05f, 1, 0.62f));
     Part(t, "Sleeve", CachedMesh("sleeve", [] { return Mesh::Cylinder(0.16f, 0.6f, 16, false); }), sleeve,
@@ -344,9 +349,9 @@ void BuildShowcaseScene() {
     BuildEnvironment();
 
     GameObject* rig = GameObject::Create("Rig");
-    rig->transform().setPosition(Vec3(0, 1.6f, -2.5f));
+    rig->transform().setPosition(Vec3(0, 1.65f, -1.2f));
     GameObject* camGo = GameObject::Create("Main Camera", &rig->transform());
-    camGo->transform().setLocalRotation(EulerToQuat(Vec3(6, 0, 0)));
+    camGo->transform().setLocalRotation(EulerToQuat(Vec3(7, 0, 0)));
     Camera* cam = camGo->AddComponent<Camera>();
     cam->fieldOfView = 62;
     cam->clearFlags = Camera::ClearFlags::Skybox;
