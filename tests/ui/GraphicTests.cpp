@@ -240,3 +240,44 @@ TEST(TextLayoutTest, WrapsAtSpacesAndHonoursNewlines) {
 }
 
 } // namespace engine::test
+
+namespace engine::test {
+
+TEST_F(Graphics, MaterialTintGreyScaleAndTagColoursReachTheVertices) {
+    RectTransform* rt = Rect("Icon", Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(100, 100));
+    Image* img = rt->gameObject().AddComponent<Image>();
+    img->setColor(Color(1, 0.5f, 1, 0.8f));
+    UIMesh mesh;
+    img->Populate(mesh, 1.0f);
+    EXPECT_EQ(mesh.vertices[0].params.y, 0.0f);
+    EXPECT_NEAR(mesh.vertices[0].color.g, 0.5f, 1e-6f);
+    // A grey-scale material (as the locked shop cards use) with a tint.
+    auto grey = Material::Create(ShaderKind::Unlit, Color(0.5f, 1, 1, 1), "UI Grey");
+    grey->SetInt("_grayScale", 1);
+    img->material = grey;
+    mesh = UIMesh{};
+    img->Populate(mesh, 1.0f);
+    EXPECT_EQ(mesh.vertices[0].params.y, 1.0f);
+    EXPECT_NEAR(mesh.vertices[0].color.r, 0.5f, 1e-6f);
+    EXPECT_NEAR(mesh.vertices[0].color.a, 0.8f, 1e-6f);
+
+    RectTransform* lt = Rect("Label", Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(600, 100));
+    Text* text = lt->gameObject().AddComponent<Text>();
+    text->setText("a<color=#FF0000>b</color>");
+    text->setColor(Color(0, 0, 1, 0.5f));
+    mesh = UIMesh{};
+    text->Populate(mesh, 1.0f);
+    ASSERT_EQ(mesh.vertices.size(), 8u);  // two glyph quads
+    EXPECT_EQ(Vec3(mesh.vertices[0].color), Vec3(0, 0, 1));
+    EXPECT_EQ(Vec3(mesh.vertices[4].color), Vec3(1, 0, 0));
+    EXPECT_NEAR(mesh.vertices[4].color.a, 0.5f, 1e-6f);  // the label's alpha fades tagged text too
+    EXPECT_EQ(mesh.vertices[0].params.x, 1.0f);            // distance-field text
+    // An outline adds a wider copy under the glyphs.
+    text->outline = true;
+    mesh = UIMesh{};
+    text->Populate(mesh, 1.0f);
+    ASSERT_EQ(mesh.vertices.size(), 16u);
+    EXPECT_LT(mesh.vertices[0].params.z, mesh.vertices[8].params.z);
+}
+
+} // namespace engine::test

@@ -1,6 +1,7 @@
 #include "platform/render/showcase/Showcase.h"
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -420,6 +421,23 @@ void BuildShowcaseScene() {
     Image* coinBack = Panel("CoinBack", ui, Vec2(1, 1), Vec2(1, 1), Vec2(-170, -70), Vec2(260, 84), Color(0.1f, 0.12f, 0.25f, 0.35f), 42);
     GameObject* coinIcon = UiObject("CoinIcon", &coinBack->transform(), Vec2(0, 0.5f), Vec2(0, 0.5f), Vec2(46, 0), Vec2(72, 72));
     coinIcon->AddComponent<Image>()->setSprite(CoinSprite());
+    // Interface particles: a gentle sparkle around the coin.
+    GameObject* sparkleGo = UiObject("Sparkle", &coinIcon->transform(), Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(10, 10));
+    auto* sparkle = sparkleGo->AddComponent<ParticleSystem>();
+    sparkle->shape = ParticleSystem::Shape::Sphere;
+    sparkle->shapeRadius = 70;
+    sparkle->startSpeed = Vec2(10, 40);
+    sparkle->startSize = Vec2(16, 30);
+    sparkle->startLifetime = Vec2(0.5f, 0.9f);
+    sparkle->rateOverTime = 6;
+    sparkle->simulationSpace = ParticleSystem::SimulationSpace::Local;
+    sparkle->startColorA = Color32(255, 250, 200);
+    sparkle->startColorB = Color32(255, 220, 90);
+    sparkle->sizeOverLifetime.keys = {{0, 0.4f}, {0.3f, 1.0f}, {1, 0.0f}};
+    sparkle->additive = true;
+    sparkle->useUnscaledTime = true;
+    sparkle->Play();
+    for (int i = 0; i < 30; ++i) sparkle->Simulate(1.0f / 30);
     Text* coins = Label("Coins", &coinBack->transform(), "1,250", 50, Vec2(0), Vec2(1), Vec2(36, 0), Vec2(-90, 0));
     coins->alignment = TextAnchor::MiddleCenter;
 
@@ -437,6 +455,46 @@ void BuildShowcaseScene() {
     Image* shine = Panel("Shine", &btnImg->transform(), Vec2(0, 0.5f), Vec2(1, 1), Vec2(0, -10), Vec2(-40, -24), Color(1, 1, 1, 0.22f), 40);
     shine->raycastTarget = false;
     Text* play = Label("Label", &btnImg->transform(), "PLAY", 84, Vec2(0), Vec2(1), Vec2(0, 4), Vec2(0));
+
+    // Skin preview: a second camera draws a turning character (on its own
+    // layer, far below the street) into a texture that a card shows.
+    constexpr int previewLayer = 8;
+    cam->cullingMask &= ~(1u << previewLayer);
+    GameObject* stage = GameObject::Create("PreviewStage");
+    stage->transform().setPosition(Vec3(0, -100, 0));
+    PersonLook skin;
+    skin.shirt = Color32(255, 200, 40);
+    skin.pants = Color32(70, 90, 200);
+    GameObject* model = BuildPerson(&stage->transform(), Vec3(0), 200, skin);
+    model->AddComponent<Spinner>()->degreesPerSecond = 60;
+    GameObject* previewCamGo = GameObject::Create("PreviewCamera", &stage->transform());
+    previewCamGo->transform().setLocalPosition(Vec3(0, 0.95f, -3.0f));
+    previewCamGo->transform().setLocalRotation(EulerToQuat(Vec3(4, 0, 0)));
+    Camera* previewCam = previewCamGo->AddComponent<Camera>();
+    previewCam->isMainCamera = false;
+    previewCam->fieldOfView = 33;
+    previewCam->cullingMask = 1u << previewLayer;
+    previewCam->clearFlags = Camera::ClearFlags::SolidColor;
+    previewCam->backgroundColor = Color(0, 0, 0, 0);
+    previewCam->targetTexture = std::make_shared<RenderTexture>(256, 320);
+    for (Transform* t : {&stage->transform()}) {
+        std::function<void(Transform&)> setLayer = [&](Transform& x) {
+            x.gameObject().setLayer(previewLayer);
+            for (Transform* c : x.Children()) setLayer(*c);
+        };
+        setLayer(*t);
+    }
+    Image* card = Panel("SkinCard", ui, Vec2(0, 0.5f), Vec2(0, 0.5f), Vec2(150, -330), Vec2(230, 290),
+                        Color(1, 1, 1, 0.8f), 36);
+    card->raycastTarget = false;
+    GameObject* previewGo = UiObject("Preview", &card->transform(), Vec2(0), Vec2(1), Vec2(0, -8), Vec2(-20, -36));
+    Image* preview = previewGo->AddComponent<Image>();
+    preview->setTexture(previewCam->targetTexture);
+    preview->preserveAspect = true;
+    preview->raycastTarget = false;
+    Image* badge = Panel("NewBadge", &card->transform(), Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, 10), Vec2(150, 56),
+                         Color32(255, 80, 110), 28);
+    Label("New", &badge->transform(), "NEW!", 38, Vec2(0), Vec2(1), Vec2(0, 2), Vec2(0));
     play->shadow = true;
     play->shadowOffset = Vec2(0, -6);
     play->shadowColor = Color(0, 0.25f, 0, 0.45f);
