@@ -129,6 +129,13 @@ TEST_F(Projection, MainCameraIsTheFirstEnabledScreenCamera) {
     EXPECT_EQ(Camera::main(), nullptr);
     // A render-texture camera uses its texture's size.
     EXPECT_EQ(preview->pixelWidth(), 64);
+    // A camera in another's overlay stack is drawn by that one only.
+    b->gameObject().SetActive(true);
+    EXPECT_FALSE(preview->isStacked());
+    b->stack.emplace_back(preview);
+    EXPECT_TRUE(preview->isStacked());
+    b->setEnabled(false);
+    EXPECT_FALSE(preview->isStacked());
 }
 
 using Renderers = RenderFixture;

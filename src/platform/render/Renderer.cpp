@@ -806,7 +806,7 @@ void Renderer::Render() {
     int instances = 0;
     std::vector<Camera*> cams;
     for (Camera* c : Camera::allCameras())
-        if (c->isActiveAndEnabled()) cams.push_back(c);
+        if (c->isActiveAndEnabled() && !c->isStacked()) cams.push_back(c);
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) {
         if (bool(a->targetTexture) != bool(b->targetTexture)) return bool(a->targetTexture);
         return a->depth < b->depth;
@@ -823,6 +823,15 @@ void Renderer::Render() {
             screenCleared = true;
         }
         instances += DrawCamera(*c);
+        for (const Ref<Camera>& overlay : c->stack) {
+            Camera* o = overlay.Get();
+            if (!o || !o->isActiveAndEnabled() || o == c) continue;
+            // An overlay draws into its base camera's target.
+            auto own = o->targetTexture;
+            o->targetTexture = c->targetTexture;
+            instances += DrawCamera(*o);
+            o->targetTexture = own;
+        }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, Screen::width(), Screen::height());
