@@ -23,6 +23,7 @@
 #include "platform/app/Random.h"
 #include "platform/core/Engine.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
@@ -166,6 +167,7 @@ int main(int argc, char** argv) {
         RunReport::AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
         ++frame;
         if (!opt.headless) {
+            if (Input::GetKeyDown(KeyCode::Escape)) App::Quit();
             if (!opt.screenshot.empty() && frame == opt.frames) {
                 std::string error;
                 if (!Renderer::Screenshot(opt.screenshot, &error))
