@@ -468,11 +468,11 @@ void BuildShowcaseScene() {
     GameObject* model = BuildPerson(&stage->transform(), Vec3(0), 200, skin);
     model->AddComponent<Spinner>()->degreesPerSecond = 60;
     GameObject* previewCamGo = GameObject::Create("PreviewCamera", &stage->transform());
-    previewCamGo->transform().setLocalPosition(Vec3(0, 0.95f, -3.0f));
-    previewCamGo->transform().setLocalRotation(EulerToQuat(Vec3(4, 0, 0)));
+    previewCamGo->transform().setLocalPosition(Vec3(0, 0.92f, -3.0f));
+    previewCamGo->transform().setLocalRotation(IdentityQuat());
     Camera* previewCam = previewCamGo->AddComponent<Camera>();
     previewCam->isMainCamera = false;
-    previewCam->fieldOfView = 33;
+    previewCam->fieldOfView = 37;
     previewCam->cullingMask = 1u << previewLayer;
     previewCam->clearFlags = Camera::ClearFlags::SolidColor;
     previewCam->backgroundColor = Color(0, 0, 0, 0);
