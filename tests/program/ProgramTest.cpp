@@ -8,6 +8,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <set>
+#include <stb_image.h>
+
 #include "platform/prefs/SqlitePrefsStore.h"
 #include <algorithm>
 #include <sys/wait.h>
@@ -142,6 +145,29 @@ TEST(ProgramTest, CorruptStoreIsMovedAsideAndTheGameStarts) {
         if (e.path().filename().string().find("prefs.sqlite3.corrupt") == 0) ++aside;
     EXPECT_EQ(aside, 1);
     EXPECT_EQ(Stored(d, "ScoreSave"), "{\"Count\":0}");
+}
+
+TEST(ProgramTest, WindowShowsTheFirstLevelInAScreenshot) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    std::string d = TempDir("window");
+    const std::string shot = d + "/shot.png";
+    Result r = RunFlick("--frames 90 --window 360x640 --screenshot " + shot + " --ads none --data-dir " + d,
+                        "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x800x24'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(px, nullptr) << "no PNG at " << shot;
+    EXPECT_EQ(w, 360);
+    EXPECT_EQ(h, 640);
+    std::set<int> colours;
+    for (int i = 0; i < w * h; ++i) colours.insert(px[i * 3] << 16 | px[i * 3 + 1] << 8 | px[i * 3 + 2]);
+    // Sky at the top, floor at the bottom: a level, not an empty clear colour.
+    const unsigned char* top = px + (5 * w + w / 2) * 3;
+    const unsigned char* bottom = px + ((h - 5) * w + w / 2) * 3;
+    EXPECT_GT(top[2], top[0]) << "sky is blue at the top";
+    EXPECT_NE(std::vector<int>(top, top + 3), std::vector<int>(bottom, bottom + 3));
+    EXPECT_GT(colours.size(), 200u);
+    stbi_image_free(px);
 }
 
 } // namespace
