@@ -13,7 +13,6 @@
 #include "diag/RunReport.h"
 #include "flow/GameManager.h"
 #include "platform/app/App.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/kit/LocalAdKit.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
@@ -179,7 +178,7 @@ int main(int argc, char** argv) {
     }
     FLICK_LOG("quit after " << frame << " frames, game time " << Time::time() << " s");
     RaiseSaveEventAndQuit();
-    AudioSystem::Get().Shutdown();
+    Engine::Shutdown();
     if (!opt.headless) Display::Close();
     if (!opt.report.empty() && !RunReport::Write(opt.report)) return 1;
     return 0;

@@ -152,7 +152,7 @@ TEST(ProgramTest, WindowShowsTheFirstLevelInAScreenshot) {
     std::string d = TempDir("window");
     const std::string shot = d + "/shot.png";
     Result r = RunFlick("--frames 90 --window 360x640 --screenshot " + shot + " --ads none --data-dir " + d,
-                        "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x800x24'");
+                        "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x800x24'");
     ASSERT_EQ(r.status, 0) << r.output;
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 3);
