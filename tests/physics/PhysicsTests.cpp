@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "physics/PhysicsFixture.h"
+#include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Layers.h"
 
 namespace physics_test {
@@ -296,6 +297,22 @@ TEST_F(PhysicsTest, NonFiniteInputIsDroppedAndLogged) {
     EXPECT_EQ(rb->angularVelocity(), Vec3(0));
     EXPECT_TRUE(IsFinite(rb->position()));
     EXPECT_NE(Log::Captured().find("non-finite"), std::string::npos);
+    // Broken shapes and joints are not handed over either.
+    GameObject* odd;
+    {
+        BuildScope s;
+        odd = GameObject::Create("odd");
+        odd->transform().setPosition(Vec3(3, 5, 0));
+        odd->AddComponent<Rigidbody>();
+        odd->AddComponent<CapsuleCollider>()->setHeight(nan);
+        odd->AddComponent<BoxCollider>()->setCenter(Vec3(inf, 0, 0));
+        auto* j = odd->AddComponent<CharacterJoint>();
+        j->connectedBody = rb;
+        j->anchor = Vec3(nan);
+    }
+    Step(5);
+    EXPECT_TRUE(IsFinite(odd->transform().position()));
+    EXPECT_FALSE(odd->GetComponent<CharacterJoint>()->IsConnected());
     Log::SetCapture(false);
     Log::SetEnabled(false);
 }

@@ -411,7 +411,8 @@ void WorldImpl::RebuildCollider(ColliderImpl* c) {
         int d = k->direction();
         float other = d == 0 ? std::max(a.y, a.z) : d == 1 ? std::max(a.x, a.z) : std::max(a.x, a.y);
         float r = safe(std::abs(k->radius()) * other);
-        float h = std::max(std::abs(k->height()) * a[d] - 2 * r, 0.0f);
+        float h = std::abs(k->height()) * a[d] - 2 * r;
+        if (!std::isfinite(h) || h < 0) h = 0;
         if (d == 0) c->shape = std::make_unique<btCapsuleShapeX>(r, h);
         else if (d == 2) c->shape = std::make_unique<btCapsuleShapeZ>(r, h);
         else c->shape = std::make_unique<btCapsuleShape>(r, h);
@@ -425,6 +426,10 @@ void WorldImpl::RebuildCollider(ColliderImpl* c) {
                     FLICK_LOG("MeshCollider " << col->name() << ": triangle index out of range, skipped");
                     continue;
                 }
+                if (!IsFinite(v[ix[i]] * s) || !IsFinite(v[ix[i + 1]] * s) || !IsFinite(v[ix[i + 2]] * s)) {
+                    FLICK_LOG("MeshCollider " << col->name() << ": non-finite vertex, triangle skipped");
+                    continue;
+                }
                 c->mesh->addTriangle(ToBt(v[ix[i]] * s), ToBt(v[ix[i + 1]] * s), ToBt(v[ix[i + 2]] * s));
             }
             if (c->mesh->getNumTriangles() > 0)
@@ -433,6 +438,7 @@ void WorldImpl::RebuildCollider(ColliderImpl* c) {
         if (!c->shape) c->mesh.reset();
     }
     c->volume = Volume(col, s);
+    if (!std::isfinite(c->volume)) c->volume = 1e-6f;
     c->info.layer = col->gameObject().layer();
     const bool isMesh = dynamic_cast<MeshCollider*>(col) != nullptr;
     if (!c->shape) {
@@ -509,6 +515,11 @@ void WorldImpl::RebuildBody(BodyImpl* b) {
         Vec3 com(0);
         for (ColliderImpl* c : b->solids) {
             Part p{inv * (c->WorldCenter() - bp), inv * c->WorldRotation(), c->volume};
+            if (!IsFinite(p.pos) || !IsFinite(p.rot)) {
+                FLICK_LOG("collider " << c->col->name() << ": non-finite pose, left out of its body");
+                p.pos = Vec3(0);
+                p.rot = Quat(1, 0, 0, 0);
+            }
             parts.push_back(p);
             total += p.w;
             com += p.pos * p.w;
@@ -575,6 +586,12 @@ void WorldImpl::RebuildJoint(JointImpl* j) {
     if (a == b) return;
     const Transform& ta = ra->transform();
     Vec3 worldAnchor = ta.TransformPoint(cj->anchor);
+    if (!IsFinite(worldAnchor) || !IsFinite(cj->axis) || !IsFinite(cj->swingAxis) || !IsFinite(ta.rotation()) ||
+        !std::isfinite(cj->lowTwistLimit) || !std::isfinite(cj->highTwistLimit) || !std::isfinite(cj->swing1Limit) ||
+        !std::isfinite(cj->swing2Limit)) {
+        FLICK_LOG("CharacterJoint " << cj->name() << ": non-finite set-up, joint not built");
+        return;
+    }
     Vec3 ax = SafeNormalize(cj->axis);
     if (ax == Vec3(0)) ax = Vec3(1, 0, 0);
     Vec3 sw = cj->swingAxis - ax * glm::dot(cj->swingAxis, ax);
