@@ -792,18 +792,29 @@ void WorldImpl::WriteBack() {
     if (orderDirty) {
         orderDirty = false;
         writeOrder.clear();
-        for (auto& b : bodies) writeOrder.push_back(b.get());
+        for (auto& b : bodies) {
+            writeOrder.push_back(b.get());
+            b->depth = -1;  // recounted below
+        }
     }
-    // Parents before children, so a child's write is not undone by its parent's.
-    for (BodyImpl* b : writeOrder) {
-        int d = 0;
-        for (const Transform* t = b->tf->parent(); t; t = t->parent()) ++d;
-        b->depth = d;
-    }
-    if (!std::is_sorted(writeOrder.begin(), writeOrder.end(),
-                        [](const BodyImpl* x, const BodyImpl* y) { return x->depth < y->depth; }))
+    // Parents before children, so a child's write is not undone by its
+    // parent's. Depths are recounted when a body's parent changed.
+    bool recount = false;
+    for (BodyImpl* b : writeOrder)
+        if (b->depth < 0 || b->tf->parent() != b->lastParent) {
+            recount = true;
+            break;
+        }
+    if (recount) {
+        for (BodyImpl* b : writeOrder) {
+            int d = 0;
+            for (const Transform* t = b->tf->parent(); t; t = t->parent()) ++d;
+            b->depth = d;
+            b->lastParent = b->tf->parent();
+        }
         std::stable_sort(writeOrder.begin(), writeOrder.end(),
                          [](const BodyImpl* x, const BodyImpl* y) { return x->depth < y->depth; });
+    }
     for (BodyImpl* b : writeOrder) {
         if (!b->inWorld) continue;
         Rigidbody* rb = b->rb;

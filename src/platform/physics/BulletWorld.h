@@ -92,6 +92,7 @@ struct BodyImpl {
     Vec3 preVelocity{0};
     float dampingDt = -1;
     int depth = 0;
+    const Transform* lastParent = nullptr;
     size_t index = 0;
 
     bool dynamic() const { return !rb->kinematic; }
