@@ -601,3 +601,58 @@ TEST_F(PhysicsTest, RemovingTheBodyMakesItsCollidersStatic) {
 
 } // namespace
 } // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+struct NestCase {
+    const char* name;
+    bool parentKinematic;
+    float rootScale;
+};
+
+class NestedBodies : public PhysicsTest, public ::testing::WithParamInterface<NestCase> {};
+
+// A parent moved by the simulation leaves a dynamic child where the
+// simulation put it; a parent moved by game code carries the child along (its
+// transform moved, so the child's body is teleported with it).
+TEST_P(NestedBodies, ChildFollowsTheSimulationOrItsMovedTransform) {
+    const NestCase c = GetParam();
+    GameObject* root = GameObject::Create("root");
+    root->transform().setLocalScale(Vec3(c.rootScale));
+    GameObject* parent;
+    GameObject* child;
+    {
+        BuildScope s;
+        parent = GameObject::Create("parent", &root->transform());
+        parent->transform().setPosition(Vec3(0, 10, 0));
+        auto* prb = parent->AddComponent<Rigidbody>();
+        prb->setIsKinematic(c.parentKinematic);
+        prb->setUseGravity(false);
+        parent->AddComponent<SphereCollider>()->setRadius(0.1f);
+        child = GameObject::Create("child", &parent->transform());
+        child->transform().setPosition(Vec3(3, 10, 0));
+        child->AddComponent<Rigidbody>()->setUseGravity(false);
+        child->AddComponent<SphereCollider>()->setRadius(0.1f);
+    }
+    child->GetComponent<Rigidbody>()->setVelocity(Vec3(0, 0, 1));
+    if (!c.parentKinematic) parent->GetComponent<Rigidbody>()->setVelocity(Vec3(0, 1, 0));
+    for (int i = 0; i < 100; ++i) {
+        if (c.parentKinematic) parent->transform().setPosition(Vec3(0, 10 + 0.01f * (i + 1), 0));  // driven by code
+        Step();
+    }
+    EXPECT_NEAR(parent->transform().position().y, 11, 0.02f);
+    Vec3 p = child->transform().position();
+    EXPECT_NEAR(p.x, 3, 1e-3f);
+    EXPECT_NEAR(p.y, c.parentKinematic ? 11.0f : 10.0f, 0.02f);
+    EXPECT_NEAR(p.z, 1, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NestedBodies,
+                         ::testing::Values(NestCase{"dynamic", false, 1}, NestCase{"kinematic", true, 1},
+                                           NestCase{"dynamicScaledRoot", false, 2},
+                                           NestCase{"kinematicScaledRoot", true, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace physics_test
