@@ -209,6 +209,7 @@ void WorldImpl::AddBody(Rigidbody* rb) {
     auto b = std::make_unique<BodyImpl>();
     b->rb = rb;
     b->tf = &rb->transform();
+    b->go = &rb->gameObject();
     b->info.kind = ObjKind::Body;
     b->info.body = b.get();
     b->placeholder = std::make_unique<btSphereShape>(0.05f);
@@ -245,6 +246,7 @@ void WorldImpl::RemoveBody(Rigidbody* rb) {
     std::erase(writeOrder, b);
     EraseSlot(bodies, b);
     attachDirty = structureDirty = true;
+    orderDirty = true;  // children may have pointed at it
 }
 
 void WorldImpl::AddCollider(Collider* col) {
@@ -252,6 +254,7 @@ void WorldImpl::AddCollider(Collider* col) {
     auto c = std::make_unique<ColliderImpl>();
     c->col = col;
     c->tf = &col->transform();
+    c->go = &col->gameObject();
     c->info.collider = c.get();
     c->index = colliders.size();
     col->impl = c.get();
@@ -411,7 +414,8 @@ void WorldImpl::RebuildCollider(ColliderImpl* c) {
         int d = k->direction();
         float other = d == 0 ? std::max(a.y, a.z) : d == 1 ? std::max(a.x, a.z) : std::max(a.x, a.y);
         float r = safe(std::abs(k->radius()) * other);
-        float h = std::max(std::abs(k->height()) * a[d] - 2 * r, 0.0f);
+        float h = std::abs(k->height()) * a[d] - 2 * r;
+        if (!std::isfinite(h) || h < 0) h = 0;
         if (d == 0) c->shape = std::make_unique<btCapsuleShapeX>(r, h);
         else if (d == 2) c->shape = std::make_unique<btCapsuleShapeZ>(r, h);
         else c->shape = std::make_unique<btCapsuleShape>(r, h);
@@ -425,6 +429,10 @@ void WorldImpl::RebuildCollider(ColliderImpl* c) {
                     FLICK_LOG("MeshCollider " << col->name() << ": triangle index out of range, skipped");
                     continue;
                 }
+                if (!IsFinite(v[ix[i]] * s) || !IsFinite(v[ix[i + 1]] * s) || !IsFinite(v[ix[i + 2]] * s)) {
+                    FLICK_LOG("MeshCollider " << col->name() << ": non-finite vertex, triangle skipped");
+                    continue;
+                }
                 c->mesh->addTriangle(ToBt(v[ix[i]] * s), ToBt(v[ix[i + 1]] * s), ToBt(v[ix[i + 2]] * s));
             }
             if (c->mesh->getNumTriangles() > 0)
@@ -433,6 +441,7 @@ void WorldImpl::RebuildCollider(ColliderImpl* c) {
         if (!c->shape) c->mesh.reset();
     }
     c->volume = Volume(col, s);
+    if (!std::isfinite(c->volume)) c->volume = 1e-6f;
     c->info.layer = col->gameObject().layer();
     const bool isMesh = dynamic_cast<MeshCollider*>(col) != nullptr;
     if (!c->shape) {
@@ -509,6 +518,11 @@ void WorldImpl::RebuildBody(BodyImpl* b) {
         Vec3 com(0);
         for (ColliderImpl* c : b->solids) {
             Part p{inv * (c->WorldCenter() - bp), inv * c->WorldRotation(), c->volume};
+            if (!IsFinite(p.pos) || !IsFinite(p.rot)) {
+                FLICK_LOG("collider " << c->col->name() << ": non-finite pose, left out of its body");
+                p.pos = Vec3(0);
+                p.rot = Quat(1, 0, 0, 0);
+            }
             parts.push_back(p);
             total += p.w;
             com += p.pos * p.w;
@@ -575,6 +589,12 @@ void WorldImpl::RebuildJoint(JointImpl* j) {
     if (a == b) return;
     const Transform& ta = ra->transform();
     Vec3 worldAnchor = ta.TransformPoint(cj->anchor);
+    if (!IsFinite(worldAnchor) || !IsFinite(cj->axis) || !IsFinite(cj->swingAxis) || !IsFinite(ta.rotation()) ||
+        !std::isfinite(cj->lowTwistLimit) || !std::isfinite(cj->highTwistLimit) || !std::isfinite(cj->swing1Limit) ||
+        !std::isfinite(cj->swing2Limit)) {
+        FLICK_LOG("CharacterJoint " << cj->name() << ": non-finite set-up, joint not built");
+        return;
+    }
     Vec3 ax = SafeNormalize(cj->axis);
     if (ax == Vec3(0)) ax = Vec3(1, 0, 0);
     Vec3 sw = cj->swingAxis - ax * glm::dot(cj->swingAxis, ax);
@@ -622,22 +642,19 @@ void WorldImpl::Sync() {
         for (auto& j : joints)
             if (j->dirty) RebuildJoint(j.get());
     }
-    // Layer changes and kind changes need fresh broadphase pairs.
-    for (auto& c : colliders) {
-        if (c->col->gameObject().layer() != c->info.layer) {
-            c->info.layer = c->col->gameObject().layer();
-            if (c->attached && !c->obj) c->attached->readd = true;
-            if (c->inWorld) {
-                RemoveColliderObject(c.get());
-                AddColliderObject(c.get());
-            }
-        }
-    }
-    for (auto& b : bodies) {
-        if (b->readd || (!b->usesCompound && b->solids.size() == 1 && b->info.layer != b->solids[0]->info.layer) ||
-            ((b->usesCompound || b->solids.empty()) && b->info.layer != b->rb->gameObject().layer())) {
+    SyncTransforms();
+}
+
+void WorldImpl::SyncTransforms() {
+    if (!world) return;
+    // One pass over bodies and one over colliders: layer changes and kind
+    // changes (they need fresh broadphase pairs), then poses moved by game code.
+    for (auto& up : bodies) {
+        BodyImpl* b = up.get();
+        const int layer = (b->usesCompound || b->solids.empty()) ? b->go->layer() : b->solids[0]->go->layer();
+        if (b->readd || layer != b->info.layer) {
             b->readd = false;
-            b->info.layer = b->usesCompound || b->solids.empty() ? b->rb->gameObject().layer() : b->solids[0]->info.layer;
+            b->info.layer = layer;
             if (b->inWorld) {
                 world->removeRigidBody(b->body.get());
                 b->RefreshInfo();
@@ -650,14 +667,6 @@ void WorldImpl::Sync() {
                     }
             }
         }
-    }
-    SyncTransforms();
-}
-
-void WorldImpl::SyncTransforms() {
-    if (!world) return;
-    for (auto& up : bodies) {
-        BodyImpl* b = up.get();
         if (!b->inWorld) continue;
         const Transform& t = *b->tf;
         const uint64_t v = t.Version();
@@ -678,6 +687,13 @@ void WorldImpl::SyncTransforms() {
     }
     for (auto& up : colliders) {
         ColliderImpl* c = up.get();
+        if (c->go->layer() != c->info.layer) {
+            c->info.layer = c->go->layer();
+            if (c->inWorld) {
+                RemoveColliderObject(c);
+                AddColliderObject(c);
+            }
+        }
         if (!c->inWorld) continue;
         const Transform& t = *c->tf;
         const uint64_t v = t.Version();
@@ -752,10 +768,23 @@ void WorldImpl::Step(float dt) {
     ScanContacts(dt);
 }
 
+// The transform-space world pose of a body in the simulation (its
+// transform's pose once written back).
+static void BodyPose(BodyImpl* b, int step) {
+    if (b->poseStep == step) return;
+    const btTransform& w = b->body->getWorldTransform();
+    b->poseQ = FromBt(w.getRotation());
+    b->poseP = FromBt(w.getOrigin()) - b->poseQ * b->com;
+    b->poseStep = step;
+}
+
 // Sets a transform's world pose from the simulation. Under an unscaled parent
-// the local pose follows from the parent's position and rotation directly,
-// which is much cheaper than inverting its matrix; otherwise the general path.
-static void WritePose(Transform& t, const Vec3& p, const Quat& q) {
+// the local pose follows from the parent's world pose directly, which is much
+// cheaper than inverting its matrix; when the parent is itself a body its pose
+// is already at hand (parents are written first, and a body's transform always
+// matches its simulated pose at this point). Otherwise the general path.
+static void WritePose(BodyImpl* b, const Vec3& p, const Quat& q, int step) {
+    Transform& t = *b->tf;
     const Transform* parent = t.parent();
     if (!parent) {
         t.SetWorldFromPhysics(p, q);
@@ -766,8 +795,18 @@ static void WritePose(Transform& t, const Vec3& p, const Quat& q) {
         t.SetWorldFromPhysics(p, q);
         return;
     }
-    const Quat inv = glm::conjugate(parent->rotation());
-    t.SetLocalPositionAndRotation(inv * (p - parent->position()), inv * q);
+    Vec3 pp;
+    Quat pq;
+    if (BodyImpl* pb = b->parentBody; pb && pb->inWorld) {
+        BodyPose(pb, step);
+        pp = pb->poseP;
+        pq = pb->poseQ;
+    } else {
+        pp = parent->position();
+        pq = parent->rotation();
+    }
+    const Quat inv = glm::conjugate(pq);
+    t.SetLocalPositionAndRotation(inv * (p - pp), inv * q);
     t.lastPhysicsVersion = t.Version();
 }
 
@@ -775,18 +814,33 @@ void WorldImpl::WriteBack() {
     if (orderDirty) {
         orderDirty = false;
         writeOrder.clear();
-        for (auto& b : bodies) writeOrder.push_back(b.get());
+        for (auto& b : bodies) {
+            writeOrder.push_back(b.get());
+            b->depth = -1;  // recounted below
+        }
     }
-    // Parents before children, so a child's write is not undone by its parent's.
-    for (BodyImpl* b : writeOrder) {
-        int d = 0;
-        for (const Transform* t = b->tf->parent(); t; t = t->parent()) ++d;
-        b->depth = d;
-    }
-    if (!std::is_sorted(writeOrder.begin(), writeOrder.end(),
-                        [](const BodyImpl* x, const BodyImpl* y) { return x->depth < y->depth; }))
+    // Parents before children, so a child's write is not undone by its
+    // parent's. Depths (and the parent's body) are found again when a body's
+    // parent changed or bodies came or went.
+    bool recount = false;
+    for (BodyImpl* b : writeOrder)
+        if (b->depth < 0 || b->tf->parent() != b->lastParent) {
+            recount = true;
+            break;
+        }
+    if (recount) {
+        for (BodyImpl* b : writeOrder) {
+            int d = 0;
+            for (const Transform* t = b->tf->parent(); t; t = t->parent()) ++d;
+            b->depth = d;
+            b->lastParent = b->tf->parent();
+            Rigidbody* prb = b->lastParent ? b->lastParent->gameObject().GetComponent<Rigidbody>() : nullptr;
+            b->parentBody = prb ? prb->impl : nullptr;
+        }
         std::stable_sort(writeOrder.begin(), writeOrder.end(),
                          [](const BodyImpl* x, const BodyImpl* y) { return x->depth < y->depth; });
+    }
+    const int step = steps;
     for (BodyImpl* b : writeOrder) {
         if (!b->inWorld) continue;
         Rigidbody* rb = b->rb;
@@ -795,10 +849,9 @@ void WorldImpl::WriteBack() {
         rb->hasMoveTarget = rb->hasMoveRotation = false;
         if (!b->dynamic()) {
             if (moved) {
-                const btTransform& w = bb->getWorldTransform();
-                Quat q = FromBt(w.getRotation());
-                rb->transform().SetWorldFromPhysics(FromBt(w.getOrigin()) - q * b->com, q);
-                b->syncedVersion = rb->transform().Version();
+                BodyPose(b, step);
+                b->tf->SetWorldFromPhysics(b->poseP, b->poseQ);
+                b->syncedVersion = b->tf->Version();
             }
             continue;
         }
@@ -807,10 +860,9 @@ void WorldImpl::WriteBack() {
         btVector3 w = bb->getAngularVelocity();
         float maxW = rb->maxAngularValue;
         if (maxW >= 0 && w.length2() > maxW * maxW) bb->setAngularVelocity(w * (maxW / w.length()));
-        const btTransform& pose = bb->getWorldTransform();
-        if (!Finite(pose)) continue;
-        Quat q = FromBt(pose.getRotation());
-        WritePose(*b->tf, FromBt(pose.getOrigin()) - q * b->com, q);
+        if (!Finite(bb->getWorldTransform())) continue;
+        BodyPose(b, step);
+        WritePose(b, b->poseP, b->poseQ, step);
         b->syncedVersion = b->tf->Version();
     }
 }

@@ -15,6 +15,7 @@
 
 namespace engine {
 class CharacterJoint;
+class GameObject;
 }
 
 namespace engine::physics_detail {
@@ -47,6 +48,7 @@ inline btTransform ToBt(const Vec3& p, const Quat& q) { return btTransform(ToBt(
 struct ColliderImpl {
     Collider* col = nullptr;
     Transform* tf = nullptr;
+    const GameObject* go = nullptr;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> mesh;
     std::unique_ptr<btCollisionObject> obj;  // static or trigger object; null when part of a body
@@ -76,6 +78,7 @@ struct JointImpl {
 struct BodyImpl {
     Rigidbody* rb = nullptr;
     Transform* tf = nullptr;
+    const GameObject* go = nullptr;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btSphereShape> placeholder;
@@ -92,6 +95,11 @@ struct BodyImpl {
     Vec3 preVelocity{0};
     float dampingDt = -1;
     int depth = 0;
+    const Transform* lastParent = nullptr;
+    BodyImpl* parentBody = nullptr;  // the body on the parent transform, if any
+    Vec3 poseP{0};                   // transform-space world pose, valid for poseStep
+    Quat poseQ{1, 0, 0, 0};
+    int poseStep = -1;
     size_t index = 0;
 
     bool dynamic() const { return !rb->kinematic; }

@@ -7,7 +7,10 @@
 // game code, an animator, a tween) and pushes dynamic bodies on the way. A
 // dynamic body writes its pose back to the transform after every step; if game
 // code moves the transform of a dynamic body in between, the body is
-// teleported there at the next step (its velocity is kept).
+// teleported there at the next step (its velocity is kept); moving a parent
+// transform from code moves the children's bodies the same way, while a
+// parent moved by the simulation leaves its dynamic children where the
+// simulation put them.
 //
 // Forces use the four usual modes:
 //   Force           continuous, mass-dependent:   dv = F / m * dt  (over the next step)
