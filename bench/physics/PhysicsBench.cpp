@@ -81,11 +81,11 @@ struct RawWorld {
 btVector3 Bt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
 
 void BuildRaw(RawWorld& w, const Launch& l) {
-    const auto& spec = ragdoll::Parts();
+    const auto& layout = ragdoll::Parts();
     std::vector<btRigidBody*> mine;
     // The same drag our layer derives from the default angular drag of 0.05 at this step.
     const float angDamp = float(1.0 - std::pow(1.0 + kStep * 0.05, -1.0 / kStep));
-    for (const auto& s : spec) {
+    for (const auto& s : layout) {
         std::unique_ptr<btCollisionShape> shape;
         if (s.shape == 0)
             shape = std::make_unique<btBoxShape>(Bt(s.size * 0.5f));
@@ -109,8 +109,8 @@ void BuildRaw(RawWorld& w, const Launch& l) {
         w.shapes.push_back(std::move(shape));
         w.bodies.push_back(std::move(body));
     }
-    for (size_t i = 1; i < spec.size(); ++i) {
-        const auto& s = spec[i];
+    for (size_t i = 1; i < layout.size(); ++i) {
+        const auto& s = layout[i];
         btRigidBody* a = mine[i];
         btRigidBody* b = mine[size_t(s.parent)];
         // Twist about local Y, swing 1 about local X (as the layer's builder sets them).

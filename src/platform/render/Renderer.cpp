@@ -86,9 +86,9 @@ void main() {
     float diff = clamp(ndl * 0.65 + 0.35, 0.0, 1.0);
     vec3 hemi = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
     vec3 h = normalize(uSunDir + v);
-    float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.22 * step(0.0, ndl);
+    float specular = pow(max(dot(n, h), 0.0), 32.0) * 0.22 * step(0.0, ndl);
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
-    vec3 lit = base.rgb * (hemi + uSunColor * diff) + (spec * uSunColor + rim * uAmbSky);
+    vec3 lit = base.rgb * (hemi + uSunColor * diff) + (specular * uSunColor + rim * uAmbSky);
     lit = mix(lit, base.rgb, vParams.x);
     if (vParams.y > 0.5) lit = vec3(dot(lit, vec3(0.299, 0.587, 0.114)));
     if (uFog.x >= 0.0) {
