@@ -8,6 +8,7 @@
 #include "combat/EnemyZone.h"
 #include "combat/PlayerDeath.h"
 #include "flow/GameManager.h"
+#include "platform/app/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
@@ -154,6 +155,7 @@ void AutoPlayer::Update() {
     MoveTo(AimPoint(yaw, pitch));
     const bool woundUp = Time::time() - pressTime >= windUpSeconds;
     if (woundUp && horizontal <= reach && horizontal >= strikeNear) {
+        FLICK_LOG("autoplay: flick at " << t->name() << " " << horizontal << " m, yaw " << yaw << " pitch " << pitch);
         Release(pointer);
         ++flicks;
         phase = Phase::Idle;
