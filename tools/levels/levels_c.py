@@ -1,0 +1,1 @@
+from levelkit import *  # noqa
