@@ -173,7 +173,17 @@ class Level:
         self.space(r0, r1, f0, f1, walls=parapet, gaps=gaps, parapet=True, color=roof, group=group)
         self.p[1] = old
 
-    def stairs(self, run, rise, width=3.0, r=0.0, f=0.0, color="accent", side_walls=False, group=None):
+    def wall(self, r0, r1, f0, f1, y0=0.0, y1=4.0, color="wall", group=None):
+        self.piece("wall", r0, r1, f0, f1, self.p[1] + y0, self.p[1] + y1, color, group)
+
+    def slope(self, run, rise, width=4.0, color="dark", side_walls=True):
+        """A ramp from the cursor with the route down (or up) it."""
+        self.stairs(run, rise, width, color=color, side_walls=side_walls, kind="ramp")
+        self.go(run / 2, dy=rise / 2)
+        self.go(run / 2, dy=rise / 2)
+
+    def stairs(self, run, rise, width=3.0, r=0.0, f=0.0, color="accent", side_walls=False, group=None,
+               kind="stairs"):
         """A flight from the cursor's floor (at `f` ahead) rising `rise` (negative: going down)
         over `run` metres along the heading."""
         n = max(2, int(round(abs(rise) / STEP)))
@@ -181,8 +191,10 @@ class Level:
         base = self.p[1] if rise > 0 else self.p[1] + rise
         yaw = self.h if rise > 0 else (self.h + 180) % 360
         big = self.h % 180 == 0
-        g = {"kind": "stairs", "position": [c[0], base, c[2]], "rotation": [0, yaw, 0],
-             "size": [width, abs(rise), run], "color": color, "steps": n}
+        g = {"kind": kind, "position": [c[0], base, c[2]], "rotation": [0, yaw, 0],
+             "size": [width, abs(rise), run], "color": color}
+        if kind == "stairs":
+            g["steps"] = n
         if group:
             g["group"] = group
         self.geometry.append(g)
@@ -259,14 +271,15 @@ class Level:
             out.append(en)
         return out
 
-    def stop(self, enemies, face=0, actions=None, delay=None, label=None):
+    def stop(self, enemies, face=0, actions=None, delay=None, label=None, aim=0):
         """The rig stops at the last waypoint until the zone is cleared. It ends up facing
         the heading turned by `face`; enemies are placed in that frame."""
         if not self.seg:
             raise DesignError("%s: stop without a waypoint" % self.name)
         w = self.seg[-1]
         yaw = (self.h + face) % 360
-        w["rotation"] = [0, yaw, 0]
+        look = (yaw + aim) % 360   # `aim` turns the rig without turning the enemies' frame
+        w["rotation"] = [0, look, 0]
         zid = label or self._zone_id()
         w["zone"] = zid
         if actions:
@@ -274,7 +287,7 @@ class Level:
         if delay is not None:
             w["actionDelay"] = delay
         self.zones.append({"id": zid, "enemies": self._place(enemies, yaw)})
-        self.stops.append((list(w["position"]), yaw, zid))
+        self.stops.append((list(w["position"]), look, zid))
         self.end()
         if face:
             self.h = yaw
