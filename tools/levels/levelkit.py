@@ -599,3 +599,54 @@ def check(level, zones_range=(3, 7)):
         if level.elevator and math.dist(dec["position"], level.elevator["position"]) < 6:
             say("%s: decoy next to the real elevator" % n)
     return problems
+
+
+def _passage(self, pts, width=4.0, h=4.0, color="floor", wall_color="wall", dy=0.0, caps=""):
+    """Corridors along a polyline of world (x, z) corners, walled on both sides, the walls
+    running round the outside of every corner and stopping short on the inside.
+    `caps` closes the start ("S") and/or the end ("E") with a wall."""
+    y = self.p[1] + dy
+    half = width / 2
+    n = len(pts)
+
+    def turn(i):  # +1 right turn, -1 left turn, 0 at the ends
+        if i <= 0 or i >= n - 1:
+            return 0
+        a, b, c = pts[i - 1], pts[i], pts[i + 1]
+        d1 = (b[0] - a[0], b[1] - a[1])
+        d2 = (c[0] - b[0], c[1] - b[1])
+        cross = d1[0] * d2[1] - d1[1] * d2[0]
+        return -1 if cross > 0 else 1   # +Z forward, +X right: a turn towards +X from +Z is right
+
+    for i in range(n - 1):
+        a, b = pts[i], pts[i + 1]
+        L = math.hypot(b[0] - a[0], b[1] - a[1])
+        hd = math.degrees(math.atan2(b[0] - a[0], b[1] - a[1])) % 360
+        old = (self.p, self.h)
+        self.p, self.h = [a[0], y, a[1]], hd
+        t0, t1 = turn(i), turn(i + 1)
+        self.piece("floor", -half, half, -half if i == 0 or t0 else 0, L + half, y - 0.2, y, color)
+        for side in (-1, 1):   # -1 left, +1 right
+            # at a corner the wall on the turn's outside runs round it, the inside one stops short
+            s0 = -half if (t0 == -side or i == 0) else half
+            e1 = L + half if (t1 == -side or i == n - 2) else L - half
+            if t0 == 0 and i == 0:
+                s0 = -half
+            r = side * (half + 0.1)
+            self.piece("wall", r - 0.1, r + 0.1, s0, e1, y, y + h, wall_color)
+        if i == 0 and "S" in caps:
+            self.piece("wall", -half, half, -half - 0.2, -half, y, y + h, wall_color)
+        if i == n - 2 and "E" in caps:
+            self.piece("wall", -half, half, L + half, L + half + 0.2, y, y + h, wall_color)
+        self.p, self.h = old
+
+
+def _go_to(self, x, z, dy=0.0, **kw):
+    """A waypoint at world (x, z); the heading becomes the direction travelled."""
+    dx, dz = x - self.p[0], z - self.p[2]
+    self.h = round(math.degrees(math.atan2(dx, dz))) % 360
+    return self.go(math.hypot(dx, dz), dy=dy, **kw)
+
+
+Level.passage = _passage
+Level.go_to = _go_to
