@@ -69,7 +69,7 @@ def W(r, f, hp=1, d=0.0, anim=None, up=0.0):
 KINDS = {"S": S, "M": M, "W": W}
 
 
-def row(kinds, f, span, hp=1, d=0.0, shift=0.0, dstep=0.0):
+def row(kinds, f, span, hp=1, d=0.0, shift=0.0, dstep=0.0, up=0.0):
     """Enemies side by side at distance `f`, spread over `span` metres.
     `kinds` is a string such as "SMS"; `hp` an int or a list per enemy."""
     n = len(kinds)
