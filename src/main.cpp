@@ -9,16 +9,20 @@
 #include <string>
 
 #include "content/LevelBuilder.h"
+#include "diag/AutoPlayer.h"
 #include "diag/RunReport.h"
 #include "flow/GameManager.h"
 #include "platform/app/App.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/kit/LocalAdKit.h"
+#include "platform/render/Display.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/UISystem.h"
 #include "platform/kit/VessikIntegration.h"
 #include "platform/app/Log.h"
 #include "platform/app/Random.h"
 #include "platform/core/Engine.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
@@ -42,7 +46,17 @@ struct Options {
     int levels = 0;
     std::string report;
     std::string ads = "local";
+    std::string window;
+    std::string screenshot;
+    bool autoplay = false;
 };
+
+// "540x960" → 540, 960; false for anything else.
+bool ParseWindowSize(const std::string& text, int& w, int& h) {
+    char x = 0, extra = 0;
+    return std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) == 3 && (x == 'x' || x == 'X') && w >= 64 &&
+           h >= 64 && w <= 16384 && h <= 16384;
+}
 
 // The app goes away: tell every behaviour and service, as a phone does when
 // the app is sent to the background, then that it quits.
@@ -67,6 +81,13 @@ int main(int argc, char** argv) {
     cli.add_option("--levels", opt.levels, "Play until this many levels have finished, then quit")
         ->check(CLI::Range(1, 1000000));
     cli.add_option("--report", opt.report, "Write a JSON report of the levels played and the frame times");
+    cli.add_option("--window", opt.window, "Window size, e.g. 540x960 (portrait by default)")
+        ->check([](const std::string& v) {
+            int w, h;
+            return ParseWindowSize(v, w, h) ? std::string() : std::string("expected WIDTHxHEIGHT, e.g. 540x960");
+        });
+    cli.add_option("--screenshot", opt.screenshot, "With --frames: write the last frame as a PNG, then quit");
+    cli.add_flag("--autoplay", opt.autoplay, "Let the built-in player play (also in the window)");
     cli.add_option("--ads", opt.ads, "Advertisements: local (placeholders), none (never ready), instant")
         ->check(CLI::IsMember({"local", "none", "instant"}));
     try {
@@ -86,6 +107,15 @@ int main(int argc, char** argv) {
     kit::ParseAdMode(opt.ads, adMode);
     kit::VessikIntegration::SetAdMode(adMode);
 
+    if (!opt.window.empty()) {
+        int w = 0, h = 0;
+        ParseWindowSize(opt.window, w, h);
+        Display::SetWindowSize(w, h);
+    }
+    if (!opt.screenshot.empty() && (opt.headless || opt.frames == 0)) {
+        std::fprintf(stderr, "flick: --screenshot needs a window and --frames N\n");
+        return 2;
+    }
     if (!opt.headless) {
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -93,8 +123,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "flick: no display available (DISPLAY is not set); run with --headless\n");
             return 1;
         }
-        std::fprintf(stderr, "flick: this build has no window yet; run with --headless\n");
-        return 1;
+        std::string error;
+        if (!Display::Open(0, 0, &error)) {
+            std::fprintf(stderr, "flick: cannot open the window: %s\n", error.c_str());
+            return 1;
+        }
+        Display::SetTitle("Flick");
     }
 
     // The player's progress: the durable store in the data folder. A damaged
@@ -102,9 +136,19 @@ int main(int argc, char** argv) {
     if (auto store = SqlitePrefsStore::Open(App::DataDir())) Prefs::Set(std::move(store));
 
     Engine::AddSystem(&InputSystem::Instance());
+    if (!opt.headless) {
+        Engine::AddSystem(&UISystem::Instance());
+        Engine::AddSystem(&Renderer::Instance());
+    }
     content::RegisterGameScenes();
     RunReport::Begin();
-    if (opt.levels > 0) ScriptedClear::Begin(0.5f, 180.0f);
+    if (opt.autoplay) {
+        AutoPlayer::Install();
+        // The built-in player does not watch advertisements unless asked to.
+        if (opt.ads == "local" && !cli.count("--ads")) kit::VessikIntegration::SetAdMode(kit::AdMode::None);
+    } else if (opt.levels > 0) {
+        ScriptedClear::Begin(0.5f, 180.0f);
+    }
     SceneManager::LoadSceneAsync("Boot");
 
     std::signal(SIGINT, OnSignal);
@@ -112,21 +156,30 @@ int main(int argc, char** argv) {
 
     FLICK_LOG("flick " << App::Version() << " seed " << opt.seed << (opt.headless ? " headless" : ""));
     std::unique_ptr<FrameClock> clock = std::make_unique<VirtualClock>(1.0 / opt.fps);
-    if (!opt.headless) clock = std::make_unique<RealClock>();
 
     long frame = 0;
     using Clock = std::chrono::steady_clock;
     while (!App::QuitRequested() && !signalled && (opt.frames == 0 || frame < opt.frames)) {
-        const double dt = clock->Tick();
+        const double dt = opt.headless ? clock->Tick() : Display::PaceFrame();
         const auto begin = Clock::now();
         Engine::Frame(dt);
         RunReport::AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
         ++frame;
+        if (!opt.headless) {
+            if (Input::GetKeyDown(KeyCode::Escape)) App::Quit();
+            if (!opt.screenshot.empty() && frame == opt.frames) {
+                std::string error;
+                if (!Renderer::Screenshot(opt.screenshot, &error))
+                    std::fprintf(stderr, "flick: no screenshot: %s\n", error.c_str());
+            }
+            Display::Present();
+        }
         if (opt.levels > 0 && RunReport::LevelsFinished() >= opt.levels) break;
     }
     FLICK_LOG("quit after " << frame << " frames, game time " << Time::time() << " s");
     RaiseSaveEventAndQuit();
-    AudioSystem::Get().Shutdown();
+    Engine::Shutdown();
+    if (!opt.headless) Display::Close();
     if (!opt.report.empty() && !RunReport::Write(opt.report)) return 1;
     return 0;
 }

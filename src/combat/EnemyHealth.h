@@ -1,24 +1,66 @@
 #pragma once
-// An enemy's hit points and death. This first cut carries the death state and
-// its events (what zones and the route need); the combat subsystem adds the
-// strikes, grey-out and falling death in place.
+// An enemy's hit points and death: strikes reported by its physics cost hit
+// points by source, the last one kills; death greys the figure out, tells
+// the zone (OnDeath), everyone else (OnSomeDeath) and the scene bindings
+// (onDeath), and disarms the enemy's killer. An enemy pushed well below where
+// it started dies of the fall, screaming once on the way down.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "combat/PhysicBase.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/core/SceneEvent.h"
+
+namespace engine {
+class MeshRenderer;
+class SkinnedMeshRenderer;
+}
 
 class EnemyHealth : public engine::Behaviour {
 public:
     float ShelbanHitCount = 1;
+    // Damage per strike by source; a source missing from the map counts 1.
+    std::map<ForceSource, float> forceImpact = {{ForceSource::Shelban, 1},
+                                                {ForceSource::PhysicObject, 1},
+                                                {ForceSource::ThrowObject, 1},
+                                                {ForceSource::ExtraKill, 999}};
+    engine::Ref<PhysicBase> enemyPhysic;
+    // The body: every part under it is greyed out at death.
+    engine::Ref<engine::SkinnedMeshRenderer> renderer;
+    std::vector<engine::Ref<engine::MeshRenderer>> additionalRenderers;
+    engine::Ref<engine::MeshRenderer> secondRenderer, thirdRenderer, fourRenderer;
     engine::Event<> OnDeath;
+    engine::SceneEvent onDeath;
     static inline engine::Event<> OnSomeDeath;
+    float startYPosition = 0;
+    bool needScreamFall = true;
+    std::string fallSound;
+    bool ignoreHeight = false;
+
+    // How far below the start a fall kills, and where the scream starts.
+    static constexpr float deathFall = 1.5f;
+    static constexpr float screamFall = 0.5f;
 
     bool IsDeath() const { return isDeath; }
-    // Dies now: raises OnDeath, then OnSomeDeath. Does nothing when already dead.
+    void OnHit(ForceSource source, const engine::Vec3& position);
+    // Dies now. Does nothing when already dead.
     void Death();
-    // Marks dead without any event (the enemy is being replaced).
+    // Marks dead without any event or grey-out (the enemy is being replaced).
     void SetDeathStatus() { isDeath = true; }
+    void MakeGrayScale();
 
-    static void ResetForTests() { OnSomeDeath.Clear(); }
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+    static void ResetForTests();
 
 private:
+    static void EnsureSubscribed();
+    static inline bool subscribed = false;
     bool isDeath = false;
+    bool hitSubscribed = false;
 };

@@ -1,22 +1,50 @@
 #pragma once
-// The player's death state in a level scene. Stand-in until the combat
-// subsystem arrives: it carries exactly what the level flow reads when a
-// level ends (dead or not, and what killed the player); the combat code will
-// grow this class in place.
+// The player's hits and death, on the rig. Each zone activation gives four
+// hits; enemies' punches, armed killers touching the rig and exhausted bite
+// meters each take one. The last one kills: the game freezes, the camera
+// turns (in real time) to what dealt it, and then the revive offer opens or
+// the level fails. A revive clears the current zone and play goes on.
 #include "combat/EnemyType.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+namespace engine {
+class Rigidbody;
+}
 
 class PlayerDeath : public engine::Behaviour {
 public:
-    // True when there is no player in the scene or it is dead.
-    static bool IsDead();
+    int health = 0;
+    static constexpr int maxHealth = 4;
     bool isDead = false;
     EnemyType KillByEnemyType = EnemyType::Empty;
     int KillByEnemyID = 0;
-};
+    engine::Event<> OnPlayerDeath;
+    engine::Event<> OnPlayerRevive;
+    engine::Ref<engine::Rigidbody> rigidbody;
+    static inline bool isReviveAnimationNow = false;
+    // Height of the look-at point above the rig's floor during the death turn.
+    static constexpr float lookHeight = 1.3f;
 
-#include "platform/core/World.h"
-inline bool PlayerDeath::IsDead() {
-    PlayerDeath* p = engine::FindObjectOfType<PlayerDeath>();
-    return !p || p->isDead;
-}
+    static PlayerDeath* Instance();
+    // True when there is no player in the scene or it is dead.
+    static bool IsDead();
+    static void SetHealth(int hp);
+    // One hit from sourcePosition by a killer of that kind and index.
+    void OnDeath(const engine::Vec3& sourcePosition, EnemyType enemyType, int enemyIndex);
+    bool CanRevive() const;
+    void Revived();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    static void ResetForTests();
+
+private:
+    void AfterDeathTurn();
+    void EndRevive();
+    static inline engine::Ref<PlayerDeath> instance;
+};

@@ -2,12 +2,23 @@
 
 #include <map>
 
-#include "combat/EnemyBehaviour.h"
-#include "combat/EnemyHealth.h"
+#include "combat/CameraShake.h"
+#include "combat/DamageTrigger.h"
+#include "combat/DeathTrigger.h"
 #include "combat/Hand.h"
 #include "combat/HandControllerNew.h"
+#include "combat/PlayerDamageEffect.h"
 #include "combat/PlayerDeath.h"
+#include "combat/ShelbanReadyZone.h"
+#include "combat/ShelbanZone.h"
+#include "content/EnemyPrefabs.h"
+#include "content/HandPrefab.h"
+#include "skills/SuperFlick.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
@@ -47,6 +58,62 @@ GameObject* BoxPart(const std::string& name, Transform* parent, const Vec3& loca
 }
 
 std::shared_ptr<Material> Lit(uint32_t rgb) { return Material::Create(ShaderKind::Lit, Hex(rgb)); }
+
+// The sparks of a landed flick, just past the fingertip.
+ParticleSystem* MakeHitBurst(Transform* zone) {
+    GameObject* fx = GameObject::Create("HitParticle", zone);
+    fx->transform().setLocalPosition(Vec3(-0.05f, -0.45f, -0.5f));
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->loop = false;
+    ps->rateOverTime = 0;
+    ps->bursts = {{0, 18}};
+    ps->shape = ParticleSystem::Shape::Sphere;
+    ps->shapeRadius = 0.08f;
+    ps->startSpeed = Vec2(1.5f, 4.0f);
+    ps->startLifetime = Vec2(0.18f, 0.4f);
+    ps->startSize = Vec2(0.04f, 0.11f);
+    ps->startColorA = Color32(255, 255, 255);
+    ps->startColorB = Color32(255, 214, 90);
+    ps->sizeOverLifetime.keys = {{0, 1.0f}, {1, 0.2f}};
+    ps->colorOverLifetime.keys = {{0, Color(1)}, {1, Color(1, 1, 1, 0)}};
+    ps->additive = true;
+    return ps;
+}
+
+// The red flash over the whole screen when the player is hit.
+void MakeDamageFlash() {
+    GameObject* canvasObject = GameObject::Create("DamageCanvas");
+    canvasObject->AddComponent<RectTransform>();
+    canvasObject->AddComponent<Canvas>()->sortingOrder = 50;
+    GameObject* flash = GameObject::Create("GetDamage", &canvasObject->transform());
+    auto* rt = flash->AddComponent<RectTransform>();
+    rt->setAnchors(Vec2(0), Vec2(1));
+    rt->setSizeDelta(Vec2(0));
+    auto* image = flash->AddComponent<Image>();
+    image->setColor(Color(0.95f, 0.08f, 0.08f, 0));
+    image->raycastTarget = false;
+    auto* animator = flash->AddComponent<Animator>();
+    static std::shared_ptr<const AnimatorController> controller = [] {
+        auto c = std::make_shared<AnimatorController>();
+        c->name = "DamageFlash";
+        auto rest = std::make_shared<AnimationClip>("FlashRest", 0.5f, true);
+        rest->AddScale("", 0, Vec3(1));
+        auto pulse = std::make_shared<AnimationClip>("GetDamage", 0.3f, false);
+        pulse->AddScale("", 0, Vec3(1.08f));
+        pulse->AddScale("", 0.3f, Vec3(1));
+        c->AddState("Rest", rest);
+        c->AddState("GetDamage", pulse);
+        auto& back = c->AddTransition("GetDamage", "Rest");
+        back.hasExitTime = true;
+        return c;
+    }();
+    animator->setRuntimeAnimatorController(controller);
+    animator->updateMode = AnimatorUpdateMode::UnscaledTime;
+    auto* effect = flash->AddComponent<PlayerDamageEffect>();
+    effect->animator = animator;
+    effect->flash = image;
+}
 
 } // namespace
 
@@ -123,6 +190,7 @@ GameObject* MakePiece(const PieceData& piece, Transform* parent, const LevelMate
 
 Rig MakeRig(const Pose& pose) {
     Rig rig;
+    BuildScope scope;
     GameObject* root = GameObject::Create("Rig");
     root->transform().SetPositionAndRotation(pose.position, EulerToQuat(pose.rotation));
     root->setLayer(Layers::Player);
@@ -132,8 +200,10 @@ Rig MakeRig(const Pose& pose) {
     capsule->setCenter(Vec3(0, 0.9f, 0));
     capsule->setRadius(0.35f);
     capsule->setHeight(1.8f);
-    root->AddComponent<PlayerDeath>();
+    PlayerDeath* death = root->AddComponent<PlayerDeath>();
+    (void)death;
     auto* mover = root->AddComponent<MoveController>();
+    auto* superFlick = root->AddComponent<SuperFlick>();
 
     GameObject* cam = GameObject::Create("Camera", &root->transform());
     cam->transform().setLocalPosition(Vec3(0, kEyeHeight, 0));
@@ -141,13 +211,50 @@ Rig MakeRig(const Pose& pose) {
     rig.camera->fieldOfView = 60;
     rig.camera->nearClipPlane = 0.05f;
     mover->hand = cam->AddComponent<HandControllerNew>();
+    cam->AddComponent<CameraShake>();
 
-    GameObject* handObject = GameObject::Create("Hand", &cam->transform());
-    Hand* hand = handObject->AddComponent<Hand>();
-    mover->handAnim = handObject->AddComponent<Animator>();
-    GameObject* leg = GameObject::Create("Leg", &root->transform());
-    leg->transform().setLocalPosition(Vec3(0.15f, 0.6f, 0.2f));
-    hand->LegAnimator = leg->AddComponent<Animator>();
+    Hand* hand = MakeHand(&cam->transform());
+    mover->handAnim = hand->gameObject().GetComponent<Animator>();
+    hand->LegAnimator = MakeLeg(&root->transform())->GetComponent<Animator>();
+
+    // The flick zone just ahead of the view, and the larger ready zone beyond it.
+    GameObject* zoneObject = GameObject::Create("ShelbanZone", &cam->transform());
+    zoneObject->setLayer(Layers::EnemyDetector);
+    auto* zoneBox = zoneObject->AddComponent<BoxCollider>();
+    zoneBox->setIsTrigger(true);
+    zoneBox->setSize(Vec3(1.9f, 2.5f, 2.3f));
+    ShelbanZone* flick = zoneObject->AddComponent<ShelbanZone>();
+    flick->playerCameraTransform = &cam->transform();
+    flick->superFlick = superFlick;
+    flick->particle = MakeHitBurst(&zoneObject->transform());
+    GameObject* readyObject = GameObject::Create("ShelbanReadyZone", &cam->transform());
+    readyObject->setLayer(Layers::EnemyDetector);
+    auto* readyBox = readyObject->AddComponent<BoxCollider>();
+    readyBox->setIsTrigger(true);
+    readyBox->setSize(Vec3(2.8f, 2.8f, 2.8f));
+    ShelbanReadyZone* ready = readyObject->AddComponent<ShelbanReadyZone>();
+    ready->shelbanZone = flick;
+    flick->shelbanReadyZone = ready;
+
+    // The player's body for contact hits, and the bite meter round it.
+    GameObject* deathObject = GameObject::Create("DeathTrigger", &root->transform());
+    deathObject->setLayer(Layers::Player);
+    deathObject->transform().setLocalPosition(Vec3(0, 0.9f, 0));
+    auto* deathBox = deathObject->AddComponent<BoxCollider>();
+    deathBox->setIsTrigger(true);
+    deathBox->setSize(Vec3(0.6f, 1.8f, 0.6f));
+    auto* deathTrigger = deathObject->AddComponent<DeathTrigger>();
+    deathTrigger->collider = deathBox;
+    deathTrigger->shelbanZone = flick;
+    GameObject* biteObject = GameObject::Create("DamageTrigger", &root->transform());
+    biteObject->setLayer(Layers::Player);
+    biteObject->transform().setLocalPosition(Vec3(0, 0.6f, 0.1f));
+    auto* biteBox = biteObject->AddComponent<BoxCollider>();
+    biteBox->setIsTrigger(true);
+    biteBox->setSize(Vec3(0.9f, 1.2f, 0.9f));
+    biteObject->AddComponent<DamageTrigger>()->camera = rig.camera;
+
+    MakeDamageFlash();
     rig.root = root;
     return rig;
 }
@@ -228,18 +335,13 @@ GameObject* MakeDoor(const PropData& prop, Transform* parent) {
 }
 
 GameObject* MakeEnemy(const EnemyData& enemy, Transform* zone) {
-    static const auto black = Lit(0x22252B);
-    GameObject* root = GameObject::Create(ToString(enemy.kind), zone);
-    root->transform().SetPositionAndRotation(enemy.pose.position, EulerToQuat(enemy.pose.rotation));
-    root->setLayer(Layers::Enemy);
-    auto* health = root->AddComponent<EnemyHealth>();
-    health->ShelbanHitCount = static_cast<float>(enemy.health);
-    auto* behaviour = root->AddComponent<EnemyBehaviour>();
-    behaviour->EnemyHealth = health;
-    behaviour->delay = enemy.delay;
-    BoxPart("Body", &root->transform(), Vec3(0, 0.9f, 0), Vec3(0.4f, 1.1f, 0.3f), black, false);
-    BoxPart("Head", &root->transform(), Vec3(0, 1.65f, 0), Vec3(0.35f, 0.35f, 0.35f), black, false);
-    return root;
+    switch (enemy.kind) {
+        case EnemyKind::Man: return MakePerson(enemy, zone, false);
+        case EnemyKind::Woman: return MakePerson(enemy, zone, true);
+        // Throwers, chickens, jetpacks and the army boss bring their own
+        // prefabs with the special enemies; until then they stand in as stickmen.
+        default: return MakeStickman(enemy, zone);
+    }
 }
 
 } // namespace content

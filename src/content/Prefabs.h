@@ -34,8 +34,10 @@ const StylePalette& PaletteFor(const std::string& style);
 engine::GameObject* MakePiece(const PieceData& piece, engine::Transform* parent, const LevelMaterials& mats);
 
 // The player rig at floor level: the route mover, a kinematic body, the
-// player's death state, the camera at eye height with the aiming controller,
-// the hand and the leg.
+// player's death state, the camera at eye height with the aiming controller
+// and the camera shake, the hand and the leg, the flick and ready zones
+// ahead of the view, the contact and bite triggers round the body, and the
+// screen's damage flash.
 struct Rig {
     engine::GameObject* root = nullptr;
     engine::Camera* camera = nullptr;
@@ -48,8 +50,9 @@ engine::GameObject* MakeElevator(const Pose& pose, bool decoy, engine::Transform
 // A door across the route.
 engine::GameObject* MakeDoor(const PropData& prop, engine::Transform* parent);
 
-// An enemy of the given kind, standing under its zone. Until the combat
-// prefabs exist this builds the figure with its health and activation.
+// An enemy of the given kind standing at the data's floor position under its
+// zone: a stickman, man or woman ragdoll with its whole behaviour set (see
+// EnemyPrefabs.h).
 engine::GameObject* MakeEnemy(const EnemyData& enemy, engine::Transform* zone);
 
 } // namespace content

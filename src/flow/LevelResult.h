@@ -27,6 +27,7 @@ struct LevelResult {
     int KilledByEnemyId = 0;
     int KilledInZoneId = 0;
 
+    bool operator==(const LevelResult&) const = default;
     FLICK_SAVE_FIELDS(LevelResult, Version, Level, LevelTime, ReceiveDollars, LevelName, LevelNameIndex, IsComplete,
                       NextLevelBonus, FPS_avg, FPS_perc1, FPS_perc5, KilledByEnemyType, KilledByEnemyId,
                       KilledInZoneId)

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "physics/PhysicsFixture.h"
+#include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Layers.h"
 
 namespace physics_test {
@@ -296,6 +297,22 @@ TEST_F(PhysicsTest, NonFiniteInputIsDroppedAndLogged) {
     EXPECT_EQ(rb->angularVelocity(), Vec3(0));
     EXPECT_TRUE(IsFinite(rb->position()));
     EXPECT_NE(Log::Captured().find("non-finite"), std::string::npos);
+    // Broken shapes and joints are not handed over either.
+    GameObject* odd;
+    {
+        BuildScope s;
+        odd = GameObject::Create("odd");
+        odd->transform().setPosition(Vec3(3, 5, 0));
+        odd->AddComponent<Rigidbody>();
+        odd->AddComponent<CapsuleCollider>()->setHeight(nan);
+        odd->AddComponent<BoxCollider>()->setCenter(Vec3(inf, 0, 0));
+        auto* j = odd->AddComponent<CharacterJoint>();
+        j->connectedBody = rb;
+        j->anchor = Vec3(nan);
+    }
+    Step(5);
+    EXPECT_TRUE(IsFinite(odd->transform().position()));
+    EXPECT_FALSE(odd->GetComponent<CharacterJoint>()->IsConnected());
     Log::SetCapture(false);
     Log::SetEnabled(false);
 }
@@ -506,6 +523,136 @@ TEST(Layers, MainCameraMaskDrawsEveryNamedLayer) {
     for (int l : {0, 1, 2, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 17, 18, 19}) bits |= 1u << l;
     EXPECT_EQ(bits, 950007u);
 }
+
+} // namespace
+} // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(PhysicsTest, MeshColliderFloorHoldsBodiesAndAnswersRays) {
+    {
+        BuildScope s;
+        GameObject* ground = GameObject::Create("ground");
+        ground->transform().setPosition(Vec3(0, 1, 0));
+        // Two triangles wound so that they face up.
+        ground->AddComponent<MeshCollider>()->SetMesh({{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, {0, 1, 2, 0, 2, 3});
+    }
+    GameObject* ball = Ball("ball", Vec3(0, 3, 0), 0.5f, true);
+    Step(200);
+    EXPECT_NEAR(ball->transform().position().y, 1.5f, 0.05f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(3, 5, 3), Vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.collider->name(), "ground");
+    EXPECT_NEAR(hit.point.y, 1, 1e-3f);
+    EXPECT_NEAR(std::abs(hit.normal.y), 1, 1e-3f);
+}
+
+TEST_F(PhysicsTest, StaticCollidersFollowTheirTransforms) {
+    GameObject* wall = Box("wall", Vec3(0, 0, 5), Vec3(1), false);
+    Step();
+    wall->transform().setPosition(Vec3(0, 0, 8));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(0), Vec3(0, 0, 1), hit));
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, CompoundBodyCentreOfMassAndPartRemoval) {
+    GameObject* root;
+    GameObject* weight;
+    {
+        BuildScope s;
+        root = GameObject::Create("root");
+        root->transform().setPosition(Vec3(0, 10, 0));
+        auto* rb = root->AddComponent<Rigidbody>();
+        rb->setUseGravity(false);
+        root->AddComponent<SphereCollider>()->setRadius(0.5f);
+        weight = GameObject::Create("weight", &root->transform());
+        weight->transform().setLocalPosition(Vec3(2, 0, 0));
+        weight->AddComponent<SphereCollider>()->setRadius(0.5f);
+    }
+    Step();
+    auto* rb = root->GetComponent<Rigidbody>();
+    EXPECT_NEAR(rb->worldCenterOfMass().x, 1, 1e-3f) << "two equal spheres: centre of mass between them";
+    EXPECT_EQ(weight->GetComponent<Collider>()->attachedRigidbody(), rb);
+    // A push through the centre of mass does not spin the body.
+    rb->AddForceAtPosition(Vec3(0, 0, 1), rb->worldCenterOfMass(), ForceMode::Impulse);
+    Step(10);
+    EXPECT_LT(glm::length(rb->angularVelocity()), 1e-3f);
+    EXPECT_NEAR(root->transform().position().x, 0, 1e-3f) << "the transform keeps its own origin";
+    weight->GetComponent<Collider>()->setEnabled(false);
+    Step();
+    EXPECT_NEAR(rb->worldCenterOfMass().x, root->transform().position().x, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast(Vec3(2, 20, root->transform().position().z), Vec3(0, -1, 0)));
+}
+
+TEST_F(PhysicsTest, RemovingTheBodyMakesItsCollidersStatic) {
+    GameObject* go = Box("crate", Vec3(0, 5, 0), Vec3(1), true);
+    Step(10);
+    auto* rb = go->GetComponent<Rigidbody>();
+    GameObject::Destroy(rb);
+    Step();
+    float y = go->transform().position().y;
+    Step(20);
+    EXPECT_EQ(go->transform().position().y, y);
+    EXPECT_EQ(go->GetComponent<Collider>()->attachedRigidbody(), nullptr);
+    EXPECT_TRUE(Physics::Raycast(Vec3(0, 20, 0), Vec3(0, -1, 0)));
+}
+
+} // namespace
+} // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+struct NestCase {
+    const char* name;
+    bool parentKinematic;
+    float rootScale;
+};
+
+class NestedBodies : public PhysicsTest, public ::testing::WithParamInterface<NestCase> {};
+
+// A parent moved by the simulation leaves a dynamic child where the
+// simulation put it; a parent moved by game code carries the child along (its
+// transform moved, so the child's body is teleported with it).
+TEST_P(NestedBodies, ChildFollowsTheSimulationOrItsMovedTransform) {
+    const NestCase c = GetParam();
+    GameObject* root = GameObject::Create("root");
+    root->transform().setLocalScale(Vec3(c.rootScale));
+    GameObject* parent;
+    GameObject* child;
+    {
+        BuildScope s;
+        parent = GameObject::Create("parent", &root->transform());
+        parent->transform().setPosition(Vec3(0, 10, 0));
+        auto* prb = parent->AddComponent<Rigidbody>();
+        prb->setIsKinematic(c.parentKinematic);
+        prb->setUseGravity(false);
+        parent->AddComponent<SphereCollider>()->setRadius(0.1f);
+        child = GameObject::Create("child", &parent->transform());
+        child->transform().setPosition(Vec3(3, 10, 0));
+        child->AddComponent<Rigidbody>()->setUseGravity(false);
+        child->AddComponent<SphereCollider>()->setRadius(0.1f);
+    }
+    child->GetComponent<Rigidbody>()->setVelocity(Vec3(0, 0, 1));
+    if (!c.parentKinematic) parent->GetComponent<Rigidbody>()->setVelocity(Vec3(0, 1, 0));
+    for (int i = 0; i < 100; ++i) {
+        if (c.parentKinematic) parent->transform().setPosition(Vec3(0, 10 + 0.01f * (i + 1), 0));  // driven by code
+        Step();
+    }
+    EXPECT_NEAR(parent->transform().position().y, 11, 0.02f);
+    Vec3 p = child->transform().position();
+    EXPECT_NEAR(p.x, 3, 1e-3f);
+    EXPECT_NEAR(p.y, c.parentKinematic ? 11.0f : 10.0f, 0.02f);
+    EXPECT_NEAR(p.z, 1, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NestedBodies,
+                         ::testing::Values(NestCase{"dynamic", false, 1}, NestCase{"kinematic", true, 1},
+                                           NestCase{"dynamicScaledRoot", false, 2},
+                                           NestCase{"kinematicScaledRoot", true, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace physics_test

@@ -50,9 +50,9 @@ inline Built Build(const engine::Vec3& origin, int layer = 0) {
     using namespace engine;
     Built out;
     BuildScope scope;
-    const auto& spec = Parts();
-    for (size_t i = 0; i < spec.size(); ++i) {
-        const PartSpec& s = spec[i];
+    const auto& layout = Parts();
+    for (size_t i = 0; i < layout.size(); ++i) {
+        const PartSpec& s = layout[i];
         Transform* parent = s.parent < 0 ? nullptr : &out.parts[size_t(s.parent)]->transform();
         GameObject* go = GameObject::Create(s.name, parent);
         go->setLayer(layer);

@@ -9,25 +9,27 @@ TEST_F(PhysicsTest, RagdollFallsToRestOnTheFloor) {
     ragdoll::Built r = ragdoll::Build(Vec3(0, 2, 0));
     Step();
     EXPECT_EQ(PhysicsSystem::Get().JointCount(), 10u);
+    for (size_t i = 0; i < r.parts.size(); ++i)  // each part's collider belongs to its own (nearest) body
+        EXPECT_EQ(r.parts[i]->GetComponent<Collider>()->attachedRigidbody(), r.bodies[i]);
     // A flick: the root is launched forwards and up.
     r.bodies[0]->AddForce(Vec3(0, 30, 60), ForceMode::Impulse);
-    const auto& spec = ragdoll::Parts();
+    const auto& layout = ragdoll::Parts();
     std::vector<float> rest;
-    for (size_t i = 1; i < spec.size(); ++i)
-        rest.push_back(glm::length(spec[i].pos - spec[size_t(spec[i].parent)].pos));
+    for (size_t i = 1; i < layout.size(); ++i)
+        rest.push_back(glm::length(layout[i].pos - layout[size_t(layout[i].parent)].pos));
     float maxStretch = 0;
     for (int f = 0; f < 600; ++f) {
         Step();
-        for (size_t i = 1; i < spec.size(); ++i) {
+        for (size_t i = 1; i < layout.size(); ++i) {
             float d = glm::distance(r.parts[i]->transform().position(),
-                                    r.parts[size_t(spec[i].parent)]->transform().position());
+                                    r.parts[size_t(layout[i].parent)]->transform().position());
             maxStretch = std::max(maxStretch, d - rest[i - 1]);
         }
     }
     EXPECT_LT(maxStretch, 0.15f) << "joints keep the parts together";
     for (size_t i = 0; i < r.parts.size(); ++i) {
         Vec3 p = r.parts[i]->transform().position();
-        SCOPED_TRACE(spec[i].name);
+        SCOPED_TRACE(layout[i].name);
         ASSERT_TRUE(IsFinite(p));
         EXPECT_GT(p.y, 0.0f) << "above the floor";
         EXPECT_LT(p.y, 0.6f) << "lying down";
@@ -48,7 +50,8 @@ TEST_F(PhysicsTest, JointPresenceAndRemovalWithTheConnectedBody) {
     EXPECT_EQ(PhysicsSystem::Get().JointCount(), 9u);
     Step(50);
     for (size_t i = 0; i < r.parts.size(); ++i) {
-        if (i != 2) EXPECT_TRUE(IsFinite(r.parts[i]->transform().position()));
+        if (i == 2) continue;
+        EXPECT_TRUE(IsFinite(r.parts[i]->transform().position()));
     }
 }
 

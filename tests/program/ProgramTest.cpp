@@ -5,6 +5,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <fstream>
+#include <sstream>
+
+#include <set>
+#include <stb_image.h>
+
+#include "platform/prefs/SqlitePrefsStore.h"
 #include <algorithm>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,6 +86,88 @@ TEST(ProgramTest, WindowWithoutDisplaySaysSoInOneLine) {
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.output.find("display"), std::string::npos) << r.output;
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+}
+
+// Reads the stored value of a key from a data folder's preference store.
+std::string Stored(const std::string& dir, const std::string& key) {
+    auto store = engine::SqlitePrefsStore::Open(dir);
+    return store ? store->Get(key) : "<no store>";
+}
+
+TEST(ProgramTest, FirstRunWritesTheDefaultBalanceAndTheKeyIndex) {
+    std::string d = TempDir("first");
+    Result r = RunFlick("--headless --frames 60 --data-dir " + d);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(Stored(d, "ScoreSave"), "{\"Count\":0}");
+    EXPECT_NE(Stored(d, "KostulSaveKeys").find("\"ScoreSave\""), std::string::npos) << Stored(d, "KostulSaveKeys");
+}
+
+TEST(ProgramTest, ThreeLevelsPlayInOrderAndTheirProgressIsStored) {
+    std::string d = TempDir("three");
+    const std::string report = d + "/report.json";
+    Result r = RunFlick("--headless --levels 3 --data-dir " + d + " --report " + report);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(Stored(d, "LevelsManagerSave"), "2");
+    const std::string result = Stored(d, "LevelResultSave");
+    // The record's fields, in their order.
+    const char* fields[] = {"Version", "Level", "LevelTime", "ReceiveDollars", "LevelName", "LevelNameIndex",
+                            "IsComplete", "NextLevelBonus", "FPS_avg", "FPS_perc1", "FPS_perc5",
+                            "KilledByEnemyType", "KilledByEnemyId", "KilledInZoneId"};
+    size_t at = 0;
+    for (const char* f : fields) {
+        size_t p = result.find(std::string("\"") + f + "\":", at);
+        ASSERT_NE(p, std::string::npos) << f << " in " << result;
+        at = p;
+    }
+    EXPECT_NE(result.find("\"LevelName\":\"Level0b\""), std::string::npos) << result;
+    std::ifstream in(report);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string json = text.str();
+    const size_t a = json.find("\"Level0\""), b = json.find("\"Level1\""), c = json.find("\"Level0b\"");
+    ASSERT_NE(a, std::string::npos) << json;
+    EXPECT_LT(a, b);
+    EXPECT_LT(b, c);
+    EXPECT_EQ(json.find("\"IsComplete\": false"), std::string::npos) << "every level is won at its elevator";
+    EXPECT_NE(json.find("\"frames\""), std::string::npos);
+}
+
+TEST(ProgramTest, CorruptStoreIsMovedAsideAndTheGameStarts) {
+    std::string d = TempDir("corrupt");
+    {
+        std::ofstream bad(d + "/prefs.sqlite3", std::ios::binary);
+        bad << "this is not a database, just bytes that were damaged";
+    }
+    Result r = RunFlick("--headless --frames 30 --data-dir " + d);
+    EXPECT_EQ(r.status, 0) << r.output;
+    int aside = 0;
+    for (auto& e : std::filesystem::directory_iterator(d))
+        if (e.path().filename().string().find("prefs.sqlite3.corrupt") == 0) ++aside;
+    EXPECT_EQ(aside, 1);
+    EXPECT_EQ(Stored(d, "ScoreSave"), "{\"Count\":0}");
+}
+
+TEST(ProgramTest, WindowShowsTheFirstLevelInAScreenshot) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    std::string d = TempDir("window");
+    const std::string shot = d + "/shot.png";
+    Result r = RunFlick("--frames 90 --window 360x640 --screenshot " + shot + " --ads none --data-dir " + d,
+                        "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x800x24'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(px, nullptr) << "no PNG at " << shot;
+    EXPECT_EQ(w, 360);
+    EXPECT_EQ(h, 640);
+    std::set<int> colours;
+    for (int i = 0; i < w * h; ++i) colours.insert(px[i * 3] << 16 | px[i * 3 + 1] << 8 | px[i * 3 + 2]);
+    // Sky at the top, floor at the bottom: a level, not an empty clear colour.
+    const unsigned char* top = px + (5 * w + w / 2) * 3;
+    const unsigned char* bottom = px + ((h - 5) * w + w / 2) * 3;
+    EXPECT_GT(top[2], top[0]) << "sky is blue at the top";
+    EXPECT_NE(std::vector<int>(top, top + 3), std::vector<int>(bottom, bottom + 3));
+    EXPECT_GT(colours.size(), 200u);
+    stbi_image_free(px);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "platform/app/App.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/showcase/Showcase.h"
@@ -49,6 +51,12 @@ int main(int argc, char** argv) {
                 status = 4;
             }
             const auto& s = Renderer::LastFrameStats();
+            // Where the camera sees the first stickman's chest (for the windowed test).
+            if (GameObject* man = GameObject::Find("Stickman"); man && Camera::main())
+                if (Transform* torso = man->transform().Find("Torso")) {
+                    const Vec3 s = Camera::main()->WorldToScreenPoint(torso->position());
+                    std::printf("stickman %d %d\n", int(s.x), int(s.y));
+                }
             std::printf("draw calls %d, triangles %d, instances %d, %s\n", s.drawCalls, s.triangles, s.meshInstances,
                         Display::GLDescription().c_str());
         }

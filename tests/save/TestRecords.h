@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "flow/LevelResult.h"
 #include "save/SaveCodec.h"
 
 namespace testrec {
@@ -71,29 +72,9 @@ struct SoundSettings {
     FLICK_SAVE_FIELDS(SoundSettings, IsCreated, soundVolume, musicVolume, soundEnabled, musicEnabled, vibrationEnabled)
 };
 
-enum class EnemyType { Empty, ThrowObject, Enemy, Animal };
-FLICK_SAVE_ENUM(EnemyType, Empty, ThrowObject, Enemy, Animal)
-
-struct LevelResult {
-    std::string Version;
-    int Level = 0;
-    int LevelTime = 0;
-    int ReceiveDollars = 0;
-    std::string LevelName;
-    std::string LevelNameIndex;
-    bool IsComplete = false;
-    bool NextLevelBonus = false;
-    int FPS_avg = 0;
-    int FPS_perc1 = 0;
-    int FPS_perc5 = 0;
-    EnemyType KilledByEnemyType = EnemyType::Empty;
-    int KilledByEnemyId = 0;
-    int KilledInZoneId = 0;
-    bool operator==(const LevelResult&) const = default;
-    FLICK_SAVE_FIELDS(LevelResult, Version, Level, LevelTime, ReceiveDollars, LevelName, LevelNameIndex, IsComplete,
-                      NextLevelBonus, FPS_avg, FPS_perc1, FPS_perc5, KilledByEnemyType, KilledByEnemyId,
-                      KilledInZoneId)
-};
+// The level result is the game's own record.
+using ::LevelResult;
+using ::EnemyType;
 
 struct QuestSave {
     int CurrentId = 0;

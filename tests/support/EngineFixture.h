@@ -17,6 +17,8 @@ class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::App::SetHeadless(true);
+        engine::App::SetResourceDir(FLICK_RESOURCE_DIR);
+        engine::App::SetAssetDir(FLICK_ASSET_DIR);
         engine::Engine::ResetForTests();
         engine::App::ResetForTests();
         ResetAllServices();

@@ -37,6 +37,9 @@ public:
     static double FixedAccumulator() { return accumulator; }
     // Resets the world, time and the fixed-step accumulator (systems stay registered).
     static void ResetForTests();
+    // At exit: every system shuts down and every object is destroyed, so
+    // pending routines and calls end cleanly.
+    static void Shutdown() { ResetForTests(); }
 
     // Upper bound of fixed steps in one frame, so a slow frame cannot spiral.
     static constexpr int maxFixedStepsPerFrame = 8;

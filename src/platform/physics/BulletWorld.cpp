@@ -31,44 +31,50 @@ bool Finite(const btTransform& t) {
 
 ObjInfo* InfoOf(const btCollisionObject* o) { return static_cast<ObjInfo*>(o->getUserPointer()); }
 
-bool BodyActive(const BodyImpl* b) { return b && b->rb->detectCollisions(); }
-
 } // namespace
 
 // ---------------------------------------------------------------- filter
 
 bool FilterCallback::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
-    auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
-    auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
-    const ObjInfo* a = InfoOf(o0);
-    const ObjInfo* b = InfoOf(o1);
+    const ObjInfo* a = InfoOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+    const ObjInfo* b = InfoOf(static_cast<btCollisionObject*>(p1->m_clientObject));
     if (!a || !b) return true;
-    if (!State().Collides(a->layer, b->layer)) return false;
+    if (!(a->layerBit & b->layerMask) || !(b->layerBit & a->layerMask)) return false;
+    const uint8_t both = a->flags & b->flags, any = a->flags | b->flags;
+    // Bodies with detectCollisions off (and their triggers) touch nothing; a
+    // body without solid colliders has nothing to touch with.
+    if ((any & ObjInfo::kOff) || !(both & ObjInfo::kSolid)) return false;
     // A body's own triggers never touch it.
     if (a->body && a->body == b->body) return false;
-    // Bodies with detectCollisions off (and their triggers) touch nothing.
-    if (a->body && !BodyActive(a->body)) return false;
-    if (b->body && !BodyActive(b->body)) return false;
-    const bool trigA = a->kind == ObjKind::Trigger, trigB = b->kind == ObjKind::Trigger;
-    if (!trigA && !trigB) {
-        // Solid pairs: at least one side must move by simulation, and a body
-        // without solid colliders has nothing to collide with.
-        if (a->kind == ObjKind::Body && !a->body->hasSolids()) return false;
-        if (b->kind == ObjKind::Body && !b->body->hasSolids()) return false;
-        const bool dynA = a->kind == ObjKind::Body && a->body->dynamic();
-        const bool dynB = b->kind == ObjKind::Body && b->body->dynamic();
-        return dynA || dynB;
-    }
-    if ((a->kind == ObjKind::Body && !a->body->hasSolids()) || (b->kind == ObjKind::Body && !b->body->hasSolids()))
-        return false;
-    // Trigger pairs need a body (kinematic or dynamic) on one side.
+    // Solid pairs: at least one side moves by simulation. Trigger pairs: a
+    // body (kinematic or dynamic) on at least one side.
+    if (!(any & ObjInfo::kTrigger)) return (any & ObjInfo::kDynamic) != 0;
     return a->body != nullptr || b->body != nullptr;
+}
+
+void BodyImpl::RefreshInfo() {
+    info.layer = (usesCompound || solids.empty()) ? rb->gameObject().layer() : solids[0]->col->gameObject().layer();
+    const int l = std::clamp(info.layer, 0, Layers::Count - 1);
+    info.layerBit = 1u << l;
+    info.layerMask = State().matrix[l];
+    info.flags = uint8_t((hasSolids() ? ObjInfo::kSolid : 0) | (rb->kinematic ? 0 : ObjInfo::kDynamic) |
+                         (rb->detect ? 0 : ObjInfo::kOff));
+}
+
+void ColliderImpl::RefreshInfo() {
+    info.layer = col->gameObject().layer();
+    const int l = std::clamp(info.layer, 0, Layers::Count - 1);
+    info.layerBit = 1u << l;
+    info.layerMask = State().matrix[l];
+    const bool trig = info.kind == ObjKind::Trigger;
+    const bool off = trig && info.body && !info.body->rb->detectCollisions();
+    info.flags = uint8_t(ObjInfo::kSolid | (trig ? ObjInfo::kTrigger : 0) | (off ? ObjInfo::kOff : 0));
 }
 
 // ---------------------------------------------------------------- poses
 
 Vec3 ColliderImpl::WorldCenter() const {
-    const Transform& t = col->transform();
+    const Transform& t = *tf;
     Vec3 c(0);
     if (auto* b = dynamic_cast<const BoxCollider*>(col)) c = b->center();
     else if (auto* s = dynamic_cast<const SphereCollider*>(col)) c = s->center();
@@ -76,10 +82,10 @@ Vec3 ColliderImpl::WorldCenter() const {
     return t.TransformPoint(c);
 }
 
-Quat ColliderImpl::WorldRotation() const { return col->transform().rotation(); }
+Quat ColliderImpl::WorldRotation() const { return tf->rotation(); }
 
 btTransform BodyImpl::PoseFromTransform() const {
-    const Transform& t = rb->transform();
+    const Transform& t = *tf;
     Quat q = t.rotation();
     return ToBt(t.position() + q * com, q);
 }
@@ -202,6 +208,8 @@ void WorldImpl::AddBody(Rigidbody* rb) {
     Ensure();
     auto b = std::make_unique<BodyImpl>();
     b->rb = rb;
+    b->tf = &rb->transform();
+    b->go = &rb->gameObject();
     b->info.kind = ObjKind::Body;
     b->info.body = b.get();
     b->placeholder = std::make_unique<btSphereShape>(0.05f);
@@ -238,12 +246,15 @@ void WorldImpl::RemoveBody(Rigidbody* rb) {
     std::erase(writeOrder, b);
     EraseSlot(bodies, b);
     attachDirty = structureDirty = true;
+    orderDirty = true;  // children may have pointed at it
 }
 
 void WorldImpl::AddCollider(Collider* col) {
     Ensure();
     auto c = std::make_unique<ColliderImpl>();
     c->col = col;
+    c->tf = &col->transform();
+    c->go = &col->gameObject();
     c->info.collider = c.get();
     c->index = colliders.size();
     col->impl = c.get();
@@ -257,30 +268,30 @@ void WorldImpl::RemoveCollider(Collider* col) {
     Detach(c);
     RemoveColliderObject(c);
     col->impl = nullptr;
-    // Forget solid contacts of this collider; triggers hear that it left.
+    // Forget solid contacts of this collider; triggers hear that it left,
+    // once it is wholly gone (a listener may query or change the world).
     std::erase_if(contactPairs, [c](const auto& kv) { return kv.first.a == c || kv.first.b == c; });
-    ExitPairsOf(c);
+    std::vector<Ref<Collider>> others = TakePairsOf(c);
     EraseSlot(colliders, c);
+    for (auto& r : others) {
+        Collider* o = r.Get();
+        if (!o || !o->impl) continue;  // the other side is gone as well
+        ForEachListener(*o, [&](Behaviour& b) { b.OnTriggerExit(*col); });
+    }
 }
 
-void WorldImpl::ExitPairsOf(ColliderImpl* c) {
+std::vector<Ref<Collider>> WorldImpl::TakePairsOf(ColliderImpl* c) {
     std::vector<Ref<Collider>> others;
+    Collider* self = c->col;
     for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
         if (it->first.a == c || it->first.b == c) {
-            Collider* self = c->col;
-            Ref<Collider> other = it->second.a.Get() == self ? it->second.b : it->second.a;
-            others.push_back(other);
+            others.push_back(it->second.a.Get() == self ? it->second.b : it->second.a);
             it = triggerPairs.erase(it);
         } else {
             ++it;
         }
     }
-    Collider* leaving = c->col;
-    for (auto& r : others) {
-        Collider* o = r.Get();
-        if (!o || !o->impl) continue;  // the other side is gone as well
-        ForEachListener(*o, [&](Behaviour& b) { b.OnTriggerExit(*leaving); });
-    }
+    return others;
 }
 
 void WorldImpl::Detach(ColliderImpl* c) {
@@ -331,6 +342,7 @@ void WorldImpl::RemoveColliderObject(ColliderImpl* c) {
 
 void WorldImpl::AddColliderObject(ColliderImpl* c) {
     if (c->inWorld || !c->obj) return;
+    c->RefreshInfo();
     world->addCollisionObject(c->obj.get(), -1, -1);
     c->inWorld = true;
 }
@@ -402,7 +414,8 @@ void WorldImpl::RebuildCollider(ColliderImpl* c) {
         int d = k->direction();
         float other = d == 0 ? std::max(a.y, a.z) : d == 1 ? std::max(a.x, a.z) : std::max(a.x, a.y);
         float r = safe(std::abs(k->radius()) * other);
-        float h = std::max(std::abs(k->height()) * a[d] - 2 * r, 0.0f);
+        float h = std::abs(k->height()) * a[d] - 2 * r;
+        if (!std::isfinite(h) || h < 0) h = 0;
         if (d == 0) c->shape = std::make_unique<btCapsuleShapeX>(r, h);
         else if (d == 2) c->shape = std::make_unique<btCapsuleShapeZ>(r, h);
         else c->shape = std::make_unique<btCapsuleShape>(r, h);
@@ -416,6 +429,10 @@ void WorldImpl::RebuildCollider(ColliderImpl* c) {
                     FLICK_LOG("MeshCollider " << col->name() << ": triangle index out of range, skipped");
                     continue;
                 }
+                if (!IsFinite(v[ix[i]] * s) || !IsFinite(v[ix[i + 1]] * s) || !IsFinite(v[ix[i + 2]] * s)) {
+                    FLICK_LOG("MeshCollider " << col->name() << ": non-finite vertex, triangle skipped");
+                    continue;
+                }
                 c->mesh->addTriangle(ToBt(v[ix[i]] * s), ToBt(v[ix[i + 1]] * s), ToBt(v[ix[i + 2]] * s));
             }
             if (c->mesh->getNumTriangles() > 0)
@@ -424,6 +441,7 @@ void WorldImpl::RebuildCollider(ColliderImpl* c) {
         if (!c->shape) c->mesh.reset();
     }
     c->volume = Volume(col, s);
+    if (!std::isfinite(c->volume)) c->volume = 1e-6f;
     c->info.layer = col->gameObject().layer();
     const bool isMesh = dynamic_cast<MeshCollider*>(col) != nullptr;
     if (!c->shape) {
@@ -500,6 +518,11 @@ void WorldImpl::RebuildBody(BodyImpl* b) {
         Vec3 com(0);
         for (ColliderImpl* c : b->solids) {
             Part p{inv * (c->WorldCenter() - bp), inv * c->WorldRotation(), c->volume};
+            if (!IsFinite(p.pos) || !IsFinite(p.rot)) {
+                FLICK_LOG("collider " << c->col->name() << ": non-finite pose, left out of its body");
+                p.pos = Vec3(0);
+                p.rot = Quat(1, 0, 0, 0);
+            }
             parts.push_back(p);
             total += p.w;
             com += p.pos * p.w;
@@ -528,6 +551,7 @@ void WorldImpl::RebuildBody(BodyImpl* b) {
     b->body->setWorldTransform(pose);
     b->body->setInterpolationWorldTransform(pose);
     b->syncedVersion = t.Version();
+    b->RefreshInfo();
     world->addRigidBody(b->body.get(), -1, -1);
     b->inWorld = true;
     b->ApplyGravity(State().gravity);
@@ -565,6 +589,12 @@ void WorldImpl::RebuildJoint(JointImpl* j) {
     if (a == b) return;
     const Transform& ta = ra->transform();
     Vec3 worldAnchor = ta.TransformPoint(cj->anchor);
+    if (!IsFinite(worldAnchor) || !IsFinite(cj->axis) || !IsFinite(cj->swingAxis) || !IsFinite(ta.rotation()) ||
+        !std::isfinite(cj->lowTwistLimit) || !std::isfinite(cj->highTwistLimit) || !std::isfinite(cj->swing1Limit) ||
+        !std::isfinite(cj->swing2Limit)) {
+        FLICK_LOG("CharacterJoint " << cj->name() << ": non-finite set-up, joint not built");
+        return;
+    }
     Vec3 ax = SafeNormalize(cj->axis);
     if (ax == Vec3(0)) ax = Vec3(1, 0, 0);
     Vec3 sw = cj->swingAxis - ax * glm::dot(cj->swingAxis, ax);
@@ -612,24 +642,22 @@ void WorldImpl::Sync() {
         for (auto& j : joints)
             if (j->dirty) RebuildJoint(j.get());
     }
-    // Layer changes and kind changes need fresh broadphase pairs.
-    for (auto& c : colliders) {
-        if (c->col->gameObject().layer() != c->info.layer) {
-            c->info.layer = c->col->gameObject().layer();
-            if (c->attached && !c->obj) c->attached->readd = true;
-            if (c->inWorld) {
-                RemoveColliderObject(c.get());
-                AddColliderObject(c.get());
-            }
-        }
-    }
-    for (auto& b : bodies) {
-        if (b->readd || (!b->usesCompound && b->solids.size() == 1 && b->info.layer != b->solids[0]->info.layer) ||
-            ((b->usesCompound || b->solids.empty()) && b->info.layer != b->rb->gameObject().layer())) {
+    SyncTransforms();
+}
+
+void WorldImpl::SyncTransforms() {
+    if (!world) return;
+    // One pass over bodies and one over colliders: layer changes and kind
+    // changes (they need fresh broadphase pairs), then poses moved by game code.
+    for (auto& up : bodies) {
+        BodyImpl* b = up.get();
+        const int layer = (b->usesCompound || b->solids.empty()) ? b->go->layer() : b->solids[0]->go->layer();
+        if (b->readd || layer != b->info.layer) {
             b->readd = false;
-            b->info.layer = b->usesCompound || b->solids.empty() ? b->rb->gameObject().layer() : b->solids[0]->info.layer;
+            b->info.layer = layer;
             if (b->inWorld) {
                 world->removeRigidBody(b->body.get());
+                b->RefreshInfo();
                 world->addRigidBody(b->body.get(), -1, -1);
                 b->ApplyGravity(State().gravity);
                 for (ColliderImpl* c : b->triggers)
@@ -639,16 +667,8 @@ void WorldImpl::Sync() {
                     }
             }
         }
-    }
-    SyncTransforms();
-}
-
-void WorldImpl::SyncTransforms() {
-    if (!world) return;
-    for (auto& up : bodies) {
-        BodyImpl* b = up.get();
         if (!b->inWorld) continue;
-        const Transform& t = b->rb->transform();
+        const Transform& t = *b->tf;
         const uint64_t v = t.Version();
         if (v == b->syncedVersion) continue;
         b->syncedVersion = v;
@@ -667,8 +687,15 @@ void WorldImpl::SyncTransforms() {
     }
     for (auto& up : colliders) {
         ColliderImpl* c = up.get();
+        if (c->go->layer() != c->info.layer) {
+            c->info.layer = c->go->layer();
+            if (c->inWorld) {
+                RemoveColliderObject(c);
+                AddColliderObject(c);
+            }
+        }
         if (!c->inWorld) continue;
-        const Transform& t = c->col->transform();
+        const Transform& t = *c->tf;
         const uint64_t v = t.Version();
         if (v == c->syncedVersion) continue;
         c->syncedVersion = v;
@@ -741,22 +768,79 @@ void WorldImpl::Step(float dt) {
     ScanContacts(dt);
 }
 
+// The transform-space world pose of a body in the simulation (its
+// transform's pose once written back).
+static void BodyPose(BodyImpl* b, int step) {
+    if (b->poseStep == step) return;
+    const btTransform& w = b->body->getWorldTransform();
+    b->poseQ = FromBt(w.getRotation());
+    b->poseP = FromBt(w.getOrigin()) - b->poseQ * b->com;
+    b->poseStep = step;
+}
+
+// Sets a transform's world pose from the simulation. Under an unscaled parent
+// the local pose follows from the parent's world pose directly, which is much
+// cheaper than inverting its matrix; when the parent is itself a body its pose
+// is already at hand (parents are written first, and a body's transform always
+// matches its simulated pose at this point). Otherwise the general path.
+static void WritePose(BodyImpl* b, const Vec3& p, const Quat& q, int step) {
+    Transform& t = *b->tf;
+    const Transform* parent = t.parent();
+    if (!parent) {
+        t.SetWorldFromPhysics(p, q);
+        return;
+    }
+    const Vec3 s = parent->lossyScale();
+    if (std::abs(s.x - 1) > 1e-6f || std::abs(s.y - 1) > 1e-6f || std::abs(s.z - 1) > 1e-6f) {
+        t.SetWorldFromPhysics(p, q);
+        return;
+    }
+    Vec3 pp;
+    Quat pq;
+    if (BodyImpl* pb = b->parentBody; pb && pb->inWorld) {
+        BodyPose(pb, step);
+        pp = pb->poseP;
+        pq = pb->poseQ;
+    } else {
+        pp = parent->position();
+        pq = parent->rotation();
+    }
+    const Quat inv = glm::conjugate(pq);
+    t.SetLocalPositionAndRotation(inv * (p - pp), inv * q);
+    t.lastPhysicsVersion = t.Version();
+}
+
 void WorldImpl::WriteBack() {
     if (orderDirty) {
         orderDirty = false;
         writeOrder.clear();
-        for (auto& b : bodies) writeOrder.push_back(b.get());
+        for (auto& b : bodies) {
+            writeOrder.push_back(b.get());
+            b->depth = -1;  // recounted below
+        }
     }
-    // Parents before children, so a child's write is not undone by its parent's.
-    for (BodyImpl* b : writeOrder) {
-        int d = 0;
-        for (const Transform* t = b->rb->transform().parent(); t; t = t->parent()) ++d;
-        b->depth = d;
-    }
-    if (!std::is_sorted(writeOrder.begin(), writeOrder.end(),
-                        [](const BodyImpl* x, const BodyImpl* y) { return x->depth < y->depth; }))
+    // Parents before children, so a child's write is not undone by its
+    // parent's. Depths (and the parent's body) are found again when a body's
+    // parent changed or bodies came or went.
+    bool recount = false;
+    for (BodyImpl* b : writeOrder)
+        if (b->depth < 0 || b->tf->parent() != b->lastParent) {
+            recount = true;
+            break;
+        }
+    if (recount) {
+        for (BodyImpl* b : writeOrder) {
+            int d = 0;
+            for (const Transform* t = b->tf->parent(); t; t = t->parent()) ++d;
+            b->depth = d;
+            b->lastParent = b->tf->parent();
+            Rigidbody* prb = b->lastParent ? b->lastParent->gameObject().GetComponent<Rigidbody>() : nullptr;
+            b->parentBody = prb ? prb->impl : nullptr;
+        }
         std::stable_sort(writeOrder.begin(), writeOrder.end(),
                          [](const BodyImpl* x, const BodyImpl* y) { return x->depth < y->depth; });
+    }
+    const int step = steps;
     for (BodyImpl* b : writeOrder) {
         if (!b->inWorld) continue;
         Rigidbody* rb = b->rb;
@@ -765,10 +849,9 @@ void WorldImpl::WriteBack() {
         rb->hasMoveTarget = rb->hasMoveRotation = false;
         if (!b->dynamic()) {
             if (moved) {
-                const btTransform& w = bb->getWorldTransform();
-                Quat q = FromBt(w.getRotation());
-                rb->transform().SetWorldFromPhysics(FromBt(w.getOrigin()) - q * b->com, q);
-                b->syncedVersion = rb->transform().Version();
+                BodyPose(b, step);
+                b->tf->SetWorldFromPhysics(b->poseP, b->poseQ);
+                b->syncedVersion = b->tf->Version();
             }
             continue;
         }
@@ -777,12 +860,10 @@ void WorldImpl::WriteBack() {
         btVector3 w = bb->getAngularVelocity();
         float maxW = rb->maxAngularValue;
         if (maxW >= 0 && w.length2() > maxW * maxW) bb->setAngularVelocity(w * (maxW / w.length()));
-        const btTransform& pose = bb->getWorldTransform();
-        if (!Finite(pose)) continue;
-        Quat q = FromBt(pose.getRotation());
-        Transform& t = rb->transform();
-        t.SetWorldFromPhysics(FromBt(pose.getOrigin()) - q * b->com, q);
-        b->syncedVersion = t.Version();
+        if (!Finite(bb->getWorldTransform())) continue;
+        BodyPose(b, step);
+        WritePose(b, b->poseP, b->poseQ, step);
+        b->syncedVersion = b->tf->Version();
     }
 }
 

@@ -15,6 +15,7 @@
 
 namespace engine {
 class CharacterJoint;
+class GameObject;
 }
 
 namespace engine::physics_detail {
@@ -30,6 +31,12 @@ struct ObjInfo {
     BodyImpl* body = nullptr;          // Body: itself; Trigger: the attached body, if any
     ColliderImpl* collider = nullptr;  // Static / Trigger: the collider
     int layer = 0;
+    // What the broadphase filter reads, refreshed whenever the object is
+    // (re)added to the world; the filter runs for every candidate pair.
+    uint32_t layerBit = 1;
+    uint32_t layerMask = ~0u;
+    uint8_t flags = 0;
+    enum : uint8_t { kTrigger = 1, kDynamic = 2, kSolid = 4, kOff = 8 };
 };
 
 inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
@@ -40,6 +47,8 @@ inline btTransform ToBt(const Vec3& p, const Quat& q) { return btTransform(ToBt(
 
 struct ColliderImpl {
     Collider* col = nullptr;
+    Transform* tf = nullptr;
+    const GameObject* go = nullptr;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> mesh;
     std::unique_ptr<btCollisionObject> obj;  // static or trigger object; null when part of a body
@@ -54,6 +63,7 @@ struct ColliderImpl {
     // World pose of the collider's centre.
     Vec3 WorldCenter() const;
     Quat WorldRotation() const;
+    void RefreshInfo();
 };
 
 struct JointImpl {
@@ -67,6 +77,8 @@ struct JointImpl {
 
 struct BodyImpl {
     Rigidbody* rb = nullptr;
+    Transform* tf = nullptr;
+    const GameObject* go = nullptr;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btSphereShape> placeholder;
@@ -83,6 +95,11 @@ struct BodyImpl {
     Vec3 preVelocity{0};
     float dampingDt = -1;
     int depth = 0;
+    const Transform* lastParent = nullptr;
+    BodyImpl* parentBody = nullptr;  // the body on the parent transform, if any
+    Vec3 poseP{0};                   // transform-space world pose, valid for poseStep
+    Quat poseQ{1, 0, 0, 0};
+    int poseStep = -1;
     size_t index = 0;
 
     bool dynamic() const { return !rb->kinematic; }
@@ -92,6 +109,7 @@ struct BodyImpl {
     void ApplyKind();
     void ApplyGravity(const Vec3& worldGravity);
     void ApplyDamping(float dt);
+    void RefreshInfo();
 };
 
 struct PairKey {
@@ -169,7 +187,7 @@ struct WorldImpl {
     void WriteBack();
     void ScanContacts(float dt);
     ColliderImpl* ColliderOf(const btCollisionObject* o, int index) const;
-    void ExitPairsOf(ColliderImpl* c);
+    std::vector<Ref<Collider>> TakePairsOf(ColliderImpl* c);
     void RefreshFilters();
 };
 

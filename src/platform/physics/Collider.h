@@ -11,7 +11,10 @@
 // callback may destroy objects or switch colliders freely.
 //
 // Sizes are in the object's local units and scale with the transform's lossy
-// scale (a change of scale is picked up at the next step).
+// scale. Static colliders and triggers pick up a change of scale at the next
+// step; the solid parts of a body read their scale and their place relative
+// to the body when its shape is built (enabling, or changing a shape
+// parameter or isTrigger).
 #include <memory>
 #include <vector>
 

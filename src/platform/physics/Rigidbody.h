@@ -7,7 +7,10 @@
 // game code, an animator, a tween) and pushes dynamic bodies on the way. A
 // dynamic body writes its pose back to the transform after every step; if game
 // code moves the transform of a dynamic body in between, the body is
-// teleported there at the next step (its velocity is kept).
+// teleported there at the next step (its velocity is kept); moving a parent
+// transform from code moves the children's bodies the same way, while a
+// parent moved by the simulation leaves its dynamic children where the
+// simulation put them.
 //
 // Forces use the four usual modes:
 //   Force           continuous, mass-dependent:   dv = F / m * dt  (over the next step)
@@ -61,6 +64,9 @@ public:
     void setMass(float m);
 
     // Kinematic bodies are moved only by their transform (or MovePosition).
+    // A body switched to dynamic starts from rest (a kinematic body's apparent
+    // velocity came from its transform's moves); forces added right after the
+    // switch act on it.
     bool isKinematic() const { return kinematic; }
     void setIsKinematic(bool on);
 

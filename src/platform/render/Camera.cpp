@@ -23,6 +23,14 @@ Camera* Camera::main() {
     return nullptr;
 }
 
+bool Camera::isStacked() const {
+    for (Camera* c : Registry<Camera>::All())
+        if (c != this && c->isActiveAndEnabled())
+            for (const Ref<Camera>& s : c->stack)
+                if (s.Get() == this) return true;
+    return false;
+}
+
 Rect Camera::pixelRect() const {
     const float W = float(targetTexture ? targetTexture->width() : Screen::width());
     const float H = float(targetTexture ? targetTexture->height() : Screen::height());

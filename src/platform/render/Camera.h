@@ -10,6 +10,7 @@
 // (x and y inverted) with a negative z, as the perspective divide gives it.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/render/Color.h"
@@ -40,6 +41,11 @@ public:
     std::shared_ptr<RenderTexture> targetTexture;
     // Candidate for Camera::main() (the game's view camera).
     bool isMainCamera = true;
+    // Overlay cameras drawn right after this one, into the same target
+    // (depth cleared by their own clear flags); they are not drawn on their own.
+    std::vector<Ref<Camera>> stack;
+    // Whether some enabled camera has this one in its stack.
+    bool isStacked() const;
 
     // The main camera: the first enabled camera marked isMainCamera that
     // draws to the screen; nullptr when there is none.

@@ -145,7 +145,11 @@ void Display::Close() {
 }
 
 void Display::Present() {
-    if (IsOpen()) SDL_GL_SwapWindow(window);
+    if (!IsOpen()) return;
+    SDL_GL_SwapWindow(window);
+    // Keeps the window responsive (close, resize) even in a loop that reads
+    // no input; queued events stay for the input system.
+    SDL_PumpEvents();
 }
 
 double Display::PaceFrame() {

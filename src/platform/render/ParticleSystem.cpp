@@ -27,8 +27,10 @@ float Unit() { return Range(Vec2(0, 1)); }
 
 ParticleSystem::~ParticleSystem() { Registry<ParticleSystem>::Remove(this); }
 
-void ParticleSystem::Awake() {
-    if (playOnAwake) Play();
+// Started on the first frame rather than in Awake, so that code building an
+// effect can still switch playOnAwake off after adding the component.
+void ParticleSystem::Start() {
+    if (playOnAwake && !playing) Play();
 }
 void ParticleSystem::OnEnable() { Registry<ParticleSystem>::Add(this); }
 void ParticleSystem::OnDisable() { Registry<ParticleSystem>::Remove(this); }

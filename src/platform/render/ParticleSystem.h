@@ -44,7 +44,7 @@ public:
     // --- Main module ---
     float duration = 1.0f;
     bool loop = true;
-    bool playOnAwake = true;
+    bool playOnAwake = true;  // starts playing on its first frame
     Vec2 startLifetime{1.0f, 1.0f};  // min, max seconds
     Vec2 startSpeed{2.0f, 4.0f};
     Vec2 startSize{0.2f, 0.3f};
@@ -104,7 +104,7 @@ public:
     float SizeOf(const Particle& p) const;
     Vec3 WorldPosition(const Particle& p) const;
 
-    void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

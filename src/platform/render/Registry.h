@@ -17,9 +17,11 @@ public:
     static const std::vector<T*>& All() { return list(); }
 
 private:
+    // Never destroyed: components may still unregister while the program's
+    // statics are torn down (the world outlives this list otherwise).
     static std::vector<T*>& list() {
-        static std::vector<T*> items;
-        return items;
+        static auto* items = new std::vector<T*>();
+        return *items;
     }
 };
 

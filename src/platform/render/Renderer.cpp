@@ -41,6 +41,9 @@ layout(location=5) in vec4 aM2;
 layout(location=6) in vec4 aM3;
 layout(location=7) in vec4 aColor;
 layout(location=8) in vec4 aParams;
+layout(location=9) in vec3 aN0;
+layout(location=10) in vec3 aN1;
+layout(location=11) in vec3 aN2;
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec3 vWorld;
@@ -50,8 +53,7 @@ out vec4 vParams;
 void main() {
     mat4 model = mat4(aM0, aM1, aM2, aM3);
     vec4 world = model * vec4(aPos, 1.0);
-    mat3 nm = transpose(inverse(mat3(model)));
-    vNormal = nm * aNormal;
+    vNormal = mat3(aN0, aN1, aN2) * aNormal;
     vWorld = world.xyz;
     vUv = aUv;
     vColor = aColor;
@@ -84,9 +86,9 @@ void main() {
     float diff = clamp(ndl * 0.65 + 0.35, 0.0, 1.0);
     vec3 hemi = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
     vec3 h = normalize(uSunDir + v);
-    float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.22 * step(0.0, ndl);
+    float specular = pow(max(dot(n, h), 0.0), 32.0) * 0.22 * step(0.0, ndl);
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
-    vec3 lit = base.rgb * (hemi + uSunColor * diff) + (spec * uSunColor + rim * uAmbSky);
+    vec3 lit = base.rgb * (hemi + uSunColor * diff) + (specular * uSunColor + rim * uAmbSky);
     lit = mix(lit, base.rgb, vParams.x);
     if (vParams.y > 0.5) lit = vec3(dot(lit, vec3(0.299, 0.587, 0.114)));
     if (uFog.x >= 0.0) {
@@ -122,15 +124,29 @@ const char* kSpriteFS = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vParams;
-uniform sampler2D uTex;
+uniform sampler2D uTex[8];
 out vec4 fragColor;
+// Up to eight textures per draw; the vertex says which (params.x = slot * 2 + text).
+vec4 Sample(int slot, vec2 uv) {
+    if (slot == 0) return texture(uTex[0], uv);
+    if (slot == 1) return texture(uTex[1], uv);
+    if (slot == 2) return texture(uTex[2], uv);
+    if (slot == 3) return texture(uTex[3], uv);
+    if (slot == 4) return texture(uTex[4], uv);
+    if (slot == 5) return texture(uTex[5], uv);
+    if (slot == 6) return texture(uTex[6], uv);
+    return texture(uTex[7], uv);
+}
 void main() {
+    float code = floor(vParams.x + 0.5);
+    int slot = int(floor(code * 0.5));
+    bool text = mod(code, 2.0) > 0.5;
+    vec4 t = Sample(slot, vUv);
     vec4 c;
-    if (vParams.x < 0.5) {
-        c = texture(uTex, vUv) * vColor;
+    if (!text) {
+        c = t * vColor;
     } else {
-        float d = texture(uTex, vUv).r;
-        float a = smoothstep(vParams.z - vParams.w, vParams.z + vParams.w, d);
+        float a = smoothstep(vParams.z - vParams.w, vParams.z + vParams.w, t.r);
         c = vec4(vColor.rgb, vColor.a * a);
     }
     if (vParams.y > 0.5) c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
@@ -225,6 +241,7 @@ struct Instance {
     Mat4 model;
     Color color;
     Vec4 params;  // x emission, y grey-scale
+    glm::mat3 normal;  // inverse transpose of the model's 3x3 (non-uniform scale)
 };
 
 void UploadTexture(Texture& t) {
@@ -245,10 +262,10 @@ void UploadTexture(Texture& t) {
     t.dirty = false;
 }
 
-void BindTexture(const Texture* t) {
+void BindTexture(const Texture* t, int unit = 0) {
     Texture* tex = const_cast<Texture*>(t ? t : Texture::White().get());
+    glActiveTexture(GL_TEXTURE0 + unit);
     if (!dynamic_cast<RenderTexture*>(tex)) UploadTexture(*tex);
-    glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex->gpuHandle);
 }
 
@@ -275,6 +292,12 @@ void UploadMesh(Mesh& m) {
         glEnableVertexAttribArray(3 + i);
         glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), (void*)(sizeof(Vec4) * i));
         glVertexAttribDivisor(3 + i, 1);
+    }
+    for (int i = 0; i < 3; ++i) {
+        glEnableVertexAttribArray(9 + i);
+        glVertexAttribPointer(9 + i, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              (void*)(offsetof(Instance, normal) + sizeof(glm::vec3) * i));
+        glVertexAttribDivisor(9 + i, 1);
     }
     glBindVertexArray(0);
     m.dirty = false;
@@ -338,16 +361,16 @@ bool InitGl() {
 
 // ------------------------------------------------------------------ sprite batch
 
-// Collects sprite triangles and draws them in as few calls as the texture
-// and blend changes allow.
+// Collects sprite triangles and draws them in as few calls as the blend
+// changes and the eight texture units allow.
 class SpriteBatch : public OverlayContext {
 public:
+    static constexpr int kUnits = 8;
     Mat4 mvp{1};
     int w = 1, h = 1;
-    bool depthTest = false;
     std::vector<SpriteVertex> verts;
     std::vector<uint32_t> idx;
-    const Texture* tex = nullptr;
+    std::vector<const Texture*> textures;
     bool add = false;
 
     int width() const override { return w; }
@@ -356,11 +379,20 @@ public:
     void Draw(const Texture* t, const SpriteVertex* v, size_t nv, const uint32_t* in, size_t ni, bool additive) override {
         if (nv == 0 || ni == 0) return;
         if (!t) t = Texture::White().get();
-        if (!verts.empty() && (t != tex || additive != add)) Flush();
-        tex = t;
+        if (!verts.empty() && additive != add) Flush();
+        auto it = std::find(textures.begin(), textures.end(), t);
+        if (it == textures.end()) {
+            if (int(textures.size()) == kUnits) Flush();
+            textures.push_back(t);
+            it = textures.end() - 1;
+        }
+        const float slot = float(it - textures.begin());
         add = additive;
         const uint32_t base = static_cast<uint32_t>(verts.size());
-        verts.insert(verts.end(), v, v + nv);
+        for (size_t i = 0; i < nv; ++i) {
+            verts.push_back(v[i]);
+            verts.back().params.x = slot * 2.0f + (v[i].params.x > 0.5f ? 1.0f : 0.0f);
+        }
         for (size_t i = 0; i < ni; ++i) idx.push_back(base + in[i]);
     }
 
@@ -373,11 +405,19 @@ public:
     }
 
     void Flush() {
-        if (verts.empty()) return;
+        if (verts.empty()) {
+            textures.clear();
+            return;
+        }
         glUseProgram(spriteProgram.id);
         glUniformMatrix4fv(spriteProgram.Loc("uMVP"), 1, GL_FALSE, &mvp[0][0]);
-        glUniform1i(spriteProgram.Loc("uTex"), 0);
-        BindTexture(tex);
+        static const GLint units[kUnits] = {0, 1, 2, 3, 4, 5, 6, 7};
+        glUniform1iv(spriteProgram.Loc("uTex[0]"), kUnits, units);
+        for (int i = 0; i < kUnits; ++i) {
+            glActiveTexture(GL_TEXTURE0 + i);
+            BindTexture(i < int(textures.size()) ? textures[size_t(i)] : Texture::White().get(), i);
+        }
+        glActiveTexture(GL_TEXTURE0);
         glEnable(GL_BLEND);
         if (add) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -392,6 +432,7 @@ public:
         glBindVertexArray(0);
         verts.clear();
         idx.clear();
+        textures.clear();
     }
 };
 
@@ -559,7 +600,7 @@ void DrawBlobShadows(const Camera& cam, const Mat4& viewProj) {
         const float fade = 1.0f - std::clamp(height / std::max(0.01f, s->fadeHeight), 0.0f, 1.0f);
         if (fade <= 0) continue;
         const float r = s->radius * (0.6f + 0.4f * fade);
-        const Vec3 c(p.x, s->groundHeight + 0.01f, p.z);
+        const Vec3 c(p.x, s->groundHeight + 0.015f, p.z);
         const Vec3 corners[4] = {c + Vec3(-r, 0, -r), c + Vec3(r, 0, -r), c + Vec3(r, 0, r), c + Vec3(-r, 0, r)};
         batch.Quad(blobTexture.get(), corners, Vec4(0, 0, 1, 1), Color(1, 1, 1, s->opacity * fade), false);
     }
@@ -646,8 +687,10 @@ int DrawCamera(Camera& cam) {
         b.tex = tex;
         b.blend = blend;
         const bool unlit = m->shader == ShaderKind::Unlit || m->shader == ShaderKind::Additive;
-        b.instances.push_back({r->transform().localToWorldMatrix(), m->color,
-                               Vec4(unlit ? 1.0f : std::clamp(m->emission(), 0.0f, 1.0f), m->grayScale() ? 1.0f : 0.0f, 0, 0)});
+        const Mat4& model = r->transform().localToWorldMatrix();
+        b.instances.push_back({model, m->color,
+                               Vec4(unlit ? 1.0f : std::clamp(m->emission(), 0.0f, 1.0f), m->grayScale() ? 1.0f : 0.0f, 0, 0),
+                               glm::transpose(glm::inverse(glm::mat3(model)))});
         r->isVisibleToAnyCamera = true;
         ++drawn;
     }
@@ -763,7 +806,7 @@ void Renderer::Render() {
     int instances = 0;
     std::vector<Camera*> cams;
     for (Camera* c : Camera::allCameras())
-        if (c->isActiveAndEnabled()) cams.push_back(c);
+        if (c->isActiveAndEnabled() && !c->isStacked()) cams.push_back(c);
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) {
         if (bool(a->targetTexture) != bool(b->targetTexture)) return bool(a->targetTexture);
         return a->depth < b->depth;
@@ -780,6 +823,15 @@ void Renderer::Render() {
             screenCleared = true;
         }
         instances += DrawCamera(*c);
+        for (const Ref<Camera>& overlay : c->stack) {
+            Camera* o = overlay.Get();
+            if (!o || !o->isActiveAndEnabled() || o == c) continue;
+            // An overlay draws into its base camera's target.
+            auto own = o->targetTexture;
+            o->targetTexture = c->targetTexture;
+            instances += DrawCamera(*o);
+            o->targetTexture = own;
+        }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, Screen::width(), Screen::height());

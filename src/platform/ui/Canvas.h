@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine {
@@ -27,6 +28,11 @@ public:
     float matchWidthOrHeight = 0.5f;  // 0 = width, 1 = height
     float constantScaleFactor = 1.0f;
     int sortingOrder = 0;
+    // Camera the interface is attached to and its distance; kept for code
+    // that wires them. Every root canvas draws over all cameras here, so
+    // they do not change where or when it draws.
+    Ref<Camera> worldCamera;
+    float planeDistance = 100.0f;
 
     // Screen pixels per canvas unit.
     float scaleFactor() const;

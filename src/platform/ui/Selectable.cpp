@@ -46,11 +46,11 @@ void Selectable::Update() {
     const Color wantTint =
         transition == Transition::ColorTint ? (!on ? disabledColor : pressed ? pressedColor : normalColor) : Color(1);
     const float wantScale = pressed ? pressedScale : 1.0f;
-    // Eased on real time so the feedback also works while the game is paused.
-    const float k = fadeDuration <= 0 ? 1.0f : std::clamp(Time::unscaledDeltaTime() / fadeDuration, 0.0f, 1.0f);
-    currentTint += (wantTint - currentTint) * k;
-    currentScale += (wantScale - currentScale) * k;
-    if (std::fabs(currentScale - wantScale) < 1e-3f) currentScale = wantScale;
+    // Moves to the target within fadeDuration of real time, so the feedback
+    // also works while the game is paused.
+    const float k = fadeDuration <= 0 ? 1.0f : Time::unscaledDeltaTime() / fadeDuration;
+    for (int i = 0; i < 4; ++i) currentTint[i] = MoveTowards(currentTint[i], wantTint[i], k);
+    currentScale = MoveTowards(currentScale, wantScale, k * std::max(1e-3f, std::fabs(1.0f - pressedScale)));
     if (Graphic* g = targetGraphic.Get()) g->transitionTint = currentTint;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/render/showcase/Showcase.h"
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -32,12 +33,12 @@ std::shared_ptr<Mesh> CachedMesh(const std::string& key, const std::function<std
 std::shared_ptr<Mesh> CapsuleMesh(float r, float h) {
     std::ostringstream k;
     k << "capsule" << r << "x" << h;
-    return CachedMesh(k.str(), [=] { return Mesh::Capsule(r, h, 12); });
+    return CachedMesh(k.str(), [=] { return Mesh::Capsule(r, h, 10); });
 }
 std::shared_ptr<Mesh> SphereMesh(float r, bool flat = false) {
     std::ostringstream k;
     k << "sphere" << r << flat;
-    return CachedMesh(k.str(), [=] { return Mesh::Sphere(r, flat ? 5 : 8, flat); });
+    return CachedMesh(k.str(), [=] { return Mesh::Sphere(r, flat ? 5 : 7, flat); });
 }
 std::shared_ptr<Mesh> RoundedBoxMesh(Vec3 s, float r) {
     std::ostringstream k;
@@ -199,7 +200,7 @@ void BuildEnvironment() {
     // Ground and the road the rig travels along.
     Part(w, "Ground", CachedMesh("ground", [] { return Mesh::Plane(Vec2(80, 160), 1); }), Mat(Color32(150, 214, 140)),
          Vec3(0, 0, 40));
-    Part(w, "Road", RoundedBoxMesh(Vec3(6, 0.1f, 160), 0.04f), Mat(Color32(196, 196, 214)), Vec3(0, 0.0f, 40));
+    Part(w, "Road", RoundedBoxMesh(Vec3(6, 0.1f, 160), 0.04f), Mat(Color32(196, 196, 214)), Vec3(0, -0.045f, 40));
     for (int side = -1; side <= 1; side += 2)
         Part(w, "Curb", RoundedBoxMesh(Vec3(0.35f, 0.22f, 160), 0.08f), Mat(Color32(255, 255, 255)),
              Vec3(side * 3.2f, 0.06f, 40));
@@ -286,6 +287,10 @@ GameObject* BuildPerson(Transform* parent, Vec3 pos, float yaw, const PersonLook
     Part(t, "Head", SphereMesh(0.16f), skin, s.head);
     // Hair: a cap slightly larger than the head, pushed up and back.
     Part(t, "Hair", SphereMesh(0.17f), hair, s.head + Vec3(0, 0.035f, -0.03f), IdentityQuat(), Vec3(1, 0.92f, 1));
+    // Eyes, looking ahead.
+    const auto eye = Mat(Color32(30, 30, 40));
+    for (int side = -1; side <= 1; side += 2)
+        Part(t, "Eye", SphereMesh(0.022f), eye, s.head + Vec3(side * 0.055f, 0.015f, 0.145f));
     if (look.woman)
         Part(t, "Ponytail", CapsuleMesh(0.08f, 0.42f), hair, s.head + Vec3(0, -0.12f, -0.14f),
              AngleAxis(-12, Vectors::right));
@@ -327,7 +332,8 @@ GameObject* BuildHand(Transform* cam, Color skinColor, Color sleeveColor) {
         Limb(t, "Finger", base, mid, 0.036f, skin);
         Limb(t, "FingerTip", mid, tip, 0.034f, skin);
     }
-    Limb(t, "Thumb", Vec3(0.13f, -0.06f, 0.02f), Vec3(0.22f, 0.06f, 0.06f), 0.042f, skin);
+    Limb(t, "Thumb", Vec3(-0.13f, -0.06f, 0.03f), Vec3(-0.21f, 0.05f, 0.08f), 0.042f, skin);
+    Limb(t, "ThumbTip", Vec3(-0.21f, 0.05f, 0.08f), Vec3(-0.24f, 0.13f, 0.1f), 0.038f, skin);
     Part(t, "Cuff", CachedMesh("cuff", [] { return Mesh::Cylinder(0.145f, 0.08f, 16, false); }), cuff,
          Vec3(0, -0.2f, 0), IdentityQuat(), Vec3(1.05f, 1, 0.62f));
     Part(t, "Sleeve", CachedMesh("sleeve", [] { return Mesh::Cylinder(0.16f, 0.6f, 16, false); }), sleeve,
@@ -344,9 +350,9 @@ void BuildShowcaseScene() {
     BuildEnvironment();
 
     GameObject* rig = GameObject::Create("Rig");
-    rig->transform().setPosition(Vec3(0, 1.6f, -2.5f));
+    rig->transform().setPosition(Vec3(0, 1.65f, -1.2f));
     GameObject* camGo = GameObject::Create("Main Camera", &rig->transform());
-    camGo->transform().setLocalRotation(EulerToQuat(Vec3(6, 0, 0)));
+    camGo->transform().setLocalRotation(EulerToQuat(Vec3(7, 0, 0)));
     Camera* cam = camGo->AddComponent<Camera>();
     cam->fieldOfView = 62;
     cam->clearFlags = Camera::ClearFlags::Skybox;
@@ -378,6 +384,7 @@ void BuildShowcaseScene() {
     confetti->startColorB = Color32(80, 200, 255);
     confetti->colorOverLifetime.keys = {{0, Color(1)}, {0.8f, Color(1)}, {1, Color(1, 1, 1, 0)}};
     // Let the showcase start with the air already full.
+    confetti->Play();
     for (int i = 0; i < 60; ++i) confetti->Simulate(1.0f / 30);
 
     // Interface.
@@ -414,6 +421,23 @@ void BuildShowcaseScene() {
     Image* coinBack = Panel("CoinBack", ui, Vec2(1, 1), Vec2(1, 1), Vec2(-170, -70), Vec2(260, 84), Color(0.1f, 0.12f, 0.25f, 0.35f), 42);
     GameObject* coinIcon = UiObject("CoinIcon", &coinBack->transform(), Vec2(0, 0.5f), Vec2(0, 0.5f), Vec2(46, 0), Vec2(72, 72));
     coinIcon->AddComponent<Image>()->setSprite(CoinSprite());
+    // Interface particles: a gentle sparkle around the coin.
+    GameObject* sparkleGo = UiObject("Sparkle", &coinIcon->transform(), Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(10, 10));
+    auto* sparkle = sparkleGo->AddComponent<ParticleSystem>();
+    sparkle->shape = ParticleSystem::Shape::Sphere;
+    sparkle->shapeRadius = 70;
+    sparkle->startSpeed = Vec2(10, 40);
+    sparkle->startSize = Vec2(16, 30);
+    sparkle->startLifetime = Vec2(0.5f, 0.9f);
+    sparkle->rateOverTime = 6;
+    sparkle->simulationSpace = ParticleSystem::SimulationSpace::Local;
+    sparkle->startColorA = Color32(255, 250, 200);
+    sparkle->startColorB = Color32(255, 220, 90);
+    sparkle->sizeOverLifetime.keys = {{0, 0.4f}, {0.3f, 1.0f}, {1, 0.0f}};
+    sparkle->additive = true;
+    sparkle->useUnscaledTime = true;
+    sparkle->Play();
+    for (int i = 0; i < 30; ++i) sparkle->Simulate(1.0f / 30);
     Text* coins = Label("Coins", &coinBack->transform(), "1,250", 50, Vec2(0), Vec2(1), Vec2(36, 0), Vec2(-90, 0));
     coins->alignment = TextAnchor::MiddleCenter;
 
@@ -431,6 +455,46 @@ void BuildShowcaseScene() {
     Image* shine = Panel("Shine", &btnImg->transform(), Vec2(0, 0.5f), Vec2(1, 1), Vec2(0, -10), Vec2(-40, -24), Color(1, 1, 1, 0.22f), 40);
     shine->raycastTarget = false;
     Text* play = Label("Label", &btnImg->transform(), "PLAY", 84, Vec2(0), Vec2(1), Vec2(0, 4), Vec2(0));
+
+    // Skin preview: a second camera draws a turning character (on its own
+    // layer, far below the street) into a texture that a card shows.
+    constexpr int previewLayer = 8;
+    cam->cullingMask &= ~(1u << previewLayer);
+    GameObject* stage = GameObject::Create("PreviewStage");
+    stage->transform().setPosition(Vec3(0, -100, 0));
+    PersonLook skin;
+    skin.shirt = Color32(255, 200, 40);
+    skin.pants = Color32(70, 90, 200);
+    GameObject* model = BuildPerson(&stage->transform(), Vec3(0), 200, skin);
+    model->AddComponent<Spinner>()->degreesPerSecond = 60;
+    GameObject* previewCamGo = GameObject::Create("PreviewCamera", &stage->transform());
+    previewCamGo->transform().setLocalPosition(Vec3(0, 0.92f, -3.0f));
+    previewCamGo->transform().setLocalRotation(IdentityQuat());
+    Camera* previewCam = previewCamGo->AddComponent<Camera>();
+    previewCam->isMainCamera = false;
+    previewCam->fieldOfView = 37;
+    previewCam->cullingMask = 1u << previewLayer;
+    previewCam->clearFlags = Camera::ClearFlags::SolidColor;
+    previewCam->backgroundColor = Color(0, 0, 0, 0);
+    previewCam->targetTexture = std::make_shared<RenderTexture>(256, 320);
+    for (Transform* t : {&stage->transform()}) {
+        std::function<void(Transform&)> setLayer = [&](Transform& x) {
+            x.gameObject().setLayer(previewLayer);
+            for (Transform* c : x.Children()) setLayer(*c);
+        };
+        setLayer(*t);
+    }
+    Image* card = Panel("SkinCard", ui, Vec2(0, 0.5f), Vec2(0, 0.5f), Vec2(150, -330), Vec2(230, 290),
+                        Color(1, 1, 1, 0.8f), 36);
+    card->raycastTarget = false;
+    GameObject* previewGo = UiObject("Preview", &card->transform(), Vec2(0), Vec2(1), Vec2(0, -8), Vec2(-20, -36));
+    Image* preview = previewGo->AddComponent<Image>();
+    preview->setTexture(previewCam->targetTexture);
+    preview->preserveAspect = true;
+    preview->raycastTarget = false;
+    Image* badge = Panel("NewBadge", &card->transform(), Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, 10), Vec2(150, 56),
+                         Color32(255, 80, 110), 28);
+    Label("New", &badge->transform(), "NEW!", 38, Vec2(0), Vec2(1), Vec2(0, 2), Vec2(0));
     play->shadow = true;
     play->shadowOffset = Vec2(0, -6);
     play->shadowColor = Color(0, 0.25f, 0, 0.45f);

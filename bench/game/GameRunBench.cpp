@@ -1,0 +1,49 @@
+// Runs the game headless with the built-in player through a number of levels
+// and reports how much faster than real time it ran (game seconds per wall
+// second) and the frame work's median, 99th percentile and maximum.
+//
+//   bench_game [levels] [seed]      (default: 86 levels, seed 1)
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+int main(int argc, char** argv) {
+    const int levels = argc > 1 ? std::atoi(argv[1]) : 86;
+    const int seed = argc > 2 ? std::atoi(argv[2]) : 1;
+    const auto dir = std::filesystem::temp_directory_path() / ("flick-bench-" + std::to_string(seed));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto report = dir / "report.json";
+    const std::string cmd = std::string(FLICK_BINARY) + " --headless --autoplay --levels " + std::to_string(levels) +
+                            " --seed " + std::to_string(seed) + " --data-dir " + dir.string() + " --report " +
+                            report.string();
+    const auto begin = std::chrono::steady_clock::now();
+    const int status = std::system(cmd.c_str());
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    if (status != 0) {
+        std::fprintf(stderr, "bench_game: the game exited with status %d\n", status);
+        return 1;
+    }
+    std::ifstream in(report);
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded()) {
+        std::fprintf(stderr, "bench_game: unreadable report %s\n", report.string().c_str());
+        return 1;
+    }
+    double game = 0;
+    int won = 0;
+    for (const auto& l : doc["levels"]) {
+        game += l["gameSeconds"].get<double>();
+        won += l["IsComplete"].get<bool>() ? 1 : 0;
+    }
+    const auto& f = doc["frames"];
+    std::printf("levels %zu (won %d)  game %.1f s  wall %.2f s  speed %.1fx real time\n", doc["levels"].size(), won,
+                game, wall, game / wall);
+    std::printf("frame work: %zu frames, median %.3f ms, p99 %.3f ms, max %.3f ms\n", f["count"].get<size_t>(),
+                f["medianMs"].get<double>(), f["p99Ms"].get<double>(), f["maxMs"].get<double>());
+    return 0;
+}

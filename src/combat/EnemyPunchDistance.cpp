@@ -1,0 +1,40 @@
+#include "combat/EnemyPunchDistance.h"
+
+#include "combat/CombatSound.h"
+#include "combat/EnemyHealth.h"
+#include "combat/MoveToTarget.h"
+#include "combat/PlayerDeath.h"
+#include "flow/GameManager.h"
+#include "platform/anim/AnimationEventHandlers.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+
+using namespace engine;
+
+void EnemyPunchDistance::Awake() {
+    AnimationEventHandlers::For(gameObject()).Add("OnPunchEndAnimationEvent", [this] { OnPunchEndAnimationEvent(); },
+                                                  this);
+}
+
+void EnemyPunchDistance::Update() {
+    MoveToTarget* walker = moveToTarget.Get();
+    if (!walker || !walker->IsHasTarget()) return;
+    Vec3 d = walker->Target.Get()->position() - transform().position();
+    d.y = 0;
+    if (glm::length(d) > distance) return;
+    if (canAttack && GameManager::BonusLevelType == BonusLevelType::None)
+        if (Animator* a = animator.Get()) a->SetBool("Punch", true);
+    walker->Stop();
+}
+
+void EnemyPunchDistance::OnPunchEndAnimationEvent() {
+    EnemyHealth* health = gameObject().GetComponent<EnemyHealth>();
+    if (health && health->IsDeath()) return;
+    combat::PlayPitched("Hit", 0.4f, 0.9f, 1.1f);
+    if (Animator* a = animator.Get()) a->SetBool("Punch", false);
+    MoveToTarget* walker = moveToTarget.Get();
+    Transform* target = walker ? walker->Target.Get() : nullptr;
+    if (!target) return;
+    if (PlayerDeath* player = target->gameObject().GetComponentInParent<PlayerDeath>())
+        player->OnDeath(transform().position(), EnemyType::Enemy, transform().GetSiblingIndex());
+}

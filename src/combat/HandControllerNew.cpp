@@ -1,0 +1,93 @@
+#include "combat/HandControllerNew.h"
+
+#include "ads/ApplovinManager.h"
+#include "combat/PrimaryPointer.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/time/Time.h"
+
+using namespace engine;
+
+void HandControllerNew::Start() {
+    if (Camera* cam = gameObject().GetComponent<Camera>()) cam->cullingMask = cullingMask;
+    blockControll = true;
+    SetDefaultMinMax();
+    screenWidth = static_cast<float>(Screen::width());
+    screenHeight = static_cast<float>(Screen::height());
+    ratio = screenWidth > 0 ? screenHeight / screenWidth : 1.0f;
+}
+
+void HandControllerNew::SetDefaultMinMax() {
+    minMaxX = defaultMinMaxX;
+    minMaxY = defaultMinMaxY;
+}
+
+Vec2 HandControllerNew::PointerFraction() const {
+    const Vec2 p = combat::PrimaryPointer::Position();
+    return Vec2(screenHeight > 0 ? p.y / screenHeight : 0, screenWidth > 0 ? p.x / screenWidth : 0);
+}
+
+Vec2 HandControllerNew::GetCurrentRotation() const {
+    const Vec3 e = transform().localEulerAngles();
+    return Vec2(e.x, e.y);
+}
+
+void HandControllerNew::RecordStart() {
+    hasFirstKlick = true;
+    inputPosition = PointerFraction();
+    currentInputPosition = inputPosition;
+    const Vec3 e = transform().localEulerAngles();
+    float p = e.x, w = e.y;
+    // Unwrap 0..360 into the limits, so a drag from 350 degrees goes on from -10.
+    if (p > minMaxX.y || p < minMaxX.x) p = p > minMaxX.y ? p - 360 : p + 360;
+    if (w > minMaxY.y) w -= 360;
+    else if (w < minMaxY.x) w += 360;
+    lastRotation = Vec2(p, w);
+    isClickedNow = true;
+}
+
+void HandControllerNew::Update() {
+    if (ApplovinManager::IsShowAdNow()) return;
+    if (combat::PrimaryPointer::Down()) RecordStart();
+    else if (combat::PrimaryPointer::Up()) isClickedNow = false;
+    else if (isClickedNow && !blockControll) currentInputPosition = PointerFraction();
+    if (!blockControll) Rotate();
+}
+
+void HandControllerNew::Rotate() {
+    const float pitch = glm::clamp(lastRotation.x - (currentInputPosition.x - inputPosition.x) * ratio * sensitivity *
+                                                        (std::abs(minMaxX.x) + minMaxX.y),
+                                   minMaxX.x, minMaxX.y);
+    const float yaw = glm::clamp(lastRotation.y + (currentInputPosition.y - inputPosition.y) * sensitivity *
+                                                      (std::abs(minMaxY.x) + minMaxY.y),
+                                 minMaxY.x, minMaxY.y);
+    const Vec3 e = transform().localEulerAngles();
+    const float t = glm::clamp(Time::deltaTime() * 1000.0f, 0.0f, 1.0f);
+    transform().setLocalEulerAngles(Vec3(e.x + (pitch - e.x) * t, e.y + (yaw - e.y) * t, e.z + (0 - e.z) * t));
+}
+
+void HandControllerNew::ResetRotation() {
+    blockControll = true;
+    viewTween.Kill();
+    Ref<HandControllerNew> self(this);
+    viewTween = Tween::LocalRotate(&transform(), IdentityQuat(), 0.5f).OnComplete([self] {
+        HandControllerNew* h = self.Get();
+        if (!h) return;
+        if (combat::PrimaryPointer::Held()) {
+            h->RecordStart();
+        } else {
+            h->lastRotation = Vec2(0);
+            h->currentInputPosition = Vec2(0);
+            h->inputPosition = Vec2(0);
+        }
+        h->blockControll = false;
+    });
+}
+
+void HandControllerNew::LooKAtPosition(const Vec3& position, std::function<void()> onComplete) {
+    blockControll = true;
+    viewTween.Kill();
+    viewTween = Tween::LookAt(&transform(), position, 0.5f).SetEase(Ease::OutCubic).SetUpdate(true);
+    viewTween.OnComplete(std::move(onComplete));
+}

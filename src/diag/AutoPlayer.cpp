@@ -1,0 +1,162 @@
+#include "diag/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/EnemyBehaviour.h"
+#include "combat/EnemyHealth.h"
+#include "combat/EnemyZone.h"
+#include "combat/PlayerDeath.h"
+#include "flow/GameManager.h"
+#include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/time/Time.h"
+#include "route/MoveController.h"
+#include "ui/StartLevelPanel.h"
+
+using namespace engine;
+
+namespace {
+
+// The aiming controller's mapping of a drag to view angles.
+constexpr float kSensitivity = 1.35f;
+constexpr float kPitchSpan = 30.0f;  // |-20| + 10
+constexpr float kYawSpan = 80.0f;    // |-40| + 40
+constexpr float kMinPitch = -20, kMaxPitch = 10, kMinYaw = -40, kMaxYaw = 40;
+
+float Unwrap(float a, float lo, float hi) {
+    if (a > hi) return a - 360.0f;
+    if (a < lo) return a + 360.0f;
+    return a;
+}
+
+} // namespace
+
+AutoPlayer* AutoPlayer::Install() {
+    GameObject* go = GameObject::Create("AutoPlayer");
+    GameObject::DontDestroyOnLoad(go);
+    return go->AddComponent<AutoPlayer>();
+}
+
+void AutoPlayer::Press(Vec2 at) {
+    ScriptedInput::Press(at, Time::frameCount() + 1);
+    pointer = at;
+}
+void AutoPlayer::MoveTo(Vec2 at) {
+    if (glm::length(at - pointer) < 0.5f) return;
+    ScriptedInput::Move(at, Time::frameCount() + 1);
+    pointer = at;
+}
+void AutoPlayer::Release(Vec2 at) {
+    ScriptedInput::Release(at, Time::frameCount() + 1);
+    pointer = at;
+}
+
+Vec2 AutoPlayer::AimPoint(float yaw, float pitch) const {
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const float ratio = h / w;
+    yaw = std::clamp(yaw, kMinYaw, kMaxYaw);
+    pitch = std::clamp(pitch, kMinPitch, kMaxPitch);
+    const float x = pressAt.x + (yaw - pressYaw) / (kSensitivity * kYawSpan) * w;
+    const float y = pressAt.y - (pitch - pressPitch) / (ratio * kSensitivity * kPitchSpan) * h;
+    return Vec2(std::clamp(x, 1.0f, w - 1), std::clamp(y, 1.0f, h - 1));
+}
+
+EnemyHealth* AutoPlayer::PickTarget(bool speedLevel) const {
+    Camera* cam = Camera::main();
+    MoveController* rig = FindObjectOfType<MoveController>();
+    if (!cam || !rig) return nullptr;
+    const Vec3 eye = cam->transform().position();
+    const Vec3 ahead = rig->transform().forward();
+    EnemyHealth* best = nullptr;
+    float bestDist = 1e9f;
+    auto consider = [&](EnemyBehaviour* e) {
+        EnemyHealth* h = e->EnemyHealth.Get();
+        if (!h || h->IsDeath() || !e->gameObject().activeInHierarchy()) return;
+        Vec3 d = h->transform().position() - eye;
+        d.y = 0;
+        const float dist = glm::length(d);
+        if (dist > pressRange || dist < 0.2f) return;
+        // Only what lies within the view's reach: ahead and inside the yaw limits.
+        if (VectorAngle(ahead, d) > 45.0f) return;
+        if (dist < bestDist) best = h, bestDist = dist;
+    };
+    if (speedLevel) {
+        for (EnemyZone* z : EnemyZone::GetZones())
+            for (EnemyBehaviour* e : z->GetEnemies()) consider(e);
+    } else if (EnemyZone* z = EnemyZone::GetCurrentZone()) {
+        if (!z->IsActivated() || z->isDone) return nullptr;
+        for (EnemyBehaviour* e : z->GetEnemies()) consider(e);
+    }
+    return best;
+}
+
+void AutoPlayer::Update() {
+    // The start screen: one tap per showing.
+    if (StartLevelPanel* start = StartLevelPanel::Instance(); start && start->IsShown()) {
+        if (!tappedThisShow && Time::frameCount() > lastTapFrame + 30) {
+            const Vec2 centre(Screen::width() * 0.5f, Screen::height() * 0.45f);
+            ScriptedInput::Press(centre, Time::frameCount() + 1);
+            ScriptedInput::Release(centre, Time::frameCount() + 3);
+            lastTapFrame = Time::frameCount();
+            tappedThisShow = true;
+        }
+        return;
+    }
+    tappedThisShow = false;
+    if (!GameManager::IsGameStarted || PlayerDeath::IsDead()) {
+        if (phase == Phase::Holding) Release(pointer);
+        phase = Phase::Idle;
+        return;
+    }
+    const bool speedLevel = GameManager::BonusLevelType == BonusLevelType::Speed;
+    MoveController* rig = FindObjectOfType<MoveController>();
+    Camera* cam = Camera::main();
+    if (!rig || !cam) return;
+    if (!speedLevel && rig->IsMoving()) {
+        if (phase == Phase::Holding) Release(pointer);
+        phase = Phase::Idle;
+        return;
+    }
+
+    EnemyHealth* t = target.Get();
+    if (!t || t->IsDeath()) t = PickTarget(speedLevel);
+    if (!t) {
+        if (phase == Phase::Holding && Time::time() - pressTime > 2.0) {
+            Release(pointer);  // nothing left to hit: let go
+            phase = Phase::Idle;
+        }
+        return;
+    }
+    target = t;
+
+    // Where the view must point: the target's chest, in the rig's own frame.
+    const Vec3 eye = cam->transform().position();
+    const Vec3 aimAt = t->transform().position() + Vec3(0, 1.0f, 0);
+    const Vec3 local = glm::inverse(rig->transform().rotation()) * (aimAt - eye);
+    const float horizontal = std::sqrt(local.x * local.x + local.z * local.z);
+    const float yaw = std::atan2(local.x, local.z) * Rad2Deg;
+    const float pitch = -std::atan2(local.y, horizontal) * Rad2Deg;
+    const float reach = speedLevel ? speedStrikeFar : strikeFar;
+
+    if (phase == Phase::Idle) {
+        pressAt = Vec2(Screen::width() * 0.5f, Screen::height() * 0.4f);
+        const Vec3 e = cam->transform().localEulerAngles();
+        pressPitch = Unwrap(e.x, kMinPitch, kMaxPitch);
+        pressYaw = Unwrap(e.y, kMinYaw, kMaxYaw);
+        Press(pressAt);
+        pressTime = Time::time();
+        phase = Phase::Holding;
+        return;
+    }
+    MoveTo(AimPoint(yaw, pitch));
+    const bool woundUp = Time::time() - pressTime >= windUpSeconds;
+    if (woundUp && horizontal <= reach && horizontal >= strikeNear) {
+        Release(pointer);
+        ++flicks;
+        phase = Phase::Idle;
+        target.Reset();
+    }
+}

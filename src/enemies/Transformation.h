@@ -1,0 +1,15 @@
+#pragma once
+// Stand-in for the transformation of enemies into animals by the wizard
+// skins, until it is built: it only holds the mode the skin switches on at
+// level start (None = transformation off).
+enum class TransformationType { None = 0, Chicken = 1, Sheep = 2, Naked = 3 };
+
+class Transformation {
+public:
+    static void SetTransformationType(TransformationType t) { currentTransType = t; }
+    static TransformationType CurrentType() { return currentTransType; }
+    static void ResetForTests() { currentTransType = TransformationType::None; }
+
+private:
+    static inline TransformationType currentTransType = TransformationType::None;
+};

@@ -1,0 +1,49 @@
+// The built-in player wins every level scene: indices 0 to 63 and every
+// bonus level they unlock (86 levels in all), for several seeds.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+#include "content/LevelFile.h"
+
+namespace {
+
+class EndToEnd : public ::testing::TestWithParam<int> {};
+
+TEST_P(EndToEnd, BuiltInPlayerWinsEveryLevel) {
+    const int seed = GetParam();
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("flick-e2e-" + std::to_string(seed) + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto report = dir / "report.json";
+    const std::string cmd = std::string(FLICK_BINARY) + " --headless --autoplay --levels 86 --seed " +
+                            std::to_string(seed) + " --data-dir " + dir.string() + " --report " + report.string() +
+                            " > " + (dir / "out.txt").string() + " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ifstream in(report);
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded());
+    ASSERT_EQ(doc["levels"].size(), 86u);
+    std::set<std::string> scenes;
+    for (const auto& l : doc["levels"]) {
+        const std::string name = l["LevelName"].get<std::string>();
+        scenes.insert(name);
+        EXPECT_TRUE(l["IsComplete"].get<bool>()) << name << " (index " << l["Level"] << ") lost: killed by "
+                                                 << l["KilledByEnemyType"] << " in zone " << l["KilledInZoneId"];
+    }
+    // Every scene the game ships was played at least once.
+    for (const std::string& s : content::LevelFile::ShippedSceneNames()) EXPECT_TRUE(scenes.count(s)) << s;
+    EXPECT_GT(doc["frames"]["count"].get<size_t>(), 0u);
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, EndToEnd, ::testing::Values(1, 2, 3));
+
+} // namespace

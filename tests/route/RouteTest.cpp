@@ -1,0 +1,241 @@
+// The rig on its route, in small levels built from level text exactly as the
+// game builds its scenes.
+#include <string>
+
+#include "combat/EnemyZone.h"
+#include "content/LevelBuilder.h"
+#include "content/LevelFile.h"
+#include "flow/ApplicationLoader.h"
+#include "flow/GameManager.h"
+#include "flow/LevelsManager.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/SpriteRenderer.h"
+#include "route/Door.h"
+#include "route/Elevator.h"
+#include "route/MoveController.h"
+#include "route/WayPoint.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+const char* kElevator = R"("elevator":{"position":[0,0,60],"rotation":[0,180,0],"route":[{"waypoints":[{"position":[0,0,56]},{"position":[0,0,58]}]}]})";
+
+class RouteTest : public testing_support::EngineFixture {
+protected:
+    // Builds a level (opened on its own: the rig sets off on its first frame).
+    MoveController* Build(const std::string& route, const std::string& zones = "[]", bool speed = false,
+                          const std::string& extra = "") {
+        const std::string text = std::string(R"({"name":"Level5","rig":{"position":[0,0,0]},)") +
+                                 (speed ? R"("speedLevel":true,)" : "") +
+                                 R"("geometry":[{"kind":"floor","position":[0,-0.1,30],"size":[40,0.2,80]}],)" +
+                                 R"("route":)" + route + "," + kElevator + R"(,"zones":)" + zones + extra + "}";
+        content::LevelData level = content::LevelFile::Parse(text, "Level5.json");
+        {
+            BuildScope scope;
+            content::LevelBuilder::Build(level);
+        }
+        return FindObjectOfType<MoveController>();
+    }
+    int starts = 0, ends = 0;
+    void Count(MoveController* m) {
+        m->OnStartMove.Add([this] { ++starts; });
+        m->OnEndMove.Add([this] { ++ends; });
+    }
+    float Yaw(MoveController* m) { return m->transform().eulerAngles().y; }
+};
+
+TEST_F(RouteTest, SegmentStraightAheadStartsAtOnce) {
+    MoveController* m = Build(R"([{"waypoints":[{"position":[0,0,10]}]}])");
+    Count(m);
+    Step();
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(m->IsMoving());
+    Step(60);
+    EXPECT_GT(m->transform().position().z, 2.0f);
+}
+
+TEST_F(RouteTest, SegmentAtARightAngleTurnsHalfASecondFirst) {
+    MoveController* m = Build(R"([{"waypoints":[{"position":[10,0,0]}]}])");
+    Count(m);
+    Step();
+    EXPECT_EQ(starts, 0) << "turning, not moving yet";
+    Step(50);
+    EXPECT_EQ(starts, 0);
+    EXPECT_NEAR(m->transform().position().x, 0.0f, 1e-4);
+    Step(15);
+    EXPECT_EQ(starts, 1);
+    EXPECT_NEAR(Yaw(m), 90.0f, 1.0f);
+}
+
+TEST_F(RouteTest, BlockedRotationNeverTurns) {
+    MoveController* m = Build(R"([{"waypoints":[{"position":[10,0,0]},{"position":[10,0,10]}]}])");
+    m->BlockRotation();
+    Count(m);
+    Step();
+    EXPECT_EQ(starts, 1) << "no turn first";
+    for (int i = 0; i < 240; ++i) {
+        Step();
+        ASSERT_NEAR(QuatAngle(m->transform().rotation(), IdentityQuat()), 0.0f, 0.01f) << "frame " << i;
+    }
+    EXPECT_GT(m->transform().position().x, 5.0f);
+}
+
+TEST_F(RouteTest, StopsOnlyWhereAZoneWaitsThenRunsIntoTheElevator) {
+    MoveController* m = Build(
+        R"([{"waypoints":[{"position":[0,0,5]}]},{"waypoints":[{"position":[0,0,12],"zone":"z"}]},{"waypoints":[{"position":[0,0,20]}]}])",
+        R"([{"id":"z","enemies":[]}])");
+    Count(m);
+    Step();
+    // Segment 0 runs straight into segment 1, which stops at the zone.
+    ASSERT_TRUE(StepUntil([&] { return ends == 1; }, 5.0));
+    EXPECT_EQ(m->currentIndex, 1);
+    EXPECT_EQ(starts, 2);
+    const Vec3 stop = m->transform().position();
+    EXPECT_NEAR(stop.z, 12.0f, 0.05f);
+    // The zone has no enemies: it completes when it wakes and sends the rig on 1 s later.
+    Step(60);
+    EXPECT_NEAR(glm::length(m->transform().position() - stop), 0.0f, 1e-3);
+    ASSERT_TRUE(StepUntil([&] { return m->currentIndex == 2; }, 2.0));
+    ASSERT_TRUE(StepUntil([&] { return m->isLastLevelWayPoint; }, 5.0));
+    Elevator* e = Elevator::Active();
+    ASSERT_NE(e, nullptr);
+    Door* none = FindObjectOfType<Door>();
+    EXPECT_EQ(none, nullptr);
+    // Arriving in the cabin lights the button.
+    SpriteRenderer* button = e->buttonSprite.Get();
+    ASSERT_NE(button, nullptr);
+    auto before = button->sprite;
+    ASSERT_TRUE(StepUntil([&] { return button->sprite != before; }, 10.0));
+    EXPECT_NEAR(m->transform().position().z, 58.0f, 0.1f);
+}
+
+TEST_F(RouteTest, TwentyUnitsAtSpeedOneTakeFourSeconds) {
+    MoveController* m = Build(R"([{"waypoints":[{"position":[0,0,10]},{"position":[0,0,20],"zone":"z"}]}])",
+                              R"([{"id":"z","enemies":[{"type":"Stickman","position":[0,0,26]}]}])");
+    Count(m);
+    Step();
+    const double t0 = Time::time();
+    ASSERT_TRUE(StepUntil([&] { return ends == 1; }, 6.0));
+    EXPECT_NEAR(Time::time() - t0, 4.0, 0.03);
+}
+
+TEST_F(RouteTest, WaypointSpeedSetsThePathTimeScale) {
+    struct Case {
+        bool speedLevel;
+        float expected;
+    };
+    for (const Case c : {Case{false, 1.5f}, Case{true, 1.2f}}) {
+        Engine::ResetForTests();
+        testing_support::ResetAllServices();
+        GameManager::BonusLevelType = c.speedLevel ? BonusLevelType::Speed : BonusLevelType::None;
+        MoveController* m = Build(R"([{"waypoints":[{"position":[0,0,4],"speed":1.5},{"position":[0,0,30]}]}])", "[]",
+                                  c.speedLevel);
+        Step();
+        ASSERT_TRUE(StepUntil([&] { return m->lastPointSpeed != 1.0f; }, 3.0));
+        EXPECT_FLOAT_EQ(m->lastPointSpeed, c.expected);
+        EXPECT_FLOAT_EQ(m->tweenPath.TimeScale(), c.expected);
+    }
+}
+
+TEST_F(RouteTest, InactiveSegmentsUseNoNumber) {
+    Build(R"([{"waypoints":[{"position":[0,0,5]}]},{"active":false,"waypoints":[{"position":[0,0,7]}]},{"waypoints":[{"position":[0,0,9]}]}])");
+    LevelWayPoints* route = FindObjectOfType<LevelWayPoints>();
+    ASSERT_NE(route, nullptr);
+    EXPECT_EQ(route->SegmentCount(), 2);
+    ASSERT_NE(route->GetMovePoints(1), nullptr);
+    EXPECT_NEAR(route->GetMovePoints(1)->front()->GetPosition().z, 9.0f, 1e-4);
+    EXPECT_EQ(route->GetMovePoints(2), nullptr);
+}
+
+TEST_F(RouteTest, ZoneWithoutDelayWakesOnALaterFrame) {
+    MoveController* m = Build(R"([{"waypoints":[{"position":[0,0,5],"zone":"z"}]}])",
+                              R"([{"id":"z","enemies":[{"type":"Stickman","position":[0,0,10]}]}])");
+    (void)m;
+    Step();
+    WayPoint* w = FindObjectOfType<WayPoint>();
+    EnemyZone* zone = w->enemyZone.Get();
+    ASSERT_NE(zone, nullptr);
+    w->DoAction();
+    EXPECT_FALSE(zone->IsActivated()) << "never inside the DoAction call";
+    Step();
+    EXPECT_TRUE(zone->IsActivated());
+}
+
+TEST_F(RouteTest, ElevatorShowsTheLevelNumberOrB) {
+    struct Case {
+        int level;
+        BonusLevelType type;
+        const char* text;
+    };
+    for (const Case c : {Case{0, BonusLevelType::None, "1"}, Case{6, BonusLevelType::None, "7"},
+                         Case{2, BonusLevelType::Speed, "B"}}) {
+        Engine::ResetForTests();
+        testing_support::ResetAllServices();
+        LevelsManager::SetCurrentLevel(c.level);
+        GameManager::BonusLevelType = c.type;
+        Build(R"([{"waypoints":[{"position":[0,0,5]}]}])");
+        Step();
+        Elevator* e = Elevator::Active();
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->numberText->text, c.text);
+    }
+}
+
+TEST_F(RouteTest, ElevatorWithoutDoorOrButtonStillFinishesHalfASecondLater) {
+    ApplicationLoader::IsLoaded = true;  // the level cycle is running
+    Build(R"([{"waypoints":[{"position":[0,0,5]}]}])");
+    GameManager::OnTap();
+    int finished = 0;
+    GameManager::OnFinishLevel.Add([&](int) { ++finished; });
+    Elevator* e = Elevator::Active();
+    e->door.Reset();
+    e->buttonSprite.Reset();
+    e->StartFinishAnimation();
+    Step(55);
+    EXPECT_EQ(finished, 0);
+    Step(10);
+    EXPECT_EQ(finished, 1);
+    ASSERT_NE(GameManager::GetLevelResult(), nullptr);
+    EXPECT_TRUE(GameManager::GetLevelResult()->IsComplete);
+}
+
+TEST_F(RouteTest, DecoyElevatorNeverCountsAsTheRealOne) {
+    Build(R"([{"waypoints":[{"position":[0,0,5]}]}])", "[]", false, R"(,"decoys":[{"position":[3,0,10]}])");
+    Step();
+    auto all = FindObjectsOfType<Elevator>();
+    ASSERT_EQ(all.size(), 2u);
+    Elevator* decoy = all[0]->name() == "DecoyElevator" ? all[0] : all[1];
+    Elevator* real = Elevator::Active();
+    decoy->StartFakeFinishAnimation();
+    EXPECT_EQ(Elevator::Active(), real);
+    EXPECT_NE(real, decoy);
+}
+
+TEST_F(RouteTest, DoorPausesTheRigAndFliesOffAfterTheKick) {
+    MoveController* m = Build(R"([{"waypoints":[{"position":[0,0,20]}]}])", "[]", false,
+                              R"(,"props":[{"type":"Door","position":[0,0,6],"size":[2,3,0.2]}])");
+    Door* door = FindObjectOfType<Door>();
+    ASSERT_NE(door, nullptr);
+    Rigidbody* leaf = door->rb.Get();
+    ASSERT_TRUE(leaf->isKinematic());
+    Step();
+    // Wait for the rig to reach the door's trigger.
+    double entered = -1;
+    Vec3 atEntry{0};
+    ASSERT_TRUE(StepUntil([&] { return !m->tweenPath.IsPlaying() && m->transform().position().z > 1; }, 3.0));
+    entered = Time::time();
+    atEntry = m->transform().position();
+    ASSERT_TRUE(StepUntil([&] { return !leaf->isKinematic(); }, 1.0));
+    EXPECT_NEAR(Time::time() - entered, 0.3, 0.03) << "the kick lands 0.3 s after entry";
+    EXPECT_TRUE(door->IsKnockedOff());
+    EXPECT_FALSE(door->triggerCollider->enabled());
+    EXPECT_GT(leaf->velocity().z, 5.0f) << "7 x the distance, along the route";
+    ASSERT_TRUE(StepUntil([&] { return m->tweenPath.IsPlaying(); }, 1.0));
+    EXPECT_NEAR(Time::time() - entered, 0.5, 0.03) << "the rig goes on 0.5 s after entry";
+    EXPECT_NEAR(glm::length(m->transform().position() - atEntry), 0.0f, 0.05f);
+}
+
+} // namespace
