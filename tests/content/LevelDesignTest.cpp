@@ -1,0 +1,280 @@
+// The design rules of the shipped level set: how many fights a level has,
+// that bonus runs never stop, that the climax levels end in the biggest
+// fight, that nobody stands in mid-air, that enemies wait where the player
+// can aim at them, that the rig rides into the elevator through its door and
+// that the game gets harder over its first forty levels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/LevelFile.h"
+#include "platform/app/App.h"
+#include "platform/core/Math.h"
+
+using content::LevelData;
+using content::LevelFile;
+using content::PieceData;
+using content::PieceKind;
+using engine::Vec3;
+
+namespace {
+
+// Height of a piece's walkable top at (x, z), or nothing when (x, z) lies
+// outside it or the piece cannot be walked on. Mirrors the shapes the level
+// builder makes: floors are boxes centred on their position, stairs rise in
+// equal steps along local +Z from their position's height, ramps are a
+// 0.2-thick slab along the slope.
+std::optional<float> WalkableTop(const PieceData& p, float x, float z) {
+    if (p.kind != PieceKind::Floor && p.kind != PieceKind::Stairs && p.kind != PieceKind::Ramp) return std::nullopt;
+    const Vec3 local = glm::inverse(engine::EulerToQuat(p.pose.rotation)) * (Vec3(x, 0, z) - Vec3(p.pose.position.x, 0, p.pose.position.z));
+    const Vec3 s = p.size;
+    const float eps = 1e-3f;
+    if (std::abs(local.x) > s.x / 2 + eps || std::abs(local.z) > s.z / 2 + eps) return std::nullopt;
+    const float along = std::clamp(local.z + s.z / 2, 0.0f, s.z);
+    switch (p.kind) {
+        case PieceKind::Stairs: {
+            const int n = p.steps > 0 ? p.steps : std::max(2, static_cast<int>(s.y / 0.25f));
+            const int i = std::min(n - 1, static_cast<int>(along / (s.z / static_cast<float>(n))));
+            return p.pose.position.y + s.y * static_cast<float>(i + 1) / static_cast<float>(n);
+        }
+        case PieceKind::Ramp: {
+            const float angle = std::atan2(s.y, s.z);
+            return p.pose.position.y + along / s.z * s.y + 0.1f / std::cos(angle);
+        }
+        default:
+            return p.pose.position.y + s.y / 2;
+    }
+}
+
+// A ray cast down from just above the point: the first walkable top it meets,
+// if that lies within `reach` of the point.
+bool StandsOnFloor(const LevelData& level, const Vec3& at, float reach = 0.3f) {
+    std::optional<float> best;
+    for (const PieceData& p : level.geometry)
+        if (auto top = WalkableTop(p, at.x, at.z); top && *top <= at.y + reach && (!best || *top > *best)) best = top;
+    return best && *best >= at.y - reach;
+}
+
+struct Shipped {
+    std::string name;
+    int index = 0;  // level index for Level<i>, bonus number for Level<i>b
+    bool bonus = false;
+    LevelData data;
+};
+
+const std::vector<Shipped>& Levels() {
+    static const std::vector<Shipped> all = [] {
+        engine::App::SetAssetDir(FLICK_ASSET_DIR);
+        std::vector<Shipped> out;
+        for (const std::string& name : LevelFile::ShippedSceneNames()) {
+            Shipped s;
+            s.name = name;
+            s.bonus = name.back() == 'b';
+            s.index = std::stoi(name.substr(5));
+            s.data = LevelFile::Load(LevelFile::PathFor(name));
+            out.push_back(std::move(s));
+        }
+        return out;
+    }();
+    return all;
+}
+
+// The zones in the order the route reaches them.
+std::vector<const content::ZoneData*> ZonesAlongTheRoute(const LevelData& d) {
+    std::vector<const content::ZoneData*> out;
+    for (const auto& seg : d.route)
+        for (const auto& w : seg.waypoints)
+            if (!w.zone.empty()) out.push_back(d.FindZone(w.zone));
+    return out;
+}
+
+float Yaw(const Vec3& from, const Vec3& to) { return std::atan2(to.x - from.x, to.z - from.z) * engine::Rad2Deg; }
+float Wrap180(float a) { return std::remainder(a, 360.0f); }
+
+TEST(LevelDesignTest, FloorProbeFollowsThePieceShapes) {
+    LevelData d;
+    PieceData floor;
+    floor.kind = PieceKind::Floor;
+    floor.pose.position = Vec3(0, -0.1f, 5);
+    floor.size = Vec3(4, 0.2f, 10);
+    PieceData stairs;  // four steps from y 0 to 1 over z 10..14, turned to rise towards +X
+    stairs.kind = PieceKind::Stairs;
+    stairs.pose.position = Vec3(12, 0, 0);
+    stairs.pose.rotation = Vec3(0, 90, 0);
+    stairs.size = Vec3(2, 1, 4);
+    stairs.steps = 4;
+    PieceData wall;
+    wall.kind = PieceKind::Wall;
+    wall.pose.position = Vec3(0, 2, 20);
+    wall.size = Vec3(4, 4, 0.2f);
+    d.geometry = {floor, stairs, wall};
+    struct Case {
+        Vec3 at;
+        bool standing;
+    };
+    const Case cases[] = {
+        {{0, 0, 5}, true},        // on the floor
+        {{1.9f, 0, 9.9f}, true},  // at its corner
+        {{0, 0, 10.5f}, false},   // just past its end
+        {{0, 0.5f, 5}, false},    // half a metre above it
+        {{0, -0.4f, 5}, false},   // sunk into it
+        {{10.5f, 0.25f, 0}, true},  // first step
+        {{13.5f, 1.0f, 0}, true},   // top step
+        {{13.5f, 0.25f, 0}, false}, // under the top step
+        {{12, 0.5f, 1.5f}, false},  // beside the flight
+        {{0, 4, 20}, false},        // on top of a wall: not walkable
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StandsOnFloor(d, c.at), c.standing) << c.at.x << " " << c.at.y << " " << c.at.z;
+}
+
+TEST(LevelDesignTest, EveryLevelSceneIsShipped) {
+    EXPECT_EQ(Levels().size(), 47u);
+}
+
+TEST(LevelDesignTest, NormalLevelsStopForThreeToSevenFights) {
+    for (const Shipped& s : Levels()) {
+        if (s.bonus) continue;
+        const size_t zones = s.data.zones.size();
+        EXPECT_GE(zones, 3u) << s.name;
+        EXPECT_LE(zones, 7u) << s.name;
+        // The rig stops for every zone: a zone on a point it runs past would
+        // move it on mid-segment when cleared.
+        for (const auto& seg : s.data.route)
+            for (size_t j = 0; j + 1 < seg.waypoints.size(); ++j)
+                EXPECT_TRUE(seg.waypoints[j].zone.empty()) << s.name << ": zone " << seg.waypoints[j].zone;
+        for (const auto& z : s.data.zones) EXPECT_FALSE(z.enemies.empty()) << s.name << ": zone " << z.id;
+    }
+}
+
+TEST(LevelDesignTest, BonusLevelsRunWithoutStopping) {
+    for (const Shipped& s : Levels()) {
+        if (!s.bonus) continue;
+        EXPECT_TRUE(s.data.speedLevel) << s.name;
+        EXPECT_NE(s.data.style, "ByLevelGenerate") << s.name << ": bonus scenes have a style of their own";
+        for (const auto* segs : {&s.data.route, &s.data.elevator.route})
+            for (const auto& seg : *segs) EXPECT_TRUE(seg.waypoints.back().zone.empty()) << s.name;
+        EXPECT_FALSE(s.data.zones.empty()) << s.name;
+        for (const auto& z : s.data.zones)
+            for (const auto& e : z.enemies) EXPECT_TRUE(e.waits) << s.name << ": zone " << z.id;
+    }
+}
+
+TEST(LevelDesignTest, ClimaxLevelsEndInTheBiggestFight) {
+    for (const Shipped& s : Levels()) {
+        if (s.bonus || s.index % 10 != 9) continue;
+        const auto zones = ZonesAlongTheRoute(s.data);
+        ASSERT_FALSE(zones.empty()) << s.name;
+        size_t total = 0;
+        for (const auto* z : zones) total += z->enemies.size();
+        const double average = static_cast<double>(total) / static_cast<double>(zones.size());
+        const size_t last = zones.back()->enemies.size();
+        EXPECT_GE(static_cast<double>(last), 1.5 * average) << s.name;
+        EXPECT_GE(last, 10u) << s.name;
+    }
+}
+
+TEST(LevelDesignTest, EveryWaypointAndEnemyStandsOnAFloor) {
+    for (const Shipped& s : Levels()) {
+        const LevelData& d = s.data;
+        EXPECT_TRUE(StandsOnFloor(d, d.rig.position)) << s.name << ": the rig's start";
+        for (const auto* segs : {&d.route, &d.elevator.route})
+            for (size_t i = 0; i < segs->size(); ++i)
+                for (size_t j = 0; j < (*segs)[i].waypoints.size(); ++j)
+                    EXPECT_TRUE(StandsOnFloor(d, (*segs)[i].waypoints[j].pose.position))
+                        << s.name << ": segment " << i << " waypoint " << j;
+        for (const auto& z : d.zones)
+            for (size_t k = 0; k < z.enemies.size(); ++k)
+                EXPECT_TRUE(StandsOnFloor(d, z.pose.position + z.enemies[k].pose.position))
+                    << s.name << ": zone " << z.id << " enemy " << k;
+    }
+}
+
+// Where the rig stops, the zone's enemies stand 4-9 m ahead inside the aiming
+// range (yaw within 40 degrees, the chest neither more than 10 degrees above
+// nor below the eye) and face the rig; in a bonus run they wait 4-8 m ahead of
+// the point that wakes them, close enough to the route to be flicked.
+TEST(LevelDesignTest, EnemiesWaitWhereThePlayerCanAim) {
+    for (const Shipped& s : Levels()) {
+        const LevelData& d = s.data;
+        for (const auto& seg : d.route)
+            for (size_t j = 0; j < seg.waypoints.size(); ++j) {
+                const auto& w = seg.waypoints[j];
+                if (w.zone.empty()) continue;
+                const Vec3 stop = w.pose.position;
+                const float look = w.pose.rotation.y;
+                for (const auto& e : d.FindZone(w.zone)->enemies) {
+                    const Vec3 p = d.FindZone(w.zone)->pose.position + e.pose.position;
+                    const float dist = glm::length(Vec3(p.x - stop.x, 0, p.z - stop.z));
+                    const float aside = Wrap180(Yaw(stop, p) - look);
+                    const std::string where = s.name + ": zone " + w.zone;
+                    if (s.bonus) {
+                        const float ahead = std::cos(aside * engine::Deg2Rad) * dist;
+                        const float side = std::sin(aside * engine::Deg2Rad) * dist;
+                        EXPECT_GE(ahead, 4.0f) << where;
+                        EXPECT_LE(ahead, 8.05f) << where;
+                        EXPECT_LE(std::abs(side), 2.2f) << where;
+                        continue;
+                    }
+                    EXPECT_GE(dist, 4.0f) << where;
+                    EXPECT_LE(dist, 9.05f) << where;
+                    EXPECT_LE(std::abs(aside), 40.0f) << where;
+                    const float rise = std::atan2(p.y + 1.0f - (stop.y + 1.6f), dist) * engine::Rad2Deg;
+                    EXPECT_LE(std::abs(rise), 10.0f) << where;
+                    EXPECT_LE(std::abs(Wrap180(e.pose.rotation.y - Yaw(p, stop))), 2.0f) << where << ": faces away";
+                }
+            }
+    }
+}
+
+// The cabin opens towards its local -Z: the last stretch of the elevator
+// route must run along the cabin's forward axis and end inside it.
+TEST(LevelDesignTest, TheRigRidesIntoTheElevatorThroughItsDoor) {
+    for (const Shipped& s : Levels()) {
+        const LevelData& d = s.data;
+        Vec3 before = d.rig.position;
+        for (const auto& seg : d.route) before = seg.waypoints.back().pose.position;
+        std::vector<Vec3> path{before};
+        for (const auto& seg : d.elevator.route)
+            for (const auto& w : seg.waypoints) path.push_back(w.pose.position);
+        ASSERT_GE(path.size(), 2u) << s.name;
+        const Vec3 end = path.back(), prev = path[path.size() - 2];
+        const Vec3 cabinForward = engine::EulerToQuat(d.elevator.pose.rotation) * Vec3(0, 0, 1);
+        const Vec3 travel = glm::normalize(Vec3(end.x - prev.x, 0, end.z - prev.z));
+        EXPECT_GT(glm::dot(travel, cabinForward), 0.95f) << s.name << ": the rig must come in through the door";
+        const Vec3 offset = glm::inverse(engine::EulerToQuat(d.elevator.pose.rotation)) * (end - d.elevator.pose.position);
+        EXPECT_LT(std::abs(offset.x), 1.0f) << s.name;
+        EXPECT_GT(offset.z, -1.1f) << s.name << ": the route ends outside the cabin";
+        EXPECT_LT(offset.z, 1.0f) << s.name;
+    }
+}
+
+TEST(LevelDesignTest, DifficultyRisesOverTheFirstForty) {
+    // per block of ten: mean enemies and mean hit points per level
+    std::map<int, std::pair<double, double>> blocks;
+    for (const Shipped& s : Levels()) {
+        if (s.bonus) continue;
+        int enemies = 0, hits = 0;
+        for (const auto& z : s.data.zones)
+            for (const auto& e : z.enemies) ++enemies, hits += e.health;
+        blocks[s.index / 10].first += enemies / 10.0;
+        blocks[s.index / 10].second += hits / 10.0;
+    }
+    ASSERT_EQ(blocks.size(), 4u);
+    for (int b = 1; b < 4; ++b) {
+        EXPECT_GT(blocks[b].first, blocks[b - 1].first) << "enemies, block " << b;
+        EXPECT_GT(blocks[b].second, blocks[b - 1].second) << "hit points, block " << b;
+    }
+    EXPECT_GT(blocks[3].second / blocks[3].first, blocks[0].second / blocks[0].first)
+        << "enemies get tougher, not only more numerous";
+    // The first level is the gentlest: one-hit stickmen only.
+    for (const auto& z : Levels().front().data.zones)
+        for (const auto& e : z.enemies) EXPECT_EQ(e.health, 1);
+}
+
+} // namespace
