@@ -80,17 +80,16 @@ EnemyHealth* AutoPlayer::PickTarget(bool speedLevel) const {
         d.y = 0;
         const float dist = glm::length(d);
         if (dist > pressRange || dist < 0.2f) return;
-        // Only what lies within the view's reach: ahead and inside the yaw limits.
-        if (VectorAngle(ahead, d) > 45.0f) return;
+        // Not what stands behind: the view turns 40 degrees each way and the
+        // flick zone is wide, so anything up to beside the rig can be hit.
+        if (VectorAngle(ahead, d) > 100.0f) return;
         if (dist < bestDist) best = h, bestDist = dist;
     };
-    if (speedLevel) {
-        for (EnemyZone* z : EnemyZone::GetZones())
-            for (EnemyBehaviour* e : z->GetEnemies()) consider(e);
-    } else if (EnemyZone* z = EnemyZone::GetCurrentZone()) {
-        if (!z->IsActivated() || z->isDone) return nullptr;
+    // Whatever comes near, from any zone: a body knocked into a later zone
+    // can wake its enemies early.
+    (void)speedLevel;
+    for (EnemyZone* z : EnemyZone::GetZones())
         for (EnemyBehaviour* e : z->GetEnemies()) consider(e);
-    }
     return best;
 }
 
@@ -116,14 +115,17 @@ void AutoPlayer::Update() {
     MoveController* rig = FindObjectOfType<MoveController>();
     Camera* cam = Camera::main();
     if (!rig || !cam) return;
-    if (!speedLevel && rig->IsMoving()) {
+    EnemyZone* zone = EnemyZone::GetCurrentZone();
+    const bool fighting = zone && zone->IsActivated() && !zone->isDone;
+    if (!speedLevel && (rig->IsMoving() || !fighting)) {
         if (phase == Phase::Holding) Release(pointer);
         phase = Phase::Idle;
         return;
     }
 
-    EnemyHealth* t = target.Get();
-    if (!t || t->IsDeath()) t = PickTarget(speedLevel);
+    // The nearest threat, chosen afresh every frame: a flicked enemy flies
+    // off while others keep coming.
+    EnemyHealth* t = PickTarget(speedLevel);
     if (!t) {
         if (phase == Phase::Holding && Time::time() - pressTime > 2.0) {
             Release(pointer);  // nothing left to hit: let go
@@ -152,6 +154,9 @@ void AutoPlayer::Update() {
         phase = Phase::Holding;
         return;
     }
+    if (Log::Enabled() && Time::frameCount() % 20 == 0)
+        FLICK_LOG("autoplay: holding " << t->name() << " at " << horizontal << " m yaw " << yaw << " since "
+                                       << (Time::time() - pressTime));
     MoveTo(AimPoint(yaw, pitch));
     const bool woundUp = Time::time() - pressTime >= windUpSeconds;
     if (woundUp && horizontal <= reach && horizontal >= strikeNear) {

@@ -25,7 +25,7 @@ public:
 
     // Distances from the camera (horizontal, metres).
     static constexpr float pressRange = 6.0f;      // start the wind-up and aim
-    static constexpr float strikeNear = 0.6f;      // closer than this the flick zone is behind it
+    static constexpr float strikeNear = 0.0f;      // the flick zone reaches back to the hand
     static constexpr float strikeFar = 2.6f;       // release at or inside this
     static constexpr float speedStrikeFar = 3.3f;  // on a speed level the zone sits further ahead
     static constexpr float windUpSeconds = 0.3f;
