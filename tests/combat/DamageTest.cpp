@@ -1,5 +1,6 @@
 // Knock-overs, falling deaths, the player's hits and death, the idle timer,
 // aiming limits and presses on the interface.
+#include "combat/CameraShake.h"
 #include "combat/ComboManager.h"
 #include "combat/CombatFixture.h"
 #include "flow/ApplicationLoader.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UISystem.h"
+#include "platform/tween/Tween.h"
 
 namespace combat_test {
 namespace {
@@ -213,6 +215,31 @@ TEST_P(ButtonPressTest, APressOnAButtonReleasedElsewhereDoesNotFlick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, ButtonPressTest, ::testing::Bool());
+
+} // namespace
+} // namespace combat_test
+
+namespace combat_test {
+namespace {
+
+class CameraShakeTest : public testing_support::EngineFixture {};
+
+TEST_F(CameraShakeTest, OneShakeAtATimeAndAKilledShakeDoesNotBlockTheNext) {
+    GameObject* cam = GameObject::Create("Camera");
+    cam->AddComponent<CameraShake>();
+    CameraShake* shake = CameraShake::Instance();
+    ASSERT_NE(shake, nullptr);
+    CameraShake::Shake(0.5f, Vec3(0.1f));
+    EXPECT_FALSE(shake->completeShake);
+    CameraShake::Shake(0.5f, Vec3(0.1f));
+    EXPECT_EQ(Tween::Kill(&cam->transform()), 1) << "a second call while one runs is ignored";
+    EXPECT_TRUE(shake->completeShake) << "killed, not completed: the camera is free again";
+    CameraShake::Shake(0.5f, Vec3(0.1f));
+    EXPECT_FALSE(shake->completeShake) << "the next shake runs";
+    Step(70);
+    EXPECT_TRUE(shake->completeShake);
+    EXPECT_NEAR(glm::length(cam->transform().localPosition()), 0.0f, 1e-4f) << "ends where it started";
+}
 
 } // namespace
 } // namespace combat_test
