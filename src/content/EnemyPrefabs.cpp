@@ -366,6 +366,8 @@ GameObject* BuildEnemy(const EnemyData& data, Transform* zone, const Look& look,
         rb->setIsKinematic(true);
         rb->setAngularDrag(0.6f);
         rb->setDrag(0.05f);
+        // Bodies skid to a stop on the floor instead of sliding the length of the hall.
+        rb->setFriction(2.0f);
         Collider* c = nullptr;
         GameObject* shapeHolder = go;
         if (i == 0) {

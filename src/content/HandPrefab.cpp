@@ -19,7 +19,8 @@ namespace content {
 namespace {
 
 // Where the hand sits in the camera's view: low on the right, reaching forward.
-const Vec3 kHandRest(0.24f, -0.36f, 0.74f);
+const Vec3 kHandRest(0.25f, -0.33f, 0.8f);
+const float kHandScale = 0.62f;
 const Vec3 kHandRestEuler(0, -14, 6);
 // The wrist's tilt: fingers point forwards and a little up.
 const Vec3 kBonesEuler(58, 0, 0);
@@ -74,7 +75,7 @@ HandPose Idle() { return {}; }
 // The wind-up: the index finger curled under the thumb, the hand drawn back.
 HandPose Cocked() {
     HandPose p;
-    p.pos = Vec3(0.01f, -0.035f, -0.09f);
+    p.pos = Vec3(0.01f, -0.02f, -0.07f);
     p.rot = kBonesEuler + Vec3(-16, 4, -6);
     p.Fist().Curl(0, 100, 95);
     p.thumb = Vec3(55, -10, -8);
@@ -224,8 +225,8 @@ GameObject* BuildBones(Transform* animated, const Skin& s) {
         if (!s.glove) {
             Limb(&k->transform(), "Bone1", Vec3(0), Vec3(0, f.len1, 0), f.radius, skin);
             Limb(&k2->transform(), "Bone2", Vec3(0), Vec3(0, f.len2, 0), f.radius * 0.93f, skin);
-            Part(&k2->transform(), "Nail", RoundedBox(Vec3(f.radius * 1.3f, f.radius * 1.5f, 0.012f), 0.006f),
-                 Mat(Hex(0xFFE4D6)), Vec3(0, f.len2 - 0.005f, -f.radius * 0.8f));
+            Part(&k2->transform(), "Nail", RoundedBox(Vec3(f.radius * 1.1f, f.radius * 1.2f, 0.01f), 0.005f),
+                 Mat(Hex(0xFFE0CF)), Vec3(0, f.len2 - 0.01f, -f.radius * 0.85f));
         }
     }
     GameObject* thumb = GameObject::Create("Thumb", b);
@@ -353,6 +354,7 @@ std::shared_ptr<const AnimatorController> HandSkinController() {
 Hand* MakeHand(Transform* camera) {
     GameObject* root = GameObject::Create("Hand", camera);
     root->transform().SetLocalPositionAndRotation(kHandRest, EulerToQuat(kHandRestEuler));
+    root->transform().setLocalScale(Vec3(kHandScale));
     Hand* hand = root->AddComponent<Hand>();
     auto* carrier = root->AddComponent<Animator>();
     carrier->setRuntimeAnimatorController(CarrierController());

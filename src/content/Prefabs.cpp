@@ -62,7 +62,7 @@ std::shared_ptr<Material> Lit(uint32_t rgb) { return Material::Create(ShaderKind
 // The sparks of a landed flick, just past the fingertip.
 ParticleSystem* MakeHitBurst(Transform* zone) {
     GameObject* fx = GameObject::Create("HitParticle", zone);
-    fx->transform().setLocalPosition(Vec3(-0.05f, -0.45f, -0.5f));
+    fx->transform().setLocalPosition(Vec3(0.1f, -0.3f, -0.55f));
     auto* ps = fx->AddComponent<ParticleSystem>();
     ps->playOnAwake = false;
     ps->loop = false;
@@ -70,9 +70,9 @@ ParticleSystem* MakeHitBurst(Transform* zone) {
     ps->bursts = {{0, 18}};
     ps->shape = ParticleSystem::Shape::Sphere;
     ps->shapeRadius = 0.08f;
-    ps->startSpeed = Vec2(1.5f, 4.0f);
-    ps->startLifetime = Vec2(0.18f, 0.4f);
-    ps->startSize = Vec2(0.04f, 0.11f);
+    ps->startSpeed = Vec2(0.4f, 1.3f);
+    ps->startLifetime = Vec2(0.15f, 0.3f);
+    ps->startSize = Vec2(0.02f, 0.06f);
     ps->startColorA = Color32(255, 255, 255);
     ps->startColorB = Color32(255, 214, 90);
     ps->sizeOverLifetime.keys = {{0, 1.0f}, {1, 0.2f}};

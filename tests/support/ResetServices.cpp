@@ -1,7 +1,11 @@
 // Resets every static service of the game, so each test starts from a fresh run.
 #include "ads/ApplovinManager.h"
 #include "audio/SoundManager.h"
+#include "combat/ComboManager.h"
 #include "combat/EnemyHealth.h"
+#include "combat/PlayerDeath.h"
+#include "enemies/Transformation.h"
+#include "skills/PlayerUpgrades.h"
 #include "combat/EnemyZone.h"
 #include "diag/FPSDisplay.h"
 #include "shop/SpriteManager.h"
@@ -29,6 +33,10 @@ void ResetAllServices() {
     DelayCallManager::ResetForTests();
     EnemyZone::ResetForTests();
     EnemyHealth::ResetForTests();
+    PlayerDeath::ResetForTests();
+    ComboManager::ResetForTests();
+    Transformation::ResetForTests();
+    PlayerUpgrades::ResetForTests();
     SpriteManager::ResetForTests();
     FrameUpdateEvent::ResetForTests();
     PauseManager::ResetForTests();

@@ -142,6 +142,7 @@ void BodyImpl::ApplyDamping(float dt) {
         return static_cast<float>(std::clamp(1.0 - keep, 0.0, 1.0));
     };
     body->setDamping(conv(rb->dragValue), conv(rb->angularDragValue));
+    body->setFriction(rb->frictionValue);
 }
 
 // ---------------------------------------------------------------- world

@@ -89,6 +89,12 @@ void Rigidbody::setAngularDrag(float d) {
     if (impl) impl->dampingDt = -1;
 }
 
+void Rigidbody::setFriction(float f) {
+    if (!std::isfinite(f) || f < 0) return;
+    frictionValue = f;
+    if (impl) impl->dampingDt = -1;
+}
+
 void Rigidbody::setMaxAngularVelocity(float w) {
     if (!std::isfinite(w) || w < 0) return;
     maxAngularValue = w;

@@ -88,6 +88,10 @@ public:
     void setDrag(float d);
     float angularDrag() const { return angularDragValue; }
     void setAngularDrag(float d);
+    // Surface friction of the body's colliders (default 0.5); a contact uses
+    // the product of both sides' values (static colliders count 0.5).
+    float friction() const { return frictionValue; }
+    void setFriction(float f);
     // Upper bound of the angular speed in rad/s (default 7).
     float maxAngularVelocity() const { return maxAngularValue; }
     void setMaxAngularVelocity(float w);
@@ -143,6 +147,7 @@ private:
     float gravityScaleValue = 1;
     float dragValue = 0;
     float angularDragValue = 0.05f;
+    float frictionValue = 0.5f;
     float maxAngularValue = 7;
     RigidbodyConstraints constraintFlags = RigidbodyConstraints::None;
     // Values kept while the body is not in the simulation (not yet enabled).

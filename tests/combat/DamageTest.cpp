@@ -1,0 +1,245 @@
+// Knock-overs, falling deaths, the player's hits and death, the idle timer,
+// aiming limits and presses on the interface.
+#include "combat/CameraShake.h"
+#include "combat/ComboManager.h"
+#include "combat/CombatFixture.h"
+#include "flow/ApplicationLoader.h"
+#include "flow/GameManager.h"
+#include "flow/LevelsManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UISystem.h"
+#include "platform/tween/Tween.h"
+
+namespace combat_test {
+namespace {
+
+// Throws every body of a ragdoll at a point (the dead body is thrown again).
+void Throw(EnemyPhysic& body, const Vec3& at, float speed) {
+    const Vec3 v = SafeNormalize(at - body.transform().position()) * speed;
+    for (Rigidbody* rb : body.GetRbs()) {
+        rb->setIsKinematic(false);
+        rb->setVelocity(v);
+    }
+}
+
+struct KnockCase {
+    double afterDeath;  // when the dead body is thrown at the standing enemy
+    bool knocks;
+};
+
+class KnockOverTest : public CombatTest, public ::testing::WithParamInterface<KnockCase> {};
+
+TEST_P(KnockOverTest, AFlyingDeadEnemyKnocksOverAStandingOneOnlyWithinASecondOfItsDeath) {
+    const KnockCase c = GetParam();
+    // The victim waits off to the side, out of the flight's way.
+    Build({{1.0f, {{{0, 0, 5.0f}}, {{2.5f, 0, 7.0f}, 3, true}}}});
+    ASSERT_TRUE(WaitForStop());
+    auto foes = Enemies();
+    ASSERT_TRUE(StepUntil([&] { return flick->targets.size() == 1; }, 3.0));
+    Flick();
+    ASSERT_TRUE(StepUntil([&] { return Health(foes[0])->IsDeath(); }, 0.5));
+    StepSeconds(c.afterDeath);
+    Throw(*Physic(foes[0]), foes[1]->transform().position(), 14.0f);
+    StepUntil([&] { return Physic(foes[1])->IsRagDoll; }, 0.5);
+    EXPECT_EQ(Physic(foes[1])->IsRagDoll, c.knocks);
+    EXPECT_EQ(ComboManager::GetComboData().HitByOtherCount, c.knocks ? 1 : 0);
+    EXPECT_FLOAT_EQ(Health(foes[1])->ShelbanHitCount, c.knocks ? 2.0f : 3.0f) << "a knock-over costs one hit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, KnockOverTest, ::testing::Values(KnockCase{0.2, true}, KnockCase{1.2, false}));
+
+TEST_F(CombatTest, AFlickedBodyKnocksOverTheEnemyBehindIt) {
+    Build({{1.0f, {{{0, 0, 5.0f}}, {{0, 0, 9.0f}, 3, true}}}});
+    ASSERT_TRUE(WaitForStop());
+    auto foes = Enemies();
+    ASSERT_TRUE(StepUntil([&] { return flick->targets.size() == 1; }, 3.0));
+    Flick();
+    ASSERT_TRUE(StepUntil([&] { return Physic(foes[1])->IsRagDoll; }, 1.5)) << "struck by the flying body";
+    EXPECT_EQ(ComboManager::GetComboData().HitByOtherCount, 1);
+}
+
+struct FallCase {
+    float drop;
+    bool ignoreHeight;
+    bool dies;
+};
+
+class FallTest : public CombatTest, public ::testing::WithParamInterface<FallCase> {};
+
+TEST_P(FallTest, AnEnemyFarBelowItsStartDies) {
+    const FallCase c = GetParam();
+    Build({{1.0f, {{{0, 0, 12.0f}, 1, true}}}});
+    auto* foe = Enemies()[0];
+    Health(foe)->ignoreHeight = c.ignoreHeight;
+    foe->transform().setPosition(foe->transform().position() - Vec3(0, c.drop, 0));
+    Step(2);
+    EXPECT_EQ(Health(foe)->IsDeath(), c.dies);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, FallTest,
+                         ::testing::Values(FallCase{1.4f, false, false}, FallCase{1.6f, false, true},
+                                           FallCase{1.6f, true, false}));
+
+TEST_F(CombatTest, FourPunchesKillANewZoneRestoresTheHitsAndDeathFailsTheLevel) {
+    GameManager::OnTap();  // the level is being played
+    Build({{1.0f, {{{0, 0, 4.0f}}}}, {10.0f, {{{0.3f, 0, 13.0f}}, {{-2, 0, 30.0f}, 1, true}}}});
+    std::optional<LevelResult> result;
+    GameManager::OnLevelResultReady.Add(this, [&](const LevelResult& r) { result = r; });
+    ASSERT_TRUE(WaitForStop());
+    EXPECT_EQ(player->health, 4);
+    ASSERT_TRUE(StepUntil([&] { return player->health == 2; }, 10.0)) << "the stickman walks up and punches";
+    EnemyZone::GetZones()[0]->KillAll();
+    ASSERT_TRUE(WaitForStop(2));
+    EXPECT_EQ(player->health, 4) << "a new zone gives four hits again";
+    std::vector<int> seen{player->health};
+    ASSERT_TRUE(StepUntil([&] {
+        if (player->health != seen.back()) seen.push_back(player->health);
+        return player->isDead;
+    }, 15.0));
+    EXPECT_EQ(seen, (std::vector<int>{4, 3, 2, 1, 0}));
+    EXPECT_EQ(Time::timeScale(), 0.0f) << "the game freezes";
+    // The camera turns to the killer in real time while the game stands still.
+    const Vec3 before = view->transform().forward();
+    Step(30);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_GT(glm::length(view->transform().forward() - before), 0.01f);
+    ASSERT_TRUE(StepUntil([&] { return result.has_value(); }, 1.0));
+    EXPECT_FALSE(result->IsComplete);
+    EXPECT_EQ(result->KilledByEnemyType, EnemyType::Enemy);
+    EXPECT_EQ(result->KilledByEnemyId, 0) << "the killer's child index in its zone";
+    EXPECT_EQ(result->KilledInZoneId, 1);
+}
+
+struct IdleCase {
+    int level;
+    BonusLevelType bonus;
+    bool clears;
+};
+
+class IdleTimerTest : public CombatTest, public ::testing::WithParamInterface<IdleCase> {};
+
+TEST_P(IdleTimerTest, AStuckZoneIsClearedAfterFifteenSecondsFromLevelOneOnOutsideBonusLevels) {
+    const IdleCase c = GetParam();
+    LevelsManager::SetCurrentLevel(c.level);
+    GameManager::BonusLevelType = c.bonus;
+    Build({{1.0f, {{{0, 0, 12.0f}, 1, true}, {{1, 0, 12.0f}, 1, true}}}});
+    ASSERT_TRUE(WaitForStop());
+    auto foes = Enemies();
+    StepSeconds(14.8);
+    EXPECT_FALSE(Health(foes[0])->IsDeath());
+    StepSeconds(0.4);
+    EXPECT_EQ(Health(foes[0])->IsDeath(), c.clears);
+    EXPECT_EQ(Health(foes[1])->IsDeath(), c.clears);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, IdleTimerTest,
+                         ::testing::Values(IdleCase{0, BonusLevelType::None, false},
+                                           IdleCase{1, BonusLevelType::None, true},
+                                           IdleCase{3, BonusLevelType::Speed, false}));
+
+TEST_F(CombatTest, AimingStaysWithinItsLimits) {
+    Build({{1.0f, {{{0, 0, 12.0f}, 1, true}}}});
+    ASSERT_TRUE(WaitForStop());
+    StepSeconds(0.6);  // the view reset of the segment start is over
+    ASSERT_FALSE(view->blockControll);
+    const float w = float(Screen::width()), h = float(Screen::height());
+    struct Drag {
+        Vec2 to;
+        Vec2 expect;  // (pitch, yaw) reached
+    };
+    const Drag drags[] = {
+        {{w * 0.5f, h}, {-20, 0}},      // far up: looks up to the limit
+        {{w * 0.5f, 0}, {10, 0}},       // far down
+        {{w, h * 0.5f}, {0, 40}},       // far right
+        {{0, h * 0.5f}, {0, -40}},      // far left
+        {{w, h}, {-20, 40}},
+        {{w * 0.6f, h * 0.52f}, {-20.0f * 0.0f - 0.02f * (h / w) * 1.35f * 30, 0.1f * 1.35f * 80}},
+    };
+    for (const Drag& d : drags) {
+        SCOPED_TRACE(testing::Message() << d.to.x << "," << d.to.y);
+        // Each drag starts from a fresh view.
+        view->transform().setLocalRotation(IdentityQuat());
+        ScriptedInput::Press(Centre());
+        Step();
+        for (int i = 1; i <= 10; ++i) {
+            ScriptedInput::Move(Centre() + (d.to - Centre()) * (float(i) / 10));
+            Step();
+            const Vec3 e = view->transform().localEulerAngles();
+            const float pitch = e.x > 180 ? e.x - 360 : e.x, yaw = e.y > 180 ? e.y - 360 : e.y;
+            EXPECT_GE(pitch, -20.001f);
+            EXPECT_LE(pitch, 10.001f);
+            EXPECT_GE(yaw, -40.001f);
+            EXPECT_LE(yaw, 40.001f);
+        }
+        const Vec3 e = view->transform().localEulerAngles();
+        EXPECT_NEAR(e.x > 180 ? e.x - 360 : e.x, d.expect.x, 0.05f);
+        EXPECT_NEAR(e.y > 180 ? e.y - 360 : e.y, d.expect.y, 0.05f);
+        ScriptedInput::Release(d.to);
+        Step();
+    }
+}
+
+class ButtonPressTest : public CombatTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ButtonPressTest, APressOnAButtonReleasedElsewhereDoesNotFlick) {
+    const bool onButton = GetParam();
+    Engine::AddSystem(&UISystem::Instance());
+    ApplicationLoader::IsLoaded = true;
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    GameObject* button = GameObject::Create("Button", &canvas->transform());
+    auto* rt = button->AddComponent<RectTransform>();
+    rt->setAnchors(Vec2(0.5f, 0.1f), Vec2(0.5f, 0.1f));
+    rt->setSizeDelta(Vec2(300, 150));
+    button->AddComponent<Image>();
+    button->AddComponent<Button>();
+    Build({{1.0f, {{{0, 0, 5.0f}}}}});
+    GameManager::OnTap();  // the route starts at the tap when booted
+    ASSERT_TRUE(WaitForStop());
+    ASSERT_TRUE(StepUntil([&] { return !flick->targets.empty(); }, 3.0));
+    const Vec2 buttonAt(Screen::width() * 0.5f, Screen::height() * 0.1f);
+    ScriptedInput::Press(onButton ? buttonAt : Centre());
+    Step();
+    ScriptedInput::Move(Centre() + Vec2(30, 0));
+    Step(20);
+    ScriptedInput::Release(Centre() + Vec2(30, 0));
+    Step(3);
+    EXPECT_EQ(Hand::Animator()->GetCurrentState() == "ShelbanHit", !onButton) << "the swing";
+    Step(40);
+    EXPECT_EQ(Physic(Enemies()[0])->IsRagDoll, !onButton);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, ButtonPressTest, ::testing::Bool());
+
+} // namespace
+} // namespace combat_test
+
+namespace combat_test {
+namespace {
+
+class CameraShakeTest : public testing_support::EngineFixture {};
+
+TEST_F(CameraShakeTest, OneShakeAtATimeAndAKilledShakeDoesNotBlockTheNext) {
+    GameObject* cam = GameObject::Create("Camera");
+    cam->AddComponent<CameraShake>();
+    CameraShake* shake = CameraShake::Instance();
+    ASSERT_NE(shake, nullptr);
+    CameraShake::Shake(0.5f, Vec3(0.1f));
+    EXPECT_FALSE(shake->completeShake);
+    CameraShake::Shake(0.5f, Vec3(0.1f));
+    EXPECT_EQ(Tween::Kill(&cam->transform()), 1) << "a second call while one runs is ignored";
+    EXPECT_TRUE(shake->completeShake) << "killed, not completed: the camera is free again";
+    CameraShake::Shake(0.5f, Vec3(0.1f));
+    EXPECT_FALSE(shake->completeShake) << "the next shake runs";
+    Step(70);
+    EXPECT_TRUE(shake->completeShake);
+    EXPECT_NEAR(glm::length(cam->transform().localPosition()), 0.0f, 1e-4f) << "ends where it started";
+}
+
+} // namespace
+} // namespace combat_test
