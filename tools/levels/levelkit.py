@@ -247,12 +247,12 @@ class Level:
     def _zone_id(self):
         return "z%d" % (len(self.zones) + 1)
 
-    def _place(self, specs, face, waits=False):
+    def _place(self, wanted, face, waits=False):
         fx, fz = _fwd(face)
         rx, rz = _right(face)
         sp = self.p
         out = []
-        for e in specs:
+        for e in wanted:
             x = sp[0] + e["r"] * rx + e["f"] * fx
             z = sp[2] + e["r"] * rz + e["f"] * fz
             y = self.surface(x, z, sp[1] + 2.0 + e["up"])
