@@ -13,8 +13,9 @@ void EnemyBehaviour::Activate() {
                           if (!e) return;
                           ::EnemyHealth* h = e->EnemyHealth.Get();
                           if (h && h->IsDeath()) return;
-                          e->OnActivate.Invoke();
+                          // Active first: what waking starts (the walk) checks it.
                           e->IsActive = true;
+                          e->OnActivate.Invoke();
                       },
                       delay, true)
                       .Id();

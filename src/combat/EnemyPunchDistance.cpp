@@ -1,4 +1,5 @@
 #include "combat/EnemyPunchDistance.h"
+#include "platform/app/Log.h"
 
 #include "combat/CombatSound.h"
 #include "combat/EnemyHealth.h"
@@ -36,5 +37,5 @@ void EnemyPunchDistance::OnPunchEndAnimationEvent() {
     Transform* target = walker ? walker->Target.Get() : nullptr;
     if (!target) return;
     if (PlayerDeath* player = target->gameObject().GetComponentInParent<PlayerDeath>())
-        player->OnDeath(transform().position(), EnemyType::Enemy, transform().GetSiblingIndex());
+        { FLICK_LOG("punch by " << name() << " of " << (transform().parent() ? transform().parent()->gameObject().name() : "?")); player->OnDeath(transform().position(), EnemyType::Enemy, transform().GetSiblingIndex()); }
 }

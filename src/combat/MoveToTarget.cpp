@@ -1,5 +1,7 @@
 #include "combat/MoveToTarget.h"
 
+#include "combat/EnemyBehaviour.h"
+
 #include "combat/EnemyAgent.h"
 #include "combat/EnemyHealth.h"
 #include "combat/PhysicBase.h"
@@ -43,6 +45,10 @@ void MoveToTarget::Move() {
     if (!started) Start();
     if (!IsCanMove) return;
     if (PhysicBase* p = physic.Get(); p && p->IsRagDoll) return;
+    // An enemy knocked over before its zone wakes stands up and waits there:
+    // chasing the rig from a zone it has not reached yet, it would end up
+    // behind the player and punch where no flick can reach.
+    if (EnemyBehaviour* b = GetComponent<EnemyBehaviour>(); b && !b->IsActive) return;
     if (!Target)
         if (MoveController* rig = FindObjectOfType<MoveController>()) Target = &rig->transform();
     Transform* t = Target.Get();

@@ -52,7 +52,7 @@ void PlayerDeath::OnDestroy() {
 void PlayerDeath::OnDeath(const Vec3& sourcePosition, EnemyType enemyType, int enemyIndex) {
     if (GameManager::BonusLevelType == BonusLevelType::Speed) return;
     --health;
-    FLICK_LOG("ReceiveDamage");
+    FLICK_LOG("ReceiveDamage" << " from " << sourcePosition.x << "," << sourcePosition.z << " rig " << transform().position().x << "," << transform().position().z << " fwd " << transform().forward().x << "," << transform().forward().z);
     EasyVibration::Vibrate(VibrationType::Norm30);
     PlayerDamageEffect::PlayAnim();
     if (health > 0 || isDead || isReviveAnimationNow) return;

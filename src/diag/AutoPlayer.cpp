@@ -158,7 +158,8 @@ void AutoPlayer::Update() {
         FLICK_LOG("autoplay: holding " << t->name() << " at " << horizontal << " m yaw " << yaw << " since "
                                        << (Time::time() - pressTime));
     MoveTo(AimPoint(yaw, pitch));
-    const bool woundUp = Time::time() - pressTime >= windUpSeconds;
+    // Wait for the wind-up, unless the enemy is about to punch.
+    const bool woundUp = Time::time() - pressTime >= windUpSeconds || horizontal < closeThreat;
     if (woundUp && horizontal <= reach && horizontal >= strikeNear) {
         FLICK_LOG("autoplay: flick at " << t->name() << " " << horizontal << " m, yaw " << yaw << " pitch " << pitch);
         Release(pointer);

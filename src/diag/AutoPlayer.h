@@ -26,9 +26,10 @@ public:
     // Distances from the camera (horizontal, metres).
     static constexpr float pressRange = 6.0f;      // start the wind-up and aim
     static constexpr float strikeNear = 0.0f;      // the flick zone reaches back to the hand
-    static constexpr float strikeFar = 2.6f;       // release at or inside this
+    static constexpr float strikeFar = 2.8f;       // release at or inside this
     static constexpr float speedStrikeFar = 3.3f;  // on a speed level the zone sits further ahead
-    static constexpr float windUpSeconds = 0.3f;
+    static constexpr float windUpSeconds = 0.15f;
+    static constexpr float closeThreat = 1.3f;  // nearer than this: flick at once
 
 private:
     enum class Phase { Idle, Holding };
