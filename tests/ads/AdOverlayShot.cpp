@@ -2,9 +2,11 @@
 // advertisement view on top, shows an advertisement through the kit and
 // saves a frame. Used by the windowed test and to look at the view by hand:
 //   flick_ad_overlay_shot --kind rewarded --seconds 1.5 --screenshot /tmp/ad.png
-// Frames run on a fixed 1/60 s step, so --seconds picks the moment exactly.
+// Frames run on a fixed clock as fast as they can be drawn, so --seconds
+// picks the moment exactly.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -16,6 +18,7 @@
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/showcase/Showcase.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/UISystem.h"
 
 using namespace engine;
@@ -60,19 +63,35 @@ int main(int argc, char** argv) {
         if (kind == "rewarded") kit::VessikIntegration::ShowRewarded("shot");
         else kit::VessikIntegration::ShowInterstitial();
     }
+    // Coarse steps up to the last half second, then ordinary frames so the
+    // opening animations run as they do in the game.
     int status = 0;
-    const int frames = std::max(1, int(seconds / step + 0.5));
-    for (int f = 0; f < frames && !App::QuitRequested(); ++f) {
-        Display::PaceFrame();
-        Engine::Frame(step);
-        if (f == frames - 1 && !screenshot.empty() && !Renderer::Screenshot(screenshot, &error)) {
+    const double fine = std::min<double>(seconds, 0.5);
+    std::vector<double> steps;
+    for (double t = 0; t + 0.1 <= seconds - fine + 1e-6; t += 0.1) steps.push_back(0.1);
+    for (int i = 0, n = std::max(1, int(fine / step + 0.5)); i < n; ++i) steps.push_back(step);
+    for (size_t f = 0; f < steps.size() && !App::QuitRequested(); ++f) {
+        Engine::Frame(steps[f]);
+        if (f + 1 == steps.size() && !screenshot.empty() && !Renderer::Screenshot(screenshot, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             status = 5;
         }
         Display::Present();
     }
-    if (auto* local = kit::VessikIntegration::Local())
+    // Where things are (screen pixels, origin bottom-left), for the windowed test.
+    if (auto* local = kit::VessikIntegration::Local()) {
         std::printf("showing %d close %d seconds %.2f\n", local->IsShowing(), local->CloseVisible(), local->SecondsLeft());
+        if (auto* view = dynamic_cast<kit::AdOverlayView*>(&local->View())) {
+            const auto print = [](const char* what, RectTransform* rt) {
+                if (!rt) return;
+                const Rect r = rt->screenRect();
+                std::printf("%s %d %d %d %d\n", what, int(r.x), int(r.y), int(r.width), int(r.height));
+            };
+            print("card", view->CardRect());
+            print("banner", view->BannerRect());
+            if (Button* close = view->CloseButton()) print("closebutton", close->GetComponent<RectTransform>());
+        }
+    }
     Display::Close();
     return status;
 }

@@ -56,6 +56,7 @@ public:
     std::string CountdownText() const;
     engine::Button* CloseButton() const { return widgets.close.Get(); }
     engine::RectTransform* BannerRect() const;
+    engine::RectTransform* CardRect() const { return widgets.card.Get(); }
     engine::GameObject* Root() const { return widgets.root.Get(); }
     engine::GameObject* AdvertRoot() const { return widgets.advert.Get(); }
 
