@@ -35,9 +35,9 @@ protected:
     }
 
     // The local kit with short countdowns, ready at once, drawing through the view.
-    LocalAdKit* UseKit() {
+    LocalAdKit* UseKit(bool closeByItself = false) {
         VessikIntegration::SetKit(std::make_unique<LocalAdKit>(kit::AdMode::Local, LocalAdKit::Timing{1, 2, 0}));
-        EXPECT_TRUE(kit::InstallAdOverlayView());
+        EXPECT_TRUE(kit::InstallAdOverlayView(closeByItself));
         LocalAdKit* local = VessikIntegration::Local();
         view = dynamic_cast<AdOverlayView*>(&local->View());
         EXPECT_NE(view, nullptr);
@@ -187,6 +187,37 @@ TEST_F(AdOverlay, CloseButtonWorksWhileTheGameSwitchedInterfaceInputOff) {
     EXPECT_EQ(hidden, 1);
     EXPECT_EQ(gameClicks, 0);
     EventSystem::SetPointerInputEnabled(true);
+}
+
+TEST_F(AdOverlay, WaitsForThePlayerUnlessToldToCloseByItself) {
+    for (bool byItself : {false, true}) {
+        SCOPED_TRACE(byItself);
+        LocalAdKit* local = UseKit(byItself);
+        VessikIntegration::ShowInterstitial();
+        ASSERT_TRUE(StepUntil([&] { return local->CloseVisible(); }, 3));
+        Step(120);
+        EXPECT_EQ(local->IsShowing(), !byItself);
+        EXPECT_EQ(view->IsShowing(), !byItself);
+        if (!byItself) Click(CloseButtonPoint());
+        EXPECT_FALSE(view->IsShowing());
+    }
+}
+
+TEST_F(AdOverlay, InstallsOnlyOverTheLocalKit) {
+    struct OtherKit : kit::IAdKit {
+        bool IsInterstitialReady() override { return false; }
+        void ShowInterstitial() override {}
+        bool IsRewardedReady() override { return false; }
+        void ShowRewarded(const std::string&) override {}
+        void ShowBanner() override {}
+        void HideBanner() override {}
+        bool IsBannerShown() const override { return false; }
+        bool IsAdOnScreen() const override { return false; }
+        std::string Name() const override { return "other"; }
+    };
+    VessikIntegration::SetKit(std::make_unique<OtherKit>());
+    EXPECT_FALSE(kit::InstallAdOverlayView());
+    EXPECT_EQ(VessikIntegration::Kit().Name(), "other");
 }
 
 TEST_F(AdOverlay, BannerIsAStripAlongTheBottomShownAndHiddenByTheKit) {

@@ -426,11 +426,10 @@ RectTransform* AdOverlayView::BannerRect() const {
     return b ? b->GetComponent<RectTransform>() : nullptr;
 }
 
-bool InstallAdOverlayView() {
+bool InstallAdOverlayView(bool closeByItself) {
     LocalAdKit* local = VessikIntegration::Local();
     if (!local) return false;
-    // The player closes placeholders with the close button.
-    local->SetView(std::make_unique<AdOverlayView>(), false);
+    local->SetView(std::make_unique<AdOverlayView>(), closeByItself);
     return true;
 }
 

@@ -94,8 +94,10 @@ private:
     bool closing = false;  // the close button was pressed; one report per advertisement
 };
 
-// Gives the local kit this view (windowed runs). Without the local kit as the
+// Gives the local kit this view (windowed runs). The player closes finished
+// placeholders with the close button; closeByItself lets the kit close them
+// when nobody will (the built-in player). Without the local kit as the
 // current one it does nothing and returns false.
-bool InstallAdOverlayView();
+bool InstallAdOverlayView(bool closeByItself = false);
 
 } // namespace kit
