@@ -52,6 +52,22 @@ private:
     }
 };
 
+// Shrinks its object (never grows it) so that a box of the given size fits
+// the parent's rectangle with margins: the card on short or wide screens.
+class FitInParent : public Behaviour {
+public:
+    Vec2 box{100};
+    Vec2 margin{0};
+    void Update() override {
+        RectTransform* self = GetComponent<RectTransform>();
+        RectTransform* parent = self ? self->parentRect() : nullptr;
+        if (!parent) return;
+        const Rect r = parent->rect();
+        const float s = std::min({1.0f, (r.width - 2 * margin.x) / box.x, (r.height - 2 * margin.y) / box.y});
+        transform().setLocalScale(Vec3(std::max(0.1f, s)));
+    }
+};
+
 GameObject* MakeRect(const char* name, Transform* parent, Vec2 aMin, Vec2 aMax, Vec2 pos, Vec2 size,
                      Vec2 pivot = Vec2(0.5f)) {
     GameObject* go = GameObject::Create(name, parent);
@@ -154,7 +170,13 @@ void BuildPicture(Transform* card) {
 }
 
 void BuildCard(Transform* parent, Ref<RectTransform>& cardOut) {
-    Image* card = MakeImage("Card", parent, "Panel", Vec2(0.5f), Vec2(0.5f), Vec2(0, -40), Vec2(900, 1240));
+    // The card keeps clear of the countdown row at the top (and as much at the bottom).
+    GameObject* fit = MakeRect("CardFit", parent, Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(900, 1240));
+    FitInParent* fitter = fit->AddComponent<FitInParent>();
+    fitter->box = Vec2(900, 1320);
+    fitter->margin = Vec2(40, 170);
+    fitter->Update();
+    Image* card = MakeImage("Card", &fit->transform(), "Panel", Vec2(0.5f), Vec2(0.5f), Vec2(0, -40), Vec2(900, 1240));
     cardOut = &card->rectTransform();
     Transform* c = &card->transform();
     BuildPicture(c);
