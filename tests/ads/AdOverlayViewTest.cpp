@@ -5,6 +5,7 @@
 // off), and the banner strip along the bottom.
 #include <gtest/gtest.h>
 
+#include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/kit/AdOverlayView.h"
 #include "platform/kit/VessikIntegration.h"
@@ -201,6 +202,20 @@ TEST_F(AdOverlay, WaitsForThePlayerUnlessToldToCloseByItself) {
         if (!byItself) Click(CloseButtonPoint());
         EXPECT_FALSE(view->IsShowing());
     }
+}
+
+TEST_F(AdOverlay, MakesItsWidgetsAgainAfterTheWorldWasReset) {
+    AdOverlayView own;
+    own.SetBannerVisible(true);
+    own.Show(AdKind::Rewarded, 2);
+    Step();
+    ASSERT_TRUE(own.IsShowing());
+    World::Reset();  // every object gone, the view still there
+    EXPECT_FALSE(own.IsShowing());
+    own.Show(AdKind::Rewarded, 1);
+    EXPECT_TRUE(own.IsShowing());
+    EXPECT_TRUE(own.IsBannerVisible());  // what it was told before comes back with them
+    EXPECT_EQ(own.CountdownText(), "Reward in 1");
 }
 
 TEST_F(AdOverlay, InstallsOnlyOverTheLocalKit) {

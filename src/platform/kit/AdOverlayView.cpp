@@ -254,10 +254,6 @@ std::string AdOverlayView::CountdownLabel(AdKind k, int seconds) {
     return seconds > 0 ? "Close in " + std::to_string(seconds) : "";
 }
 
-void AdOverlayView::Ensure() {
-    if (!widgets.root) Build();
-}
-
 void AdOverlayView::Build() {
     widgets = Widgets{};
     GameObject* root = GameObject::Create("AdOverlay");

@@ -78,8 +78,8 @@ private:
         engine::Ref<engine::Button> close;
         engine::Ref<engine::GameObject> banner;
     };
-    // Makes the widgets if they do not exist (any more).
-    void Ensure();
+    // Makes the widgets (again, when the world was reset underneath) and
+    // brings them to the state last told.
     void Build();
     void ApplyCountdown();
 
