@@ -13,6 +13,7 @@
 #include "diag/RunReport.h"
 #include "flow/GameManager.h"
 #include "platform/app/App.h"
+#include "platform/kit/AdOverlayView.h"
 #include "platform/kit/LocalAdKit.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
@@ -139,6 +140,8 @@ int main(int argc, char** argv) {
     if (!opt.headless) {
         Engine::AddSystem(&UISystem::Instance());
         Engine::AddSystem(&Renderer::Instance());
+        // The built-in player never presses close: its placeholders close themselves.
+        kit::InstallAdOverlayView(opt.autoplay);
     }
     content::RegisterGameScenes();
     RunReport::Begin();

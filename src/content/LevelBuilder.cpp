@@ -12,6 +12,7 @@
 #include "flow/LevelGenerator.h"
 #include "flow/MaterialManager.h"
 #include "platform/render/Lighting.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/render/Material.h"
 #include "route/Elevator.h"
 #include "route/MoveController.h"
@@ -172,7 +173,8 @@ void RegisterGameScenes() {
         // The boot object survives every level load: the loader, the ad
         // facade and the analytics live on it for the whole run.
         GameObject* boot = GameObject::Create("ApplicationLoader");
-        boot->AddComponent<ApplovinManager>();
+        // While an advertisement shows, the interface takes no pointer input.
+        boot->AddComponent<ApplovinManager>()->rayCaster = [](bool on) { EventSystem::SetPointerInputEnabled(on); };
         boot->AddComponent<FirebaseAnalytics>();
         boot->AddComponent<Analytics>();
         boot->AddComponent<StartLevelPanel>();
