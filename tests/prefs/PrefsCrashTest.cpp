@@ -103,7 +103,11 @@ TEST(PrefsCrash, KilledWriterNeverDamagesTheStoreNorLosesACommittedWrite) {
             RunWriter(dir.path(), nextSeq, fds[1]);
         }
         close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + rng() % 40000));
+        // Wait for the writer's first committed write, so the kill lands
+        // while it is writing even on a loaded machine, then a random moment.
+        uint64_t first = 0;
+        const bool started = read(fds[0], &first, sizeof first) == sizeof first;
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 30000));
         kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -112,6 +116,10 @@ TEST(PrefsCrash, KilledWriterNeverDamagesTheStoreNorLosesACommittedWrite) {
 
         uint64_t seq = 0;
         uint64_t last = 0;
+        if (started) {
+            acked["k" + std::to_string(first % kKeys)] = first;
+            last = first;
+        }
         while (read(fds[0], &seq, sizeof seq) == sizeof seq) {
             acked["k" + std::to_string(seq % kKeys)] = seq;
             last = seq;
