@@ -1,8 +1,7 @@
 #pragma once
-// Where a frame's real time comes from. A window runs on the real clock,
-// capped at the target frame rate; --headless runs on a virtual clock with a
-// fixed delta, so a run is the same for the same seed on any machine.
-#include <chrono>
+// Where a headless frame's time comes from: a virtual clock with a fixed
+// delta, so a run is the same for the same seed on any machine. (A window
+// paces itself on the real clock: Display::PaceFrame.)
 
 namespace engine {
 
@@ -20,17 +19,6 @@ public:
 
 private:
     double delta;
-};
-
-class RealClock : public FrameClock {
-public:
-    RealClock();
-    // Sleeps so frames come no faster than Time::targetFrameRate(), then
-    // returns the time since the previous Tick.
-    double Tick() override;
-
-private:
-    std::chrono::steady_clock::time_point last;
 };
 
 } // namespace engine
