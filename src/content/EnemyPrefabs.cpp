@@ -346,7 +346,7 @@ void Dress(const std::array<GameObject*, 11>& b, const Look& l) {
 
 GameObject* BuildEnemy(const EnemyData& data, Transform* zone, const Look& look, const char* name) {
     BuildScope scope;
-    const auto& spec = Bones();
+    const auto& bones = Bones();
     std::array<GameObject*, 11> parts{};
     std::array<Rigidbody*, 11> bodies{};
     // The root stands on the floor under the given position (level data is at floor level).
@@ -356,7 +356,7 @@ GameObject* BuildEnemy(const EnemyData& data, Transform* zone, const Look& look,
                          QueryTriggerInteraction::Ignore))
         floorAt.y = hit.point.y;
     for (int i = 0; i < 11; ++i) {
-        const BoneSpec& s = spec[size_t(i)];
+        const BoneSpec& s = bones[size_t(i)];
         GameObject* go = GameObject::Create(i == 0 ? name : kEnemyParts[i], i == 0 ? zone : &parts[size_t(s.parent)]->transform());
         go->setLayer(Layers::Enemy);
         if (i == 0) go->transform().SetPositionAndRotation(floorAt + s.pivot, EulerToQuat(data.pose.rotation));
