@@ -112,6 +112,28 @@ TEST_F(RouteTest, StopsOnlyWhereAZoneWaitsThenRunsIntoTheElevator) {
     EXPECT_NEAR(m->transform().position().z, 58.0f, 0.1f);
 }
 
+TEST_F(RouteTest, CameraTurnsSmoothlyThroughCornersAndSegmentJoins) {
+    // An L-shaped run over two segments, with a climb: the view must never snap.
+    MoveController* m = Build(
+        R"([{"waypoints":[{"position":[0,0,6]},{"position":[0,1,10]},{"position":[4,1,12]}]},{"waypoints":[{"position":[10,1,12]},{"position":[12,1,18]}]}])");
+    Step();
+    Quat last = m->transform().rotation();
+    float worst = 0;
+    int frames = 0;
+    while (!m->isLastLevelWayPoint && frames < 120 * 20) {
+        Step();
+        ++frames;
+        const Quat now = m->transform().rotation();
+        worst = std::max(worst, QuatAngle(last, now));
+        last = now;
+        // The horizon stays level.
+        ASSERT_NEAR(m->transform().up().y, std::cos(m->transform().eulerAngles().x * Deg2Rad), 1e-3);
+    }
+    EXPECT_TRUE(m->isLastLevelWayPoint);
+    EXPECT_LT(worst, 2.0f) << "largest turn in one frame, degrees";
+    EXPECT_GT(worst, 0.1f) << "the run does turn";
+}
+
 TEST_F(RouteTest, TwentyUnitsAtSpeedOneTakeFourSeconds) {
     MoveController* m = Build(R"([{"waypoints":[{"position":[0,0,10]},{"position":[0,0,20],"zone":"z"}]}])",
                               R"([{"id":"z","enemies":[{"type":"Stickman","position":[0,0,26]}]}])");
