@@ -281,7 +281,7 @@ GameObject* MakeElevator(const Pose& pose, bool decoy, Transform* parent) {
     elevator->door = door;
     GameObject* number = GameObject::Create("Number", t);
     number->transform().setLocalPosition(Vec3(0, 2.75f, -1.34f));
-    number->transform().setLocalEulerAngles(Vec3(0, 180, 0));
+    // Text reads along its local +X seen from its -Z side, where the rig arrives.
     auto* text = number->AddComponent<TextMesh>();
     text->characterSize = 0.35f;
     text->color = Colors::white;
