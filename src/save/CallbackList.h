@@ -1,18 +1,18 @@
 #pragma once
-// A multicast list of callbacks, invoked in subscription order.
+// A multicast list of callbacks for static services, on the engine's Event.
 //
 // Static services subscribe static functions; a function's address is its
 // subscription key, so "remove, then add" leaves exactly one subscription no
 // matter how often a service initialises. Callbacks that are not plain
 // functions (lambdas, bound members) pass an explicit key.
 //
-// Removing or adding during an invocation is safe: a callback removed before
-// its turn is not called, one added during the invocation waits for the next.
-#include <algorithm>
+// Removing or adding during an invocation is safe (see Event): a callback
+// removed before its turn is not called, one added during the invocation
+// waits for the next.
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <vector>
+
+#include "platform/core/Event.h"
 
 namespace Save {
 
@@ -23,47 +23,26 @@ public:
     using Key = std::uintptr_t;
 
     void Add(void (*fn)(Args...)) { Add(KeyOf(fn), fn); }
-    void Add(Key key, Callback fn) { entries.push_back(std::make_shared<Entry>(Entry{key, std::move(fn), true})); }
+    void Add(Key key, Callback fn) { event.Add(ListenerOf(key), std::move(fn)); }
     // Removes every subscription with this key.
     void Remove(void (*fn)(Args...)) { Remove(KeyOf(fn)); }
-    void Remove(Key key) {
-        for (auto& e : entries)
-            if (e->key == key) e->alive = false;
-        std::erase_if(entries, [](const auto& e) { return !e->alive; });
-    }
-    void Clear() {
-        for (auto& e : entries) e->alive = false;
-        entries.clear();
-    }
-    size_t Count() const { return entries.size(); }
-    bool Contains(void (*fn)(Args...)) const {
-        return std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e->key == KeyOf(fn); });
-    }
+    void Remove(Key key) { event.RemoveAll(ListenerOf(key).owner); }
+    void Clear() { event.Clear(); }
+    size_t Count() const { return event.Count(); }
+    bool Contains(void (*fn)(Args...)) const { return event.Contains(ListenerOf(KeyOf(fn))); }
 
-    void Invoke(Args... args) const {
-        if (entries.empty()) return;
-        auto snapshot = entries;
-        for (const auto& e : snapshot)
-            if (e->alive) e->fn(args...);
-    }
+    void Invoke(Args... args) { event.Invoke(args...); }
     // Calls each callback through wrap(callback), so a caller can isolate failures.
     template <class Wrap>
-    void InvokeEach(Wrap&& wrap, Args... args) const {
-        if (entries.empty()) return;
-        auto snapshot = entries;
-        for (const auto& e : snapshot)
-            if (e->alive) wrap([&] { e->fn(args...); });
+    void InvokeEach(Wrap&& wrap, Args... args) {
+        event.InvokeEach(std::forward<Wrap>(wrap), args...);
     }
 
     static Key KeyOf(void (*fn)(Args...)) { return reinterpret_cast<Key>(fn); }
 
 private:
-    struct Entry {
-        Key key;
-        Callback fn;
-        bool alive;
-    };
-    std::vector<std::shared_ptr<Entry>> entries;
+    static engine::ListenerKey ListenerOf(Key key) { return {reinterpret_cast<const void*>(key), 0}; }
+    engine::Event<Args...> event;
 };
 
 } // namespace Save

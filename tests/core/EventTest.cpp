@@ -67,3 +67,17 @@ TEST(EventTest, AddUniqueNeverSubscribesTwice) {
     EXPECT_TRUE(e.Remove(&service));
     EXPECT_TRUE(e.Empty());
 }
+
+TEST(EventTest, ClearAndRemoveAllTakeEveryListener) {
+    Event<> e;
+    int owner = 0, runs = 0;
+    for (int i = 0; i < 3; ++i) e.Add(ListenerKey{&owner, i}, [&] { ++runs; });
+    e.Add([&] { ++runs; });
+    e.RemoveAll(&owner);
+    EXPECT_EQ(e.Count(), 1u);
+    for (int i = 0; i < 3; ++i) e.Add([&] { ++runs; });
+    e.Clear();
+    EXPECT_TRUE(e.Empty());
+    e.Invoke();
+    EXPECT_EQ(runs, 0);
+}

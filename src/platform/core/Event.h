@@ -57,12 +57,21 @@ public:
     bool Remove(const void* owner) { return Remove(ListenerKey{owner, 0}); }
     // Removes every listener of this owner, whatever its tag.
     void RemoveAll(const void* owner) {
-        for (size_t i = 0; i < listeners.size(); ++i)
-            if (listeners[i].alive && listeners[i].key.owner == owner) Kill(i);
+        for (auto& l : listeners)
+            if (l.alive && l.key.owner == owner) MarkDead(l);
+        if (raising == 0 && dead > 0) Compact();
     }
 
     void Clear() {
-        for (size_t i = 0; i < listeners.size(); ++i) Kill(i);
+        for (auto& l : listeners)
+            if (l.alive) MarkDead(l);
+        if (raising == 0 && dead > 0) Compact();
+    }
+
+    bool Contains(ListenerKey key) const {
+        for (auto& l : listeners)
+            if (l.alive && l.key == key) return true;
+        return false;
     }
 
     bool Empty() const {
@@ -89,16 +98,33 @@ public:
     }
     void operator()(Args... args) { Invoke(std::forward<Args>(args)...); }
 
+    // Like Invoke, but each listener is called through wrap(call), so the
+    // caller can isolate failures (call is a no-argument callable).
+    template <typename Wrap>
+    void InvokeEach(Wrap&& wrap, Args... args) {
+        ++raising;
+        const size_t n = listeners.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (!listeners[i].alive) continue;
+            Fn fn = listeners[i].fn;
+            wrap([&] { fn(args...); });
+        }
+        if (--raising == 0 && dead > 0) Compact();
+    }
+
 private:
     struct Entry {
         ListenerKey key;
         Fn fn;
         bool alive;
     };
+    void MarkDead(Entry& e) {
+        e.alive = false;
+        ++dead;
+    }
     void Kill(size_t i) {
         if (!listeners[i].alive) return;
-        listeners[i].alive = false;
-        ++dead;
+        MarkDead(listeners[i]);
         if (raising == 0) Compact();
     }
     void Compact() {
