@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "combat/EnemyZone.h"
+#include "diag/PlayStats.h"
 #include "flow/DelayCallManager.h"
 #include "platform/input/InputSystem.h"
 #include "flow/GameManager.h"
@@ -21,15 +22,34 @@ double WallNow() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
+
+nlohmann::ordered_json StatsJson(const LevelStats& s) {
+    nlohmann::ordered_json kills = nlohmann::ordered_json::object();
+    for (const auto& [cause, n] : s.kills) kills[cause] = n;
+    nlohmann::ordered_json j;
+    j["enemies"] = s.enemies;
+    j["kills"] = kills;
+    j["flicks"] = s.flicks;
+    j["misses"] = s.misses;
+    j["knockOvers"] = s.knockOvers;
+    j["hitsTaken"] = s.hitsTaken;
+    j["coinsEarned"] = s.coinsEarned;
+    j["coinsSpent"] = s.coinsSpent;
+    j["maxCombo"] = s.maxCombo;
+    j["revives"] = s.revives;
+    for (const auto& [name, n] : s.counts) j[name] = n;
+    return j;
+}
 } // namespace
 
 void RunReport::Begin() {
+    PlayStats::Begin();
     GameManager::OnStartLevel.AddUnique(&reportKey, [](int) {
         startWall = WallNow();
         startGame = Time::time();
     });
     GameManager::OnLevelResultReady.AddUnique(&reportKey, [](const LevelResult& r) {
-        levels.push_back({r, WallNow() - startWall, Time::time() - startGame});
+        levels.push_back({r, WallNow() - startWall, Time::time() - startGame, PlayStats::CurrentIndex()});
     });
 }
 
@@ -55,6 +75,8 @@ std::string RunReport::ToJson() {
         auto entry = nlohmann::ordered_json::parse(Save::EasySerializer::Serialize(l.result));
         entry["wallSeconds"] = l.wallSeconds;
         entry["gameSeconds"] = l.gameSeconds;
+        // Read when the report is written: the end screen pays after the result is ready.
+        entry["stats"] = StatsJson(PlayStats::History().at(l.statsIndex));
         doc["levels"].push_back(entry);
     }
     FrameStats f = Frames();
@@ -73,6 +95,7 @@ bool RunReport::Write(const std::string& path) {
 }
 
 void RunReport::ResetForTests() {
+    PlayStats::ResetForTests();
     levels.clear();
     frameMs.clear();
 }

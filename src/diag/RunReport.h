@@ -30,6 +30,7 @@ private:
         LevelResult result;
         double wallSeconds = 0;
         double gameSeconds = 0;
+        size_t statsIndex = 0; // the level's record in PlayStats::History()
     };
     static inline std::vector<Level> levels;
     static inline std::vector<float> frameMs;
