@@ -6,6 +6,7 @@
 #include "combat/PlayerDeath.h"
 #include "enemies/Transformation.h"
 #include "skills/PlayerUpgrades.h"
+#include "skills/SkillManager.h"
 #include "combat/EnemyZone.h"
 #include "diag/FPSDisplay.h"
 #include "shop/SpriteManager.h"
@@ -37,6 +38,7 @@ void ResetAllServices() {
     ComboManager::ResetForTests();
     Transformation::ResetForTests();
     PlayerUpgrades::ResetForTests();
+    SkillManager::ResetForTests();
     SpriteManager::ResetForTests();
     FrameUpdateEvent::ResetForTests();
     PauseManager::ResetForTests();
