@@ -13,6 +13,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/core/SceneEvent.h"
+#include "platform/core/ResetRegistry.h"
 
 namespace engine {
 class MeshRenderer;
@@ -64,3 +65,6 @@ private:
     bool isDeath = false;
     bool hitSubscribed = false;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool enemyHealthReset = engine::ResetRegistry::Add(&EnemyHealth::ResetForTests);

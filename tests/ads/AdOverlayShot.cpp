@@ -17,7 +17,7 @@
 #include "platform/kit/VessikIntegration.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/showcase/Showcase.h"
+#include "support/showcase/Showcase.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UISystem.h"
 
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     Engine::AddSystem(&InputSystem::Instance());
     Engine::AddSystem(&UISystem::Instance());
     Engine::AddSystem(&Renderer::Instance());
-    BuildShowcaseScene();
+    showcase::BuildShowcaseScene();
 
     // Ready at once; a five-second countdown as in the game.
     kit::VessikIntegration::SetKit(std::make_unique<kit::LocalAdKit>(kit::AdMode::Local, kit::LocalAdKit::Timing{5, 5, 0}));

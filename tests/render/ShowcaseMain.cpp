@@ -13,7 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/showcase/Showcase.h"
+#include "support/showcase/Showcase.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UISystem.h"
 
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     Engine::AddSystem(&InputSystem::Instance());
     Engine::AddSystem(&UISystem::Instance());
     Engine::AddSystem(&Renderer::Instance());
-    BuildShowcaseScene();
+    showcase::BuildShowcaseScene();
     int status = 0;
     for (int f = 0; (frames <= 0 || f < frames) && !App::QuitRequested(); ++f) {
         Engine::Frame(Display::PaceFrame());

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ResetRegistry.h"
+
 namespace engine {
 
 class IPrefsStore {
@@ -62,5 +64,8 @@ public:
 private:
     static inline std::unique_ptr<IPrefsStore> current;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool prefsReset = engine::ResetRegistry::Add(&Prefs::ResetForTests);
 
 } // namespace engine

@@ -1,10 +1,11 @@
-#include "platform/render/showcase/Showcase.h"
+#include "support/showcase/Showcase.h"
 
 #include <cmath>
 #include <functional>
 #include <map>
 #include <sstream>
 
+#include "content/Art.h"
 #include "platform/render/Camera.h"
 #include "platform/time/Time.h"
 #include "platform/render/Lighting.h"
@@ -17,56 +18,22 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UISystem.h"
 
-namespace engine {
+namespace showcase {
+
+using namespace engine;
 
 namespace {
 
 // ------------------------------------------------------------------ shared art
+// Meshes, materials and parts come from the game's own art helpers; only
+// the scenery's planes and cylinders of a few segments are made here.
+namespace art = content::art;
 
 std::shared_ptr<Mesh> CachedMesh(const std::string& key, const std::function<std::shared_ptr<Mesh>()>& make) {
     static std::map<std::string, std::shared_ptr<Mesh>> cache;
     auto& m = cache[key];
     if (!m) m = make();
     return m;
-}
-
-std::shared_ptr<Mesh> CapsuleMesh(float r, float h) {
-    std::ostringstream k;
-    k << "capsule" << r << "x" << h;
-    return CachedMesh(k.str(), [=] { return Mesh::Capsule(r, h, 10); });
-}
-std::shared_ptr<Mesh> SphereMesh(float r, bool flat = false) {
-    std::ostringstream k;
-    k << "sphere" << r << flat;
-    return CachedMesh(k.str(), [=] { return Mesh::Sphere(r, flat ? 5 : 7, flat); });
-}
-std::shared_ptr<Mesh> RoundedBoxMesh(Vec3 s, float r) {
-    std::ostringstream k;
-    k << "rbox" << s.x << "," << s.y << "," << s.z << "," << r;
-    return CachedMesh(k.str(), [=] { return Mesh::RoundedBox(s, r, 2); });
-}
-
-std::shared_ptr<Material> Mat(Color c, ShaderKind kind = ShaderKind::Lit) {
-    static std::map<std::tuple<float, float, float, float, int>, std::shared_ptr<Material>> cache;
-    auto& m = cache[{c.r, c.g, c.b, c.a, int(kind)}];
-    if (!m) m = Material::Create(kind, c);
-    return m;
-}
-
-GameObject* Part(Transform* parent, const char* name, std::shared_ptr<Mesh> mesh, const std::shared_ptr<Material>& mat,
-                 Vec3 pos, Quat rot = IdentityQuat(), Vec3 scale = Vec3(1)) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform().setLocalPosition(pos);
-    go->transform().setLocalRotation(rot);
-    go->transform().setLocalScale(scale);
-    go->AddComponent<MeshRenderer>(std::move(mesh), mat);
-    return go;
-}
-
-// A capsule from joint a to joint b.
-GameObject* Limb(Transform* parent, const char* name, Vec3 a, Vec3 b, float r, const std::shared_ptr<Material>& mat) {
-    const float len = glm::length(b - a);
-    return Part(parent, name, CapsuleMesh(r, len + 2 * r), mat, (a + b) * 0.5f, FromToRotation(Vectors::up, b - a));
 }
 
 GameObject* Root(Transform* parent, const char* name, Vec3 pos, float yaw) {
@@ -198,11 +165,11 @@ void BuildEnvironment() {
     GameObject* world = GameObject::Create("Environment");
     Transform* w = &world->transform();
     // Ground and the road the rig travels along.
-    Part(w, "Ground", CachedMesh("ground", [] { return Mesh::Plane(Vec2(80, 160), 1); }), Mat(Color32(150, 214, 140)),
+    art::Part(w, "Ground", CachedMesh("ground", [] { return Mesh::Plane(Vec2(80, 160), 1); }), art::Mat(Color32(150, 214, 140)),
          Vec3(0, 0, 40));
-    Part(w, "Road", RoundedBoxMesh(Vec3(6, 0.1f, 160), 0.04f), Mat(Color32(196, 196, 214)), Vec3(0, -0.045f, 40));
+    art::Part(w, "Road", art::RoundedBox(Vec3(6, 0.1f, 160), 0.04f), art::Mat(Color32(196, 196, 214)), Vec3(0, -0.045f, 40));
     for (int side = -1; side <= 1; side += 2)
-        Part(w, "Curb", RoundedBoxMesh(Vec3(0.35f, 0.22f, 160), 0.08f), Mat(Color32(255, 255, 255)),
+        art::Part(w, "Curb", art::RoundedBox(Vec3(0.35f, 0.22f, 160), 0.08f), art::Mat(Color32(255, 255, 255)),
              Vec3(side * 3.2f, 0.06f, 40));
     // Buildings in pastel colours on both sides.
     const Color palette[] = {Color32(255, 170, 185), Color32(255, 214, 120), Color32(140, 205, 255),
@@ -212,12 +179,12 @@ void BuildEnvironment() {
             const float h = 3.5f + float((i * 7 + (side + 1) * 3) % 5) * 1.3f;
             const float z = 2.0f + i * 7.5f;
             const Color c = palette[(i + (side + 1)) % 5];
-            GameObject* b = Part(w, "Building", RoundedBoxMesh(Vec3(5, h, 5.5f), 0.35f), Mat(c),
+            GameObject* b = art::Part(w, "Building", art::RoundedBox(Vec3(5, h, 5.5f), 0.35f), art::Mat(c),
                                  Vec3(side * 8.0f, h * 0.5f, z));
             (void)b;
             // Windows: a strip of light panes on the face towards the road.
             for (int k = 0; k < int(h / 1.6f); ++k)
-                Part(w, "Window", RoundedBoxMesh(Vec3(0.1f, 0.7f, 3.6f), 0.05f), Mat(Color32(235, 246, 255)),
+                art::Part(w, "Window", art::RoundedBox(Vec3(0.1f, 0.7f, 3.6f), 0.05f), art::Mat(Color32(235, 246, 255)),
                      Vec3(side * 5.46f, 1.2f + k * 1.6f, z));
         }
     }
@@ -225,26 +192,26 @@ void BuildEnvironment() {
     for (int i = 0; i < 8; ++i)
         for (int side = -1; side <= 1; side += 2) {
             const float z = 5.5f + i * 7.5f;
-            Part(w, "Trunk", CachedMesh("trunk", [] { return Mesh::Cylinder(0.12f, 1.2f, 7); }),
-                 Mat(Color32(150, 100, 70)), Vec3(side * 4.3f, 0.6f, z));
-            Part(w, "Crown", SphereMesh(0.8f, true), Mat(Color32(90, 190, 90)), Vec3(side * 4.3f, 1.75f, z));
-            Part(w, "Crown", SphereMesh(0.55f, true), Mat(Color32(110, 205, 100)), Vec3(side * 4.3f, 2.45f, z + 0.1f));
+            art::Part(w, "Trunk", CachedMesh("trunk", [] { return Mesh::Cylinder(0.12f, 1.2f, 7); }),
+                 art::Mat(Color32(150, 100, 70)), Vec3(side * 4.3f, 0.6f, z));
+            art::Part(w, "Crown", art::Sphere(0.8f, true), art::Mat(Color32(90, 190, 90)), Vec3(side * 4.3f, 1.75f, z));
+            art::Part(w, "Crown", art::Sphere(0.55f, true), art::Mat(Color32(110, 205, 100)), Vec3(side * 4.3f, 2.45f, z + 0.1f));
         }
     // Props by the enemies: crates and barrels.
-    Part(w, "Crate", RoundedBoxMesh(Vec3(0.9f), 0.12f), Mat(Color32(255, 165, 70)), Vec3(-1.9f, 0.45f, 6.5f),
+    art::Part(w, "Crate", art::RoundedBox(Vec3(0.9f), 0.12f), art::Mat(Color32(255, 165, 70)), Vec3(-1.9f, 0.45f, 6.5f),
          AngleAxis(20, Vectors::up));
-    Part(w, "Crate", RoundedBoxMesh(Vec3(0.9f), 0.12f), Mat(Color32(255, 165, 70)), Vec3(-1.7f, 1.35f, 6.7f),
+    art::Part(w, "Crate", art::RoundedBox(Vec3(0.9f), 0.12f), art::Mat(Color32(255, 165, 70)), Vec3(-1.7f, 1.35f, 6.7f),
          AngleAxis(-10, Vectors::up));
-    Part(w, "Barrel", CachedMesh("barrel", [] { return Mesh::Cylinder(0.38f, 1.0f, 14, false); }),
-         Mat(Color32(235, 70, 80)), Vec3(2.0f, 0.5f, 7.5f));
-    Part(w, "Barrel", CachedMesh("barrel", [] { return Mesh::Cylinder(0.38f, 1.0f, 14, false); }),
-         Mat(Color32(60, 150, 235)), Vec3(2.3f, 0.5f, 8.4f));
+    art::Part(w, "Barrel", CachedMesh("barrel", [] { return Mesh::Cylinder(0.38f, 1.0f, 14, false); }),
+         art::Mat(Color32(235, 70, 80)), Vec3(2.0f, 0.5f, 7.5f));
+    art::Part(w, "Barrel", CachedMesh("barrel", [] { return Mesh::Cylinder(0.38f, 1.0f, 14, false); }),
+         art::Mat(Color32(60, 150, 235)), Vec3(2.3f, 0.5f, 8.4f));
 
     // A sign with the level number, as the elevator shows it.
-    GameObject* sign = Part(w, "Sign", RoundedBoxMesh(Vec3(2.4f, 1.0f, 0.16f), 0.12f), Mat(Color32(60, 70, 110)),
+    GameObject* sign = art::Part(w, "Sign", art::RoundedBox(Vec3(2.4f, 1.0f, 0.16f), 0.12f), art::Mat(Color32(60, 70, 110)),
                             Vec3(0, 3.4f, 16));
-    Part(&sign->transform(), "Post", CachedMesh("post", [] { return Mesh::Cylinder(0.07f, 3.0f, 8); }),
-         Mat(Color32(60, 70, 110)), Vec3(0, -1.9f, 0.05f));
+    art::Part(&sign->transform(), "Post", CachedMesh("post", [] { return Mesh::Cylinder(0.07f, 3.0f, 8); }),
+         art::Mat(Color32(60, 70, 110)), Vec3(0, -1.9f, 0.05f));
     GameObject* label = GameObject::Create("LevelNumber", &sign->transform());
     label->transform().setLocalPosition(Vec3(0, 0, -0.1f));
     TextMesh* tm = label->AddComponent<TextMesh>();
@@ -260,17 +227,17 @@ void BuildEnvironment() {
 GameObject* BuildStickman(Transform* parent, Vec3 pos, float yaw) {
     GameObject* root = Root(parent, "Stickman", pos, yaw);
     Transform* t = &root->transform();
-    const auto black = Mat(Color32(28, 28, 34));
+    const auto black = art::Mat(Color32(28, 28, 34));
     const Skeleton s;
-    Part(t, "Head", SphereMesh(0.17f), black, s.head);
-    Limb(t, "Torso", s.pelvis, s.neck, 0.11f, black);
+    art::Part(t, "Head", art::Sphere(0.17f), black, s.head);
+    art::Limb(t, "Torso", s.pelvis, s.neck, 0.11f, black);
     for (int side = 0; side < 2; ++side) {
         auto m = [&](Vec3 v) { return side ? Mirror(v) : v; };
-        Limb(t, side ? "UpperArmL" : "UpperArmR", m(s.shoulder), m(s.elbow), 0.05f, black);
-        Limb(t, side ? "LowerArmL" : "LowerArmR", m(s.elbow), m(s.hand), 0.045f, black);
-        Limb(t, side ? "UpperLegL" : "UpperLegR", m(s.hip), m(s.knee), 0.065f, black);
-        Limb(t, side ? "LowerLegL" : "LowerLegR", m(s.knee), m(s.ankle), 0.06f, black);
-        Part(t, side ? "FootL" : "FootR", RoundedBoxMesh(Vec3(0.12f, 0.08f, 0.24f), 0.035f), black,
+        art::Limb(t, side ? "UpperArmL" : "UpperArmR", m(s.shoulder), m(s.elbow), 0.05f, black);
+        art::Limb(t, side ? "LowerArmL" : "LowerArmR", m(s.elbow), m(s.hand), 0.045f, black);
+        art::Limb(t, side ? "UpperLegL" : "UpperLegR", m(s.hip), m(s.knee), 0.065f, black);
+        art::Limb(t, side ? "LowerLegL" : "LowerLegR", m(s.knee), m(s.ankle), 0.06f, black);
+        art::Part(t, side ? "FootL" : "FootR", art::RoundedBox(Vec3(0.12f, 0.08f, 0.24f), 0.035f), black,
              m(Vec3(0.1f, 0.045f, 0.05f)));
     }
     Shadow(root, 0.42f);
@@ -282,31 +249,31 @@ GameObject* BuildPerson(Transform* parent, Vec3 pos, float yaw, const PersonLook
     GameObject* root = Root(parent, look.woman ? "Woman" : "Man", pos, yaw);
     Transform* t = &root->transform();
     const Skeleton s;
-    const auto skin = Mat(look.skin), hair = Mat(look.hair), shirt = Mat(look.shirt), pants = Mat(look.pants),
-               shoes = Mat(look.shoes);
-    Part(t, "Head", SphereMesh(0.16f), skin, s.head);
+    const auto skin = art::Mat(look.skin), hair = art::Mat(look.hair), shirt = art::Mat(look.shirt), pants = art::Mat(look.pants),
+               shoes = art::Mat(look.shoes);
+    art::Part(t, "Head", art::Sphere(0.16f), skin, s.head);
     // Hair: a cap slightly larger than the head, pushed up and back.
-    Part(t, "Hair", SphereMesh(0.17f), hair, s.head + Vec3(0, 0.035f, -0.03f), IdentityQuat(), Vec3(1, 0.92f, 1));
+    art::Part(t, "Hair", art::Sphere(0.17f), hair, s.head + Vec3(0, 0.035f, -0.03f), IdentityQuat(), Vec3(1, 0.92f, 1));
     // Eyes, looking ahead.
-    const auto eye = Mat(Color32(30, 30, 40));
+    const auto eye = art::Mat(Color32(30, 30, 40));
     for (int side = -1; side <= 1; side += 2)
-        Part(t, "Eye", SphereMesh(0.022f), eye, s.head + Vec3(side * 0.055f, 0.015f, 0.145f));
+        art::Part(t, "Eye", art::Sphere(0.022f), eye, s.head + Vec3(side * 0.055f, 0.015f, 0.145f));
     if (look.woman)
-        Part(t, "Ponytail", CapsuleMesh(0.08f, 0.42f), hair, s.head + Vec3(0, -0.12f, -0.14f),
+        art::Part(t, "Ponytail", art::Capsule(0.08f, 0.42f), hair, s.head + Vec3(0, -0.12f, -0.14f),
              AngleAxis(-12, Vectors::right));
-    Limb(t, "Torso", s.pelvis + Vec3(0, 0.05f, 0), s.neck, look.woman ? 0.14f : 0.16f, shirt);
+    art::Limb(t, "Torso", s.pelvis + Vec3(0, 0.05f, 0), s.neck, look.woman ? 0.14f : 0.16f, shirt);
     if (look.woman)
-        Part(t, "Skirt", CachedMesh("skirt", [] { return Mesh::Cone(0.27f, 0.15f, 0.42f, 14); }), shirt,
+        art::Part(t, "Skirt", CachedMesh("skirt", [] { return Mesh::Cone(0.27f, 0.15f, 0.42f, 14); }), shirt,
              Vec3(0, 0.78f, 0));
     for (int side = 0; side < 2; ++side) {
         auto m = [&](Vec3 v) { return side ? Mirror(v) : v; };
         const Vec3 shoulder = m(s.shoulder + Vec3(0.03f, 0, 0));
-        Limb(t, side ? "UpperArmL" : "UpperArmR", shoulder, m(s.elbow + Vec3(0.03f, 0, 0)), 0.062f, shirt);
-        Limb(t, side ? "LowerArmL" : "LowerArmR", m(s.elbow + Vec3(0.03f, 0, 0)), m(s.hand + Vec3(0.03f, 0, 0)), 0.05f, skin);
-        Limb(t, side ? "UpperLegL" : "UpperLegR", m(s.hip + Vec3(0.01f, 0, 0)), m(s.knee), 0.08f,
+        art::Limb(t, side ? "UpperArmL" : "UpperArmR", shoulder, m(s.elbow + Vec3(0.03f, 0, 0)), 0.062f, shirt);
+        art::Limb(t, side ? "LowerArmL" : "LowerArmR", m(s.elbow + Vec3(0.03f, 0, 0)), m(s.hand + Vec3(0.03f, 0, 0)), 0.05f, skin);
+        art::Limb(t, side ? "UpperLegL" : "UpperLegR", m(s.hip + Vec3(0.01f, 0, 0)), m(s.knee), 0.08f,
              look.woman ? skin : pants);
-        Limb(t, side ? "LowerLegL" : "LowerLegR", m(s.knee), m(s.ankle), 0.07f, look.woman ? skin : pants);
-        Part(t, side ? "FootL" : "FootR", RoundedBoxMesh(Vec3(0.13f, 0.09f, 0.26f), 0.04f), shoes,
+        art::Limb(t, side ? "LowerLegL" : "LowerLegR", m(s.knee), m(s.ankle), 0.07f, look.woman ? skin : pants);
+        art::Part(t, side ? "FootL" : "FootR", art::RoundedBox(Vec3(0.13f, 0.09f, 0.26f), 0.04f), shoes,
              m(Vec3(0.1f, 0.05f, 0.05f)));
     }
     Shadow(root, 0.5f);
@@ -320,8 +287,8 @@ GameObject* BuildHand(Transform* cam, Color skinColor, Color sleeveColor) {
     root->transform().setLocalRotation(EulerToQuat(Vec3(-32, -18, 12)));
     root->transform().setLocalScale(Vec3(0.8f));
     Transform* t = &root->transform();
-    const auto skin = Mat(skinColor), sleeve = Mat(sleeveColor), cuff = Mat(Color32(255, 255, 255));
-    Part(t, "Palm", RoundedBoxMesh(Vec3(0.30f, 0.32f, 0.11f), 0.05f), skin, Vec3(0, 0, 0));
+    const auto skin = art::Mat(skinColor), sleeve = art::Mat(sleeveColor), cuff = art::Mat(Color32(255, 255, 255));
+    art::Part(t, "Palm", art::RoundedBox(Vec3(0.30f, 0.32f, 0.11f), 0.05f), skin, Vec3(0, 0, 0));
     // Fingers, slightly curled forward.
     const float xs[4] = {-0.105f, -0.035f, 0.035f, 0.105f};
     const float lens[4] = {0.15f, 0.19f, 0.2f, 0.18f};
@@ -329,14 +296,14 @@ GameObject* BuildHand(Transform* cam, Color skinColor, Color sleeveColor) {
         const Vec3 base(xs[i], 0.15f, 0.0f);
         const Vec3 mid = base + Vec3(0, lens[i] * 0.55f, 0.025f);
         const Vec3 tip = mid + Vec3(0, lens[i] * 0.45f, 0.05f);
-        Limb(t, "Finger", base, mid, 0.036f, skin);
-        Limb(t, "FingerTip", mid, tip, 0.034f, skin);
+        art::Limb(t, "Finger", base, mid, 0.036f, skin);
+        art::Limb(t, "FingerTip", mid, tip, 0.034f, skin);
     }
-    Limb(t, "Thumb", Vec3(-0.13f, -0.06f, 0.03f), Vec3(-0.21f, 0.05f, 0.08f), 0.042f, skin);
-    Limb(t, "ThumbTip", Vec3(-0.21f, 0.05f, 0.08f), Vec3(-0.24f, 0.13f, 0.1f), 0.038f, skin);
-    Part(t, "Cuff", CachedMesh("cuff", [] { return Mesh::Cylinder(0.145f, 0.08f, 16, false); }), cuff,
+    art::Limb(t, "Thumb", Vec3(-0.13f, -0.06f, 0.03f), Vec3(-0.21f, 0.05f, 0.08f), 0.042f, skin);
+    art::Limb(t, "ThumbTip", Vec3(-0.21f, 0.05f, 0.08f), Vec3(-0.24f, 0.13f, 0.1f), 0.038f, skin);
+    art::Part(t, "Cuff", CachedMesh("cuff", [] { return Mesh::Cylinder(0.145f, 0.08f, 16, false); }), cuff,
          Vec3(0, -0.2f, 0), IdentityQuat(), Vec3(1.05f, 1, 0.62f));
-    Part(t, "Sleeve", CachedMesh("sleeve", [] { return Mesh::Cylinder(0.16f, 0.6f, 16, false); }), sleeve,
+    art::Part(t, "Sleeve", CachedMesh("sleeve", [] { return Mesh::Cylinder(0.16f, 0.6f, 16, false); }), sleeve,
          Vec3(0, -0.52f, -0.02f), IdentityQuat(), Vec3(1, 1, 0.7f));
     for (MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>()) r->alwaysDraw = true;
     return root;
@@ -547,4 +514,4 @@ void BuildBenchmarkScene(int characters, int particles, bool fullInterface) {
     }
 }
 
-} // namespace engine
+} // namespace showcase
