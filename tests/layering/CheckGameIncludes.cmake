@@ -1,5 +1,8 @@
 # Scans every game source (src/ outside src/platform/) for includes of outside
-# libraries. Run as: cmake -DSRC=<src dir> -P CheckGameIncludes.cmake
+# libraries, and the engine layer's headers too: only its internal headers
+# (included by its own .cpp files alone) may name a library header, so that
+# the public ones compile anywhere. Run as: cmake -DSRC=<src dir> -P CheckGameIncludes.cmake
+cmake_minimum_required(VERSION 3.25)
 if(NOT SRC)
   message(FATAL_ERROR "SRC (the src/ folder) is not set")
 endif()
@@ -7,10 +10,20 @@ file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.hpp ${SRC}/*.cpp ${S
 # Headers of the libraries the engine layer wraps, and its own headers that
 # include them.
 set(forbidden "^(SDL|SDL2/|epoxy/|GL/|GLES[0-9]*/|EGL/|KHR/|bullet/|bt[A-Z]|Bullet|LinearMath/|recastnavigation/|Recast|Detour|DebugUtils|sqlite3|stb/|stb_)|^platform/physics/BulletWorld\\.h$|^platform/nav/NavWorld\\.h$")
+set(internal platform/physics/BulletWorld.h platform/nav/NavWorld.h)
 set(count 0)
 set(bad "")
 foreach(f ${files})
   if(f MATCHES "^platform/")
+    if(f MATCHES "\\.h$" AND NOT f IN_LIST internal)
+      file(STRINGS ${SRC}/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+      foreach(line ${lines})
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" header "${line}")
+        if(header MATCHES "${forbidden}")
+          string(APPEND bad "  src/${f}: #include ${header} (an engine header game code includes; keep library headers in the .cpp)\n")
+        endif()
+      endforeach()
+    endif()
     continue()
   endif()
   math(EXPR count "${count} + 1")
