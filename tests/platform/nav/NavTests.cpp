@@ -17,7 +17,6 @@ using namespace engine;
 
 class NavTest : public testing_support::EngineFixture {
 protected:
-
     static GameObject* Box(const char* name, Vec3 pos, Vec3 size) {
         BuildScope s;
         GameObject* go = GameObject::Create(name);
