@@ -16,6 +16,7 @@
 
 #include <stb_image.h>
 
+#include "support/TempDir.h"
 #include "support/Window.h"
 
 namespace {
@@ -45,8 +46,9 @@ struct Shot {
 
 Shot RunShot(const std::string& args) {
     Shot s;
-    const auto png = std::filesystem::temp_directory_path() / "flick_ad_overlay_window.png";
-    std::filesystem::remove(png);
+    // A folder of its own: tests run in parallel, in other checkouts too.
+    const testutil::TempDir dir;
+    const auto png = dir.path() / "shot.png";
     const testing_support::RunResult run = testing_support::RunCommand(
         testing_support::InXvfb() + FLICK_AD_SHOT_BINARY + " " + args + " --screenshot " + png.string());
     s.status = run.status;

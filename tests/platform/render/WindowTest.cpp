@@ -12,6 +12,7 @@
 
 #include <stb_image.h>
 
+#include "support/TempDir.h"
 #include "support/Window.h"
 
 namespace {
@@ -32,9 +33,8 @@ class ShowcaseWindow : public ::testing::TestWithParam<WindowCase> {};
 TEST_P(ShowcaseWindow, ScreenshotShowsTheScene) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const WindowCase c = GetParam();
-    const auto png = std::filesystem::temp_directory_path() /
-                     ("flick_showcase_" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png");
-    std::filesystem::remove(png);
+    const testutil::TempDir dir;  // tests run in parallel, in other checkouts too
+    const auto png = dir.path() / "shot.png";
     const RunResult run = RunShowcase("--frames 120 --window " + std::to_string(c.w) + "x" + std::to_string(c.h) +
                                 " --screenshot " + png.string());
     ASSERT_EQ(run.status, 0) << run.output;
