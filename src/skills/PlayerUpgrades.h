@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "save/SaveCodec.h"
+#include "platform/core/ResetRegistry.h"
 
 enum class UpgradeType { FlickPower = 0, SkillCharge = 1, SuperFlickPower = 2 };
 FLICK_SAVE_ENUM(UpgradeType, FlickPower, SkillCharge, SuperFlickPower)
@@ -51,3 +52,6 @@ private:
     static inline bool loaded = false;
     static inline UpgradeSave save;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool playerUpgradesReset = engine::ResetRegistry::Add(&PlayerUpgrades::ResetForTests);

@@ -11,6 +11,8 @@
 // the save event.
 #include <map>
 
+#include "platform/core/ResetRegistry.h"
+
 #include "skills/SkillType.h"
 
 class SuperFlick;
@@ -59,3 +61,6 @@ private:
     static inline bool isPlayerMove = false;
     static inline std::map<SkillType, ISkill*> skill;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool skillManagerReset = engine::ResetRegistry::Add(&SkillManager::ResetForTests);
