@@ -1,4 +1,5 @@
 #include "skills/SkillPanel.h"
+#include "skills/UpgradesPanel.h"
 #include "content/LevelBuilder.h"
 
 #include <cstdio>
@@ -180,6 +181,7 @@ void RegisterGameScenes() {
         boot->AddComponent<Analytics>();
         boot->AddComponent<StartLevelPanel>();
         boot->AddComponent<SkillPanel>();
+        boot->AddComponent<UpgradesPanel>();
         boot->AddComponent<ApplicationLoader>();
     });
     SceneManager::SetFallbackBuilder([](Scene& scene) {
