@@ -1,3 +1,4 @@
+#include "skills/GetSkillPanel.h"
 #include "skills/SkillPanel.h"
 #include "skills/UpgradesPanel.h"
 #include "content/LevelBuilder.h"
@@ -182,6 +183,7 @@ void RegisterGameScenes() {
         boot->AddComponent<StartLevelPanel>();
         boot->AddComponent<SkillPanel>();
         boot->AddComponent<UpgradesPanel>();
+        boot->AddComponent<GetSkillPanel>();
         boot->AddComponent<ApplicationLoader>();
     });
     SceneManager::SetFallbackBuilder([](Scene& scene) {
