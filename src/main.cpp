@@ -10,6 +10,7 @@
 
 #include "content/LevelBuilder.h"
 #include "diag/AutoPlayer.h"
+#include "diag/DebugControls.h"
 #include "diag/RunReport.h"
 #include "flow/GameManager.h"
 #include "platform/app/App.h"
@@ -50,6 +51,7 @@ struct Options {
     std::string window;
     std::string screenshot;
     bool autoplay = false;
+    bool debug = false;
 };
 
 // "540x960" → 540, 960; false for anything else.
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
         });
     cli.add_option("--screenshot", opt.screenshot, "With --frames: write the last frame as a PNG, then quit");
     cli.add_flag("--autoplay", opt.autoplay, "Let the built-in player play (also in the window)");
+    cli.add_flag("--debug", opt.debug, "Developer controls: the debug keys, the performance test, next-level button");
     cli.add_option("--ads", opt.ads, "Advertisements: local (placeholders), none (never ready), instant")
         ->check(CLI::IsMember({"local", "none", "instant"}));
     try {
@@ -99,6 +102,7 @@ int main(int argc, char** argv) {
     }
 
     Log::SetEnabled(opt.log);
+    DebugControls::SetEnabled(opt.debug);
     App::SetHeadless(opt.headless);
     App::SetDataDir(opt.dataDir.empty() ? App::DefaultDataDir() : std::filesystem::path(opt.dataDir));
     App::SetResourceDir(FLICK_RESOURCE_DIR);

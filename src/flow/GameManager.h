@@ -29,6 +29,12 @@ public:
     static const LevelResult* GetLevelResult() { return levelResult ? &*levelResult : nullptr; }
     static void Save();
 
+    // Whether a level is being played that FinishLevel would end now.
+    static bool CanFinishLevel() { return levelRunning; }
+    // What the level time is measured on: the wall clock in a window; in a
+    // headless run the game seconds of the virtual clock, so a level's time
+    // is the same on every machine and not the few wall seconds it took.
+    static double LevelClock();
     static double LevelStartTime() { return levelStartTime; }
     static void ResetForTests();
 

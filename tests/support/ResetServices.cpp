@@ -7,6 +7,8 @@
 #include "enemies/Transformation.h"
 #include "skills/PlayerUpgrades.h"
 #include "combat/EnemyZone.h"
+#include "diag/AutoQuality.h"
+#include "diag/DebugControls.h"
 #include "diag/FPSDisplay.h"
 #include "shop/SpriteManager.h"
 #include "diag/RunReport.h"
@@ -51,6 +53,8 @@ void ResetAllServices() {
     GameManager::ResetForTests();
     LevelsManager::ResetForTests();
     FPSDisplay::ResetForTests();
+    AutoQuality::ResetForTests();
+    DebugControls::ResetForTests();
     RunReport::ResetForTests();
     StockManager::ResetForTests();
     ScoreManager::ResetForTests();

@@ -1,0 +1,80 @@
+#include "diag/DebugControls.h"
+
+#include "audio/SoundManager.h"
+#include "economy/StockManager.h"
+#include "flow/GameManager.h"
+#include "platform/app/Log.h"
+#include "platform/core/World.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Selectable.h"
+#include "skills/SuperFlick.h"
+
+using namespace engine;
+
+namespace {
+
+// Runs a waiting feature's hook, or says that the key does nothing yet.
+void Fire(Event<>& hook, const char* key, const char* effect) {
+    if (hook.Empty()) {
+        FLICK_LOG("debug key " << key << " (" << effect << ") does nothing: not in the game yet");
+        return;
+    }
+    hook.Invoke();
+}
+
+} // namespace
+
+bool DebugControls::TypingText() {
+    GameObject* selected = EventSystem::currentSelectedGameObject();
+    InputField* field = selected ? selected->GetComponent<InputField>() : nullptr;
+    return field && field->isFocused();
+}
+
+const std::vector<DebugControls::Binding>& DebugControls::Table() {
+    static const std::vector<Binding> table = {
+        {"W", "skip to the next route segment"},
+        {"V", "add 1000 money"},
+        {"I", "finish the level (won while the player is alive); slow motion for the rest of it"},
+        {"B", "break every glass pane"},
+        {"E", "play an electric box's sparks"},
+        {"M", "start the quest item's pulse"},
+        {"J", "open the skill offer"},
+        {"N", "play the hand's \"Comeon\" gesture"},
+        {"D", "every knocked-over enemy stands up"},
+        {"Keypad + / -", "sound volume up / down by 0.2; with left Shift held, the music volume"},
+        {"A", "fire the super flick"},
+        {"H", "fire the transformation"},
+        {"U", "show or hide the upgrades panel"},
+    };
+    return table;
+}
+
+void DebugControls::LateUpdate() {
+    if (!enabled) return;
+    if (KeyDown(KeyCode::V)) StockManager::OnDebugMoneyKey();
+    // The frame-rate sampler has already slowed time for key I this frame.
+    if (KeyDown(KeyCode::I)) GameManager::FinishLevel();
+    if (KeyDown(KeyCode::KeypadPlus)) SoundManager::OnVolumeKey(+1, Key(KeyCode::LeftShift));
+    if (KeyDown(KeyCode::KeypadMinus)) SoundManager::OnVolumeKey(-1, Key(KeyCode::LeftShift));
+    if (KeyDown(KeyCode::A)) {
+        // Without a completion callback, and without testing or spending the charge.
+        if (SuperFlick* flick = FindObjectOfType<SuperFlick>()) flick->SuperDuperFlick(nullptr);
+        else FLICK_LOG("debug key A: no super flick in this scene");
+    }
+    if (KeyDown(KeyCode::B)) Fire(BreakGlassKey, "B", "break every glass pane");
+    if (KeyDown(KeyCode::E)) Fire(ElectricSparksKey, "E", "electric box sparks");
+    if (KeyDown(KeyCode::M)) Fire(QuestPulseKey, "M", "quest item pulse");
+    if (KeyDown(KeyCode::J)) Fire(SkillOfferKey, "J", "open the skill offer");
+    if (KeyDown(KeyCode::H)) Fire(TransformationKey, "H", "transformation");
+    if (KeyDown(KeyCode::U)) Fire(UpgradesPanelKey, "U", "upgrades panel");
+}
+
+void DebugControls::ResetForTests() {
+    enabled = false;
+    BreakGlassKey.Clear();
+    ElectricSparksKey.Clear();
+    QuestPulseKey.Clear();
+    SkillOfferKey.Clear();
+    TransformationKey.Clear();
+    UpgradesPanelKey.Clear();
+}
