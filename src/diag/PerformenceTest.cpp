@@ -108,7 +108,7 @@ std::optional<int> PerformenceTest::ParseLevelNumber(const std::string& text) {
     const char* first = text.data();
     const char* last = first + text.size();
     if (first != last && *first == '+') ++first;  // from_chars takes a minus sign only
-    if (first == last) return std::nullopt;
+    if (first == last || (*first == '-' && first != text.data())) return std::nullopt;
     int n = 0;
     const auto [end, error] = std::from_chars(first, last, n);
     if (error != std::errc() || end != last) return std::nullopt;
