@@ -116,7 +116,7 @@ void BuildWindow(PerformenceTest& test, Transform* safe) {
     Image* dim = Picture("Dim", c, nullptr, Vec2(0), Vec2(1), Vec2(0), Vec2(0), Color(0.02f, 0.03f, 0.1f, 0.55f));
     dim->raycastTarget = true;
 
-    Image* panel = Picture("Panel", c, "Panel", Vec2(0.5f), Vec2(0.5f), Vec2(0, -20), Vec2(980, 1400));
+    Image* panel = Picture("Panel", c, "Panel", Vec2(0.5f), Vec2(0.5f), Vec2(0, -20), Vec2(980, 1300));
     Transform* p = &panel->transform();
     Image* header = Picture("Header", p, "PanelHeader", Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -20), Vec2(900, 140));
     Text* title = ButtonLabel(&header->transform(), "PERFORMANCE TEST", 66, Vec2(760, 100));
@@ -127,7 +127,7 @@ void BuildWindow(PerformenceTest& test, Transform* safe) {
                                });
     Picture("Icon", &close->transform(), "IconClose", Vec2(0.5f), Vec2(0.5f), Vec2(0, 2), Vec2(60));
 
-    test.fps = Label("Fps", p, "no level finished yet", 50, kInk, Vec2(0, -215), Vec2(880, 80), Vec2(0.5f, 1));
+    test.fps = Label("Fps", p, "no level finished yet", 50, kInk, Vec2(0, -200), Vec2(880, 80), Vec2(0.5f, 1));
 
     Ref<PerformenceTest> t(&test);
     struct Switch {
@@ -169,7 +169,7 @@ void BuildWindow(PerformenceTest& test, Transform* safe) {
     const Vec2 cell(430, 112);
     for (size_t i = 0; i < switches.size(); ++i) {
         const float x = (i % 2 == 0 ? -1.0f : 1.0f) * 222.0f;
-        const float y = 250.0f - float(i / 2) * 128.0f;
+        const float y = 320.0f - float(i / 2) * 124.0f;
         Text* label = nullptr;
         const auto op = switches[i].op;
         MakeButton("Switch", p, "ButtonBlue", Vec2(0.5f), Vec2(x, y), cell, switches[i].label(), 44,
@@ -182,9 +182,9 @@ void BuildWindow(PerformenceTest& test, Transform* safe) {
     }
 
     // The jump: a level number, then the button.
-    Label("JumpTitle", p, "Jump to level", 46, kInk, Vec2(0, -580), Vec2(600, 64));
-    Image* box = Picture("Level", p, "RoundedWhite", Vec2(0.5f), Vec2(0.5f), Vec2(-150, -665), Vec2(500, 110),
-                         Color(0.93f, 0.95f, 1.0f, 1));
+    Label("JumpTitle", p, "Jump to level", 46, kInk, Vec2(0, -410), Vec2(600, 64));
+    Image* box = Picture("Level", p, "RoundedWhite", Vec2(0.5f), Vec2(0.5f), Vec2(-150, -510), Vec2(500, 110),
+                         Color(0.84f, 0.88f, 0.97f, 1));
     box->raycastTarget = true;
     InputField* field = box->gameObject().AddComponent<InputField>();
     field->targetGraphic = box;
@@ -195,7 +195,7 @@ void BuildWindow(PerformenceTest& test, Transform* safe) {
                        Vec2(440, 90));
     field->placeholder = hint;
     test.level = field;
-    MakeButton("StartLevel", p, "ButtonGreen", Vec2(0.5f), Vec2(262, -665), Vec2(300, 120), "JUMP", 56, [t] {
+    MakeButton("StartLevel", p, "ButtonGreen", Vec2(0.5f), Vec2(262, -510), Vec2(300, 120), "JUMP", 56, [t] {
         if (PerformenceTest* x = t.Get()) x->StartLevel();
     });
 
@@ -232,8 +232,9 @@ GameObject* MakeDebugTools() {
     MakeButton("PerfButton", s, "ButtonPurple", Vec2(0, 1), Vec2(120, -330), Vec2(190, 96), "PERF", 46, [t] {
         if (PerformenceTest* x = t.Get()) x->OpenCloseWindow();
     });
-    BuildWindow(*test, s);
+    // The window opens over the next-level button.
     BuildNextLevelButton(s);
+    BuildWindow(*test, s);
     return root;
 }
 
