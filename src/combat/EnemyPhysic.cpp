@@ -7,6 +7,7 @@
 #include "combat/MoveToTarget.h"
 #include "combat/PlayerKiller.h"
 #include "diag/DebugControls.h"
+#include "diag/PlayStats.h"
 #include "enemies/ThrowedObject.h"
 #include "flow/DelayCallManager.h"
 #include "flow/GameManager.h"
@@ -152,7 +153,10 @@ void EnemyPhysic::OnCollisionEnter(const Collision& collision) {
     if (Rigidbody* p = parent.Get())
         p->AddForce(d * (speed * hitPower) + Vectors::up * (speed * hitPower), ForceMode::Impulse);
     OnForceImpact.Invoke(source, other->transform().position());
-    if (source == ForceSource::PhysicObject) ComboManager::OnHitByOtherEnemy();
+    if (source == ForceSource::PhysicObject) {
+        ComboManager::OnHitByOtherEnemy();
+        ++PlayStats::Current().knockOvers;
+    }
     EasyVibration::Vibrate(VibrationType::Norm30);
 }
 

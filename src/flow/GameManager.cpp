@@ -58,7 +58,7 @@ void GameManager::OnSceneLoaded(const std::string& sceneName) {
     FPSDisplay::StartWriteFPS();
 }
 
-double GameManager::LevelClock() { return App::Headless() ? Time::time() : UnixTime::TimeSeconds(); }
+double GameManager::LevelClock() { return levelTimeOnWallClock ? UnixTime::TimeSeconds() : Time::time(); }
 
 void GameManager::OnTap() {
     levelStartTime = LevelClock();
@@ -122,4 +122,5 @@ void GameManager::ResetForTests() {
     levelStartTime = 0;
     isLoaded = false;
     levelRunning = false;
+    levelTimeOnWallClock = false;
 }

@@ -162,7 +162,7 @@ TEST_F(LevelCycleTest, SecondFinishOfOneLevelDoesNothing) {
 }
 
 TEST_F(LevelCycleTest, WindowedLevelTimeIsWallSecondsTruncated) {
-    App::SetHeadless(false);  // a window's run; the renderer is not installed here
+    GameManager::SetLevelTimeOnWallClock(true);  // as the program sets it for a windowed run
     double now = 1000.0;
     UnixTime::SetClockForTests([&] { return now; });
     Boot();
@@ -170,7 +170,6 @@ TEST_F(LevelCycleTest, WindowedLevelTimeIsWallSecondsTruncated) {
     Step(3);  // a few game frames are not what counts
     GameManager::FinishLevel();
     EXPECT_EQ(GameManager::GetLevelResult()->LevelTime, 59);
-    App::SetHeadless(true);
 }
 
 TEST_F(LevelCycleTest, HeadlessLevelTimeCountsGameSecondsOfTheVirtualClock) {
