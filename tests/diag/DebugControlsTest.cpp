@@ -90,14 +90,16 @@ TEST_F(DebugControlsTest, KeyIFinishesTheLevelOnceAndSlowsTime) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.2f);
     EXPECT_EQ(LevelsManager::CurrentLevel(), 1);
     Step(4);
-    // The next level waits for its tap: I before it finishes nothing.
-    PressKey(KeyCode::I);
-    EXPECT_EQ(results, 1);
-    EXPECT_EQ(LevelsManager::CurrentLevel(), 1);
     Tap();
+    // With the end screen up, the key again: the finished level stays finished once.
+    testing_support::HeldEndScreen* end = HoldEndScreen();
     PressKey(KeyCode::I);
     EXPECT_EQ(results, 2);
     EXPECT_EQ(last.Level, 1);
+    ASSERT_TRUE(end->close);
+    PressKey(KeyCode::I);
+    EXPECT_EQ(results, 2);
+    EXPECT_EQ(LevelsManager::CurrentLevel(), 2);
 }
 
 TEST_F(DebugControlsTest, KeysOfFeaturesStillToComeSayTheyDoNothingUntilHooked) {

@@ -6,8 +6,17 @@
 #include "flow/GameManager.h"
 #include "platform/input/InputSystem.h"
 #include "support/EngineFixture.h"
+#include "ui/GameOverPanel.h"
 
 namespace testing_support {
+
+// An end screen that stays open until the test closes it, so the finished
+// level's scene (and its tools) stay while the result is shown.
+class HeldEndScreen : public GameOverPanel {
+public:
+    std::function<void()> close;
+    void Show(std::function<void()> onClose, const LevelResult&) override { close = std::move(onClose); }
+};
 
 class DiagFixture : public EngineFixture {
 protected:
@@ -21,6 +30,11 @@ protected:
         DebugControls::SetEnabled(debug);
         engine::SceneManager::LoadSceneAsync("Boot");
         Step(4);
+    }
+    HeldEndScreen* HoldEndScreen() {
+        engine::GameObject* ui = engine::GameObject::Create("EndScreen");
+        engine::GameObject::DontDestroyOnLoad(ui);
+        return ui->AddComponent<HeldEndScreen>();
     }
     void Tap() {
         engine::ScriptedInput::Press(engine::Vec2(270, 480));

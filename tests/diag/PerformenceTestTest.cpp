@@ -123,12 +123,17 @@ TEST_F(PerformenceTestTest, ALevelFinishesOnceWhateverFinishesIt) {
     EXPECT_EQ(LevelsManager::CurrentLevel(), 5) << "one advance from the jumped-to index 4";
 }
 
-TEST_F(PerformenceTestTest, JumpBeforeTheTapLeavesTheCounterAlone) {
-    FreshRun(false);
+TEST_F(PerformenceTestTest, JumpAfterTheLevelFinishedLeavesTheCounterAlone) {
+    FreshRun();
+    testing_support::HeldEndScreen* end = HoldEndScreen();
+    GameManager::FinishLevel();  // the end screen is up; the level's scene and window are still there
+    ASSERT_TRUE(end->close);
+    ASSERT_EQ(results, 1);
+    ASSERT_EQ(LevelsManager::CurrentLevel(), 1);
     Type("7");
     Tools()->StartLevel();
-    EXPECT_EQ(results, 0);
-    EXPECT_EQ(LevelsManager::CurrentLevel(), 0);
+    EXPECT_EQ(results, 1);
+    EXPECT_EQ(LevelsManager::CurrentLevel(), 1) << "the counter is not moved without a finish";
 }
 
 TEST_F(PerformenceTestTest, WindowTogglesAndShowsTheLastResultsFrameRates) {
