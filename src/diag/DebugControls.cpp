@@ -30,25 +30,6 @@ bool DebugControls::TypingText() {
     return field && field->isFocused();
 }
 
-const std::vector<DebugControls::Binding>& DebugControls::Table() {
-    static const std::vector<Binding> table = {
-        {"W", "skip to the next route segment"},
-        {"V", "add 1000 money"},
-        {"I", "finish the level (won while the player is alive); slow motion for the rest of it"},
-        {"B", "break every glass pane"},
-        {"E", "play an electric box's sparks"},
-        {"M", "start the quest item's pulse"},
-        {"J", "open the skill offer"},
-        {"N", "play the hand's \"Comeon\" gesture"},
-        {"D", "every knocked-over enemy stands up"},
-        {"Keypad + / -", "sound volume up / down by 0.2; with left Shift held, the music volume"},
-        {"A", "fire the super flick"},
-        {"H", "fire the transformation"},
-        {"U", "show or hide the upgrades panel"},
-    };
-    return table;
-}
-
 void DebugControls::LateUpdate() {
     if (!enabled) return;
     if (KeyDown(KeyCode::V)) StockManager::OnDebugMoneyKey();
@@ -57,7 +38,9 @@ void DebugControls::LateUpdate() {
     if (KeyDown(KeyCode::KeypadPlus)) SoundManager::OnVolumeKey(+1, Key(KeyCode::LeftShift));
     if (KeyDown(KeyCode::KeypadMinus)) SoundManager::OnVolumeKey(-1, Key(KeyCode::LeftShift));
     if (KeyDown(KeyCode::A)) {
-        // Without a completion callback, and without testing or spending the charge.
+        // Without a completion callback, and without testing or spending the
+        // charge. (The super flick is still a stand-in; the skill, when it
+        // comes, takes the key over here.)
         if (SuperFlick* flick = FindObjectOfType<SuperFlick>()) flick->SuperDuperFlick(nullptr);
         else FLICK_LOG("debug key A: no super flick in this scene");
     }

@@ -9,8 +9,6 @@
 // object. A key whose feature is not in the game yet has a named hook below:
 // the feature subscribes its routine when it lands; until then the key only
 // logs that it does nothing.
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/input/Input.h"
@@ -34,13 +32,6 @@ public:
     static inline engine::Event<> SkillOfferKey;      // J: the skill offer opens
     static inline engine::Event<> TransformationKey;  // H: the current zone is transformed
     static inline engine::Event<> UpgradesPanelKey;   // U: the upgrades panel shows or hides
-
-    // Every debug key and what it does, in the order of the README's table.
-    struct Binding {
-        const char* key;
-        const char* effect;
-    };
-    static const std::vector<Binding>& Table();
 
     // Reads the service keys. Late in the frame, so the frame-rate sampler
     // sees key I before the level it samples is finished.

@@ -81,8 +81,11 @@ TEST_F(PerformenceTestTest, JumpFinishesTheLevelAsWonAtTheTypedIndexAndGoesOn) {
     struct Case {
         const char* typed;
         int playedIndex;
+        std::string nextScene;
     };
-    const Case cases[] = {{"1", 0}, {"0", 0}, {"-4", 0}, {"-2147483648", 0}, {"3", 2}};
+    const Case cases[] = {{"1", 0, "Level1"}, {"0", 0, "Level1"},         {"-4", 0, "Level1"},
+                          {"-2147483648", 0, "Level1"}, {"3", 2, "Level3"},
+                          {"2", 1, "Level0b"}};  // index 1 is a bonus key: its bonus level follows
     for (const Case& c : cases) {
         FreshRun();
         Type(c.typed);
@@ -92,7 +95,7 @@ TEST_F(PerformenceTestTest, JumpFinishesTheLevelAsWonAtTheTypedIndexAndGoesOn) {
         EXPECT_TRUE(last.IsComplete) << c.typed;
         EXPECT_EQ(LevelsManager::CurrentLevel(), c.playedIndex + 1) << c.typed;
         Step(4);
-        EXPECT_EQ(SceneName(), "Level" + std::to_string(c.playedIndex + 1)) << c.typed;
+        EXPECT_EQ(SceneName(), c.nextScene) << c.typed;
     }
 }
 
