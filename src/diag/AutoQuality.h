@@ -5,6 +5,7 @@
 // switches multisampling and shadows off. The choice lasts until the app is
 // restarted: every later level scene applies it again on its first frame.
 #include "platform/core/Component.h"
+#include "platform/core/ResetRegistry.h"
 
 class AutoQuality : public engine::Behaviour {
 public:
@@ -27,3 +28,6 @@ public:
 private:
     engine::Coroutine CheckLater();
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool autoQualityReset = engine::ResetRegistry::Add(&AutoQuality::ResetForTests);

@@ -10,6 +10,7 @@
 // the feature subscribes its routine when it lands; until then the key only
 // logs that it does nothing.
 #include "platform/core/Component.h"
+#include "platform/core/ResetRegistry.h"
 #include "platform/core/Event.h"
 #include "platform/input/Input.h"
 
@@ -42,3 +43,6 @@ public:
 private:
     static inline bool enabled = false;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool debugControlsReset = engine::ResetRegistry::Add(&DebugControls::ResetForTests);

@@ -6,6 +6,8 @@
 // Samples are counted down in game time, so none are taken while paused.
 #include <vector>
 
+#include "platform/core/ResetRegistry.h"
+
 class FPSDisplay {
 public:
     struct Samples {
@@ -42,3 +44,6 @@ private:
     static inline std::vector<int> fpsS;
     static inline int lastFps = 0;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool fpsDisplayReset = engine::ResetRegistry::Add(&FPSDisplay::ResetForTests);

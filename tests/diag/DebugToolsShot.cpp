@@ -69,6 +69,8 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", screenshot, "write the frame to this PNG");
     app.add_option("--window", window, "window size WxH");
     app.add_option("--type", typed, "text typed into the jump field");
+    std::string dataDir;
+    app.add_option("--data-dir", dataDir, "folder for the run's store (a fresh one by default)");
     app.add_flag("--closed", closed, "leave the window closed (the play view with the tools' buttons)");
     bool afterLevel = false;
     app.add_flag("--after-level", afterLevel, "finish a level with the next-level button first");
@@ -78,9 +80,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bad --window %s (expected WxH)\n", window.c_str());
         return 2;
     }
-    const auto data = std::filesystem::temp_directory_path() / "flick_debug_tools_shot";
-    std::filesystem::remove_all(data);
-    App::SetDataDir(data);
+    if (dataDir.empty()) {
+        dataDir = (std::filesystem::temp_directory_path() / "flick_debug_tools_shot").string();
+        std::filesystem::remove_all(dataDir);
+    }
+    App::SetDataDir(dataDir);
     App::SetResourceDir(FLICK_RESOURCE_DIR);
     App::SetAssetDir(FLICK_ASSET_DIR);
     Display::SetWindowSize(w, h);

@@ -4,31 +4,24 @@
 // where xvfb-run is not installed.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include <stb_image.h>
 
+#include "support/TempDir.h"
+#include "support/Window.h"
+
 namespace {
 
-struct Shot {
-    std::string output;
-    int status = -1;
-};
+using testing_support::RunResult;
 
-Shot RunShot(const std::string& args, const std::string& png) {
-    Shot s;
-    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 "
-                                        "1280x1024x24\" ") +
-                            FLICK_DEBUG_SHOT_BINARY + " " + args + " --screenshot " + png + " 2>&1";
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        std::array<char, 512> buf{};
-        while (fgets(buf.data(), int(buf.size()), p)) s.output += buf.data();
-        s.status = pclose(p);
-    }
-    return s;
+// Runs the screenshot program with its own store and picture in the folder.
+RunResult RunShot(const testutil::TempDir& dir, const std::string& args, const std::string& png) {
+    const std::string data = (dir.path() / (png + ".data")).string();
+    return testing_support::RunCommand("SDL_AUDIODRIVER=dummy " + testing_support::InXvfb() +
+                                       FLICK_DEBUG_SHOT_BINARY + " " + args + " --data-dir " + data +
+                                       " --screenshot " + (dir.path() / png).string());
 }
 
 // Brightness (0..255) at a point with the origin bottom-left.
@@ -38,14 +31,14 @@ int Brightness(const unsigned char* px, int w, int h, int x, int y) {
 }
 
 TEST(DebugToolsWindow, CornerButtonOpensTheWindowOverADimmedLevel) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    const auto dir = std::filesystem::temp_directory_path();
-    const std::string open = (dir / "flick_perf_open.png").string(), closed = (dir / "flick_perf_closed.png").string();
-    const Shot a = RunShot("--window 360x640 --type 12", open);
+    if (!testing_support::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    testutil::TempDir dir;
+    const std::string open = (dir.path() / "open.png").string(), closed = (dir.path() / "closed.png").string();
+    const RunResult a = RunShot(dir, "--window 360x640 --type 12", "open.png");
     ASSERT_EQ(a.status, 0) << a.output;
     EXPECT_NE(a.output.find("open 1"), std::string::npos) << a.output;
     EXPECT_NE(a.output.find("typed 12"), std::string::npos) << a.output;
-    const Shot b = RunShot("--window 360x640 --closed", closed);
+    const RunResult b = RunShot(dir, "--window 360x640 --closed", "closed.png");
     ASSERT_EQ(b.status, 0) << b.output;
     EXPECT_NE(b.output.find("open 0"), std::string::npos) << "the close button closes it: " << b.output;
 
