@@ -1,3 +1,4 @@
+#include "skills/SkillPanel.h"
 #include "content/LevelBuilder.h"
 
 #include <cstdio>
@@ -184,6 +185,7 @@ void RegisterGameScenes() {
         boot->AddComponent<FirebaseAnalytics>();
         boot->AddComponent<Analytics>();
         boot->AddComponent<StartLevelPanel>();
+        boot->AddComponent<SkillPanel>();
         if (DebugControls::Enabled()) boot->AddComponent<DebugControls>();
         boot->AddComponent<ApplicationLoader>();
     });

@@ -7,7 +7,6 @@
 #include "platform/core/World.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
-#include "skills/SuperFlick.h"
 
 using namespace engine;
 
@@ -37,13 +36,6 @@ void DebugControls::LateUpdate() {
     if (KeyDown(KeyCode::I)) GameManager::FinishLevel();
     if (KeyDown(KeyCode::KeypadPlus)) SoundManager::OnVolumeKey(+1, Key(KeyCode::LeftShift));
     if (KeyDown(KeyCode::KeypadMinus)) SoundManager::OnVolumeKey(-1, Key(KeyCode::LeftShift));
-    if (KeyDown(KeyCode::A)) {
-        // Without a completion callback, and without testing or spending the
-        // charge. (The super flick is still a stand-in; the skill, when it
-        // comes, takes the key over here.)
-        if (SuperFlick* flick = FindObjectOfType<SuperFlick>()) flick->SuperDuperFlick(nullptr);
-        else FLICK_LOG("debug key A: no super flick in this scene");
-    }
     if (KeyDown(KeyCode::B)) Fire(BreakGlassKey, "B", "break every glass pane");
     if (KeyDown(KeyCode::E)) Fire(ElectricSparksKey, "E", "electric box sparks");
     if (KeyDown(KeyCode::M)) Fire(QuestPulseKey, "M", "quest item pulse");

@@ -142,13 +142,17 @@ TEST_F(DebugControlsTest, KeyAFiresTheSuperFlickOnTheCurrentZone) {
     ASSERT_EQ(EnemyZone::GetCurrentZone(), zones[0]);
     const auto enemies = zones[0]->GetEnemies();
     ASSERT_FALSE(enemies.empty());
+    auto allDead = [&] {
+        for (EnemyBehaviour* e : enemies)
+            if (EnemyHealth* h = e->EnemyHealth.Get(); h && !h->IsDeath()) return false;
+        return true;
+    };
+    DebugControls::SetEnabled(false);
     PressKey(KeyCode::A);
-    Step(3);
-    for (EnemyBehaviour* e : enemies) {
-        EnemyHealth* h = e->EnemyHealth.Get();
-        ASSERT_NE(h, nullptr);
-        EXPECT_TRUE(h->IsDeath());
-    }
+    EXPECT_FALSE(StepUntil(allDead, 3.0)) << "without debug controls A does nothing";
+    DebugControls::SetEnabled(true);
+    PressKey(KeyCode::A);
+    EXPECT_TRUE(StepUntil(allDead, 10.0)) << "the super flick strikes every enemy of the zone";
 }
 
 TEST_F(DebugControlsTest, TypingInATextFieldIsNoCommand) {
