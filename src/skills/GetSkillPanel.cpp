@@ -3,6 +3,7 @@
 #include "ads/ApplovinManager.h"
 #include "ads/FirebaseAnalytics.h"
 #include "audio/SoundManager.h"
+#include "diag/DebugControls.h"
 #include "diag/PlayStats.h"
 #include "economy/ScoreManager.h"
 #include "economy/StockManager.h"
@@ -216,6 +217,10 @@ void GetSkillPanel::Start() {
     on(getMoneyButton, &GetSkillPanel::GetMoneyButton);
     on(closeButton, &GetSkillPanel::Hide);
     on(getTutorialSkillButton, &GetSkillPanel::GetTutorialSkillButton);
+    // Debug control: J opens the offer screen.
+    DebugControls::SkillOfferKey.AddUnique(this, [self] {
+        if (GetSkillPanel* p = self.Get(); p && !p->IsShown()) p->ShowPanel(nullptr, true);
+    });
     const auto key = reinterpret_cast<std::uintptr_t>(&stockKey);
     StockManager::OnStockUpdate.Remove(key);
     StockManager::OnStockUpdate.Add(key, [self] {
@@ -231,14 +236,10 @@ void GetSkillPanel::Start() {
 }
 
 void GetSkillPanel::OnDestroy() {
+    DebugControls::SkillOfferKey.RemoveAll(this);
     StockManager::OnStockUpdate.Remove(reinterpret_cast<std::uintptr_t>(&stockKey));
     if (GameObject* r = root.Get()) GameObject::Destroy(r);
     if (instance.Get() == this) instance.Reset();
-}
-
-void GetSkillPanel::Update() {
-    // Debug control: J opens the offer screen.
-    if (Input::GetKeyDown(KeyCode::J) && !IsShown()) ShowPanel(nullptr, true);
 }
 
 bool GetSkillPanel::IsShown() const {

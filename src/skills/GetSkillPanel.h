@@ -51,7 +51,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void Update() override;
     void OnDestroy() override;
 
     void ShowPanel(std::function<void()> onClose, bool fromButton);

@@ -6,6 +6,7 @@
 #include "ads/FirebaseAnalytics.h"
 #include "audio/SoundManager.h"
 #include "combat/Hand.h"
+#include "diag/DebugControls.h"
 #include "diag/PlayStats.h"
 #include "economy/ScoreManager.h"
 #include "economy/StockManager.h"
@@ -167,6 +168,13 @@ void UpgradesPanel::Start() {
                     if (UpgradesPanel* p = self.Get(); p && it) p->OnButtonClick(*it.Get());
                 });
             }
+    // Debug control: U shows or hides the panel.
+    DebugControls::UpgradesPanelKey.AddUnique(this, [self] {
+        if (UpgradesPanel* p = self.Get()) {
+            if (p->IsShown()) p->Hide();
+            else p->Show();
+        }
+    });
     const auto key = reinterpret_cast<std::uintptr_t>(&stockKey);
     StockManager::OnStockUpdate.Remove(key);
     StockManager::OnStockUpdate.Add(key, [self] {
@@ -185,6 +193,7 @@ void UpgradesPanel::Start() {
 }
 
 void UpgradesPanel::OnDestroy() {
+    DebugControls::UpgradesPanelKey.RemoveAll(this);
     StockManager::OnStockUpdate.Remove(reinterpret_cast<std::uintptr_t>(&stockKey));
     GameManager::OnPrepareLevel.RemoveAll(&levelKey);
     GameManager::OnStartLevel.RemoveAll(&levelKey);
@@ -193,10 +202,6 @@ void UpgradesPanel::OnDestroy() {
 }
 
 void UpgradesPanel::Update() {
-    if (Input::GetKeyDown(KeyCode::U)) {
-        if (IsShown()) Hide();
-        else Show();
-    }
     if (!IsShown()) return;
     // The affordable cards nudge one after another, half a second apart.
     attentionClock += Time::unscaledDeltaTime();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdsFixture.h"
+#include "diag/DebugControls.h"
 #include "economy/ScoreManager.h"
 #include "economy/StockManager.h"
 #include "flow/MaterialManager.h"
@@ -116,6 +117,12 @@ TEST_F(GetSkillPanelTest, TheTutorialCardIsFree) {
     EXPECT_EQ(ScoreManager::GetTotalCoins(), 0);
     Step(200);
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(GetSkillPanelTest, TheSkillOfferKeyOpensIt) {
+    ASSERT_FALSE(panel->IsShown());
+    DebugControls::SkillOfferKey.Invoke();
+    EXPECT_TRUE(panel->IsShown());
 }
 
 } // namespace

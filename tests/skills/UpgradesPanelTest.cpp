@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdsFixture.h"
+#include "diag/DebugControls.h"
 #include "economy/ScoreManager.h"
 #include "economy/StockManager.h"
 #include "flow/GameManager.h"
@@ -114,6 +115,14 @@ TEST_F(UpgradesPanelTest, ShownOnTheStartScreenFromTheFourthLevelOutsideBonusLev
         EXPECT_FALSE(panel->IsShown()) << "the tap closes it";
     }
     GameManager::BonusLevelType = BonusLevelType::None;
+}
+
+TEST_F(UpgradesPanelTest, TheUpgradesKeyTogglesThePanel) {
+    ASSERT_TRUE(panel->IsShown());
+    DebugControls::UpgradesPanelKey.Invoke();
+    EXPECT_FALSE(panel->IsShown());
+    DebugControls::UpgradesPanelKey.Invoke();
+    EXPECT_TRUE(panel->IsShown());
 }
 
 } // namespace
