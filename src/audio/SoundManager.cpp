@@ -8,6 +8,7 @@
 #include "platform/app/App.h"
 #include "platform/app/Log.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/time/Time.h"
 #include "save/SaveEvent.h"
 #include "save/SaveLoadDataManager.h"
@@ -302,6 +303,13 @@ void SoundManager::ResumeMusic() {
 // ---- per frame ----
 
 void SoundManager::OnUpdate() {
+    // The keyboard's volume keys (a tester's keyboard; nothing on a phone).
+    using engine::Input;
+    using engine::KeyCode;
+    const bool shift = Input::GetKey(KeyCode::LeftShift);
+    if (Input::GetKeyDown(KeyCode::KeypadPlus)) OnVolumeKey(+1, shift);
+    if (Input::GetKeyDown(KeyCode::KeypadMinus)) OnVolumeKey(-1, shift);
+
     // Glides towards their target volume, one volume unit per second.
     bool anyReached = false;
     const float step = engine::Time::deltaTime();

@@ -22,8 +22,8 @@ public:
 
     static void PrepareLevel();
     static void OnTap();
-    // Ends the level; won unless the player is dead. Does nothing while no
-    // level is being played (a second call for the same level).
+    // Ends the level; won unless the player is dead. Does nothing when the
+    // level prepared last has already finished (a second call for one level).
     static void FinishLevel();
     // The last finished level's result (or the one restored at start-up).
     static const LevelResult* GetLevelResult() { return levelResult ? &*levelResult : nullptr; }
@@ -40,6 +40,6 @@ private:
     static inline std::optional<LevelResult> levelResult;
     static inline double levelStartTime = 0;
     static inline bool isLoaded = false;
-    static inline bool levelRunning = false;
+    static inline bool levelFinished = false;
     static inline char sceneLoadedKey = 0;
 };

@@ -10,6 +10,8 @@
 #include "flow/LevelsManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "route/Door.h"
 #include "route/Elevator.h"
@@ -132,6 +134,28 @@ TEST_F(RouteTest, CameraTurnsSmoothlyThroughCornersAndSegmentJoins) {
     EXPECT_TRUE(m->isLastLevelWayPoint);
     EXPECT_LT(worst, 2.0f) << "largest turn in one frame, degrees";
     EXPECT_GT(worst, 0.1f) << "the run does turn";
+}
+
+// Blocking rotation in the middle of a segment leaves its path tween turning
+// the rig: the turn through the corner stays smooth and the horizon level.
+TEST_F(RouteTest, RotationBlockedMidSegmentStillTurnsSmoothlyAndLevel) {
+    MoveController* m = Build(R"([{"waypoints":[{"position":[0,0,4]},{"position":[0,1.5,6]},{"position":[6,1.5,6.5]},{"position":[8,0,12]}]}])");
+    Step();
+    Step(30);
+    m->BlockRotation();
+    Quat last = m->transform().rotation();
+    float worst = 0, turned = 0;
+    while (m->IsMoving() && !m->isLastLevelWayPoint) {
+        Step();
+        const Quat now = m->transform().rotation();
+        worst = std::max(worst, QuatAngle(last, now));
+        turned += QuatAngle(last, now);
+        last = now;
+        const float roll = m->transform().eulerAngles().z;
+        ASSERT_LT(std::min(roll, 360.0f - roll), 0.01f) << "no roll";
+    }
+    EXPECT_GT(turned, 20.0f) << "the corner is turned";
+    EXPECT_LT(worst, 2.0f) << "largest turn in one frame, degrees";
 }
 
 TEST_F(RouteTest, TwentyUnitsAtSpeedOneTakeFourSeconds) {
@@ -258,6 +282,33 @@ TEST_F(RouteTest, DoorPausesTheRigAndFliesOffAfterTheKick) {
     ASSERT_TRUE(StepUntil([&] { return m->tweenPath.IsPlaying(); }, 1.0));
     EXPECT_NEAR(Time::time() - entered, 0.5, 0.03) << "the rig goes on 0.5 s after entry";
     EXPECT_NEAR(glm::length(m->transform().position() - atEntry), 0.0f, 0.05f);
+}
+
+// Scenery hidden until its waypoint shows nothing at all before it: every kind
+// of renderer in it, at any depth, is off from the first frame and comes on
+// the moment the rig reaches the waypoint.
+TEST_F(RouteTest, HiddenSceneryHidesEveryRendererKindUntilItsWaypoint) {
+    GameObject* scenery = GameObject::Create("Scenery");
+    GameObject* deep = GameObject::Create("Deep", &GameObject::Create("Mid", &scenery->transform())->transform());
+    struct Case {
+        const char* kind;
+        Component* component;
+    };
+    const Case cases[] = {
+        {"mesh", scenery->AddComponent<MeshRenderer>()},
+        {"skinned mesh", deep->AddComponent<SkinnedMeshRenderer>()},
+        {"sprite", deep->AddComponent<SpriteRenderer>()},
+        {"3D text", deep->AddComponent<TextMesh>()},
+        {"particles", deep->AddComponent<ParticleSystem>()},
+        {"blob shadow", deep->AddComponent<BlobShadow>()},
+    };
+    GameObject* point = GameObject::Create("Point");
+    WayPoint* w = point->AddComponent<WayPoint>();
+    w->gameObjectsForOptimization.emplace_back(scenery);
+    Step();
+    for (const Case& c : cases) EXPECT_FALSE(c.component->enabled()) << c.kind << " shows before its waypoint";
+    w->DoAction();
+    for (const Case& c : cases) EXPECT_TRUE(c.component->enabled()) << c.kind << " stays hidden after its waypoint";
 }
 
 } // namespace
