@@ -185,6 +185,29 @@ TEST_F(CombatTest, APunchReachesOnlyFromTheRigsFloor) {
     }
 }
 
+// An enemy of a zone the rig has not reached yet, knocked over early, stands
+// up and walks toward the player; its zone stays asleep.
+TEST_F(CombatTest, AnEnemyKnockedOverBeforeItsZoneWakesStandsUpAndComesForThePlayer) {
+    Build({{1.0f, {{{0, 0, 4.0f}, 1, true}}}, {20.0f, {{{0, 0, 14.0f}, 3}}}});
+    ASSERT_TRUE(WaitForStop());
+    EnemyBehaviour* early = Enemies(1)[0];
+    EnemyPhysic* body = Physic(early);
+    auto* walker = early->gameObject().GetComponent<MoveToTarget>();
+    const auto distance = [&] {
+        Vec3 d = early->transform().position() - mover->transform().position();
+        d.y = 0;
+        return glm::length(d);
+    };
+    body->EnableRagDoll();
+    ASSERT_TRUE(StepUntil([&] { return !body->IsRagDoll; }, 10.0)) << "it stands up";
+    EXPECT_FALSE(EnemyZone::GetZones()[1]->IsActivated());
+    ASSERT_TRUE(walker->IsHasTarget()) << "it heads for the player";
+    const float before = distance();
+    StepSeconds(3.0);
+    EXPECT_LT(distance(), before - 2.0f) << "it walks toward the player";
+    EXPECT_FALSE(Health(early)->IsDeath());
+}
+
 struct IdleCase {
     int level;
     BonusLevelType bonus;
