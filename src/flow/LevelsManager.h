@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/core/Event.h"
+#include "platform/core/ResetRegistry.h"
 
 struct LevelResult;
 
@@ -64,3 +65,6 @@ private:
     static inline bool initialized = false;
     static inline int currentLevel = 0;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool levelsManagerReset = engine::ResetRegistry::Add(&LevelsManager::ResetForTests);
