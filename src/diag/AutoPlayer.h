@@ -5,8 +5,8 @@
 // view towards it within the aiming limits (tipped down, so struck bodies
 // land close), and releases when the enemy is in the flick zone; on a speed
 // level it does the same on the run. An enemy of a later zone woken early is
-// met before the rig moves on past it. It reads nothing
-// a player could not see except object positions.
+// met before the rig moves on past it. It reads nothing a player could not
+// see except object positions.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -38,19 +38,19 @@ public:
     static constexpr float windUpSeconds = 0.15f;
     static constexpr float closeThreat = 1.3f;  // nearer than this: flick at once
     static constexpr double maxHoldSeconds = 10.0;  // longest wait for an early-woken enemy
-    static constexpr float wayMargin = 1.0f;        // how far past the next stop it still lies in the way
+    static constexpr float wayMargin = 6.0f;        // how far past the next stop it still lies in the way
 
 private:
     enum class Phase { Idle, Holding };
     // The nearest living enemy in reach ahead; with onlyComing, only one on
-    // its feet and walking at the player; the last enemy of holdZone only
-    // when it is about to punch.
+    // its feet and walking at the player; never the last enemy of holdZone
+    // while a flick would kill it.
     EnemyHealth* PickTarget(bool onlyComing, const EnemyZone* holdZone) const;
     static bool IsComing(EnemyBehaviour& e);
     static int AliveCount(const std::vector<EnemyBehaviour*>& enemies);
     // An enemy of a zone not yet reached that is awake early (knocked over,
-    // or back on its feet and walking) ahead of the rig, nearer than its
-    // next stop.
+    // or back on its feet and walking) ahead of the rig, no further than a
+    // little past its next stop (where it would meet the rig on the way).
     bool EarlyFoeOnTheWay(const EnemyZone* current) const;
     static std::optional<engine::Vec3> NextStop(const MoveController& rig);
     // Pointer position that asks the view to turn to the given local yaw and pitch.
