@@ -17,8 +17,15 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/time/Time.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "route/MoveController.h"
 #include "route/WayPoint.h"
+#include "skills/SkillManager.h"
+#include "skills/SkillPanel.h"
+#include "skills/UpgradesPanel.h"
+#include "economy/ScoreManager.h"
+#include "skills/PlayerUpgrades.h"
 #include "ui/StartLevelPanel.h"
 
 using namespace engine;
@@ -156,9 +163,54 @@ bool AutoPlayer::IsComing(EnemyBehaviour& e) {
     return walker && walker->IsHasTarget();
 }
 
+// A full skill at a zone with a crowd: press the skill button, as a person
+// would, and wait while the super flick winds up.
+bool AutoPlayer::TryTheSkill(EnemyZone& zone) {
+    if (Time::frameCount() < skillBusyUntil) return true;
+    if (SkillManager::GetSkillCharge() < SkillManager::FullCharge) return false;
+    SkillPanel* panel = SkillPanel::Instance();
+    Button* button = panel ? panel->ButtonWidget() : nullptr;
+    if (!button || !panel->Visible()) return false;
+    int living = 0;
+    for (EnemyBehaviour* e : zone.GetEnemies())
+        if (::EnemyHealth* h = e->EnemyHealth.Get(); h && !h->IsDeath() && e->IsActive) ++living;
+    if (living < 3) return false;
+    const Rect r = button->gameObject().GetComponent<RectTransform>()->screenRect();
+    const Vec2 at(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    ScriptedInput::Press(at, Time::frameCount() + 1);
+    ScriptedInput::Release(at, Time::frameCount() + 3);
+    skillBusyUntil = Time::frameCount() + 240;  // the wind-up and the release, then fight on
+    return true;
+}
+
+// On the start screen, an upgrade the balance pays for: the three types in
+// turn, one step per showing.
+bool AutoPlayer::TryAnUpgrade() {
+    if (boughtThisShow) return false;
+    UpgradesPanel* panel = UpgradesPanel::Instance();
+    if (!panel || !panel->IsShown()) return false;
+    const auto& items = panel->Items();
+    if (items.empty()) return false;
+    UpgradeItem* item = items[static_cast<size_t>(nextUpgrade % static_cast<int>(items.size()))].Get();
+    if (!item || item->isMaxLevel) return false;
+    const int level = PlayerUpgrades::GetUpgrade(item->upgradeType).Level;
+    if (ScoreManager::GetTotalCoins() < UpgradesPanel::Price(level)) return false;
+    const Rect r = item->gameObject().GetComponent<RectTransform>()->screenRect();
+    const Vec2 at(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    ScriptedInput::Press(at, Time::frameCount() + 1);
+    ScriptedInput::Release(at, Time::frameCount() + 3);
+    boughtThisShow = true;
+    ++nextUpgrade;
+    return true;
+}
+
 void AutoPlayer::Update() {
     // The start screen: one tap per showing.
     if (StartLevelPanel* start = StartLevelPanel::Instance(); start && start->IsShown()) {
+        if (!tappedThisShow && Time::frameCount() > lastTapFrame + 30 && TryAnUpgrade()) {
+            lastTapFrame = Time::frameCount();
+            return;
+        }
         if (!tappedThisShow && Time::frameCount() > lastTapFrame + 30) {
             const Vec2 centre(Screen::width() * 0.5f, Screen::height() * 0.45f);
             ScriptedInput::Press(centre, Time::frameCount() + 1);
@@ -169,6 +221,7 @@ void AutoPlayer::Update() {
         return;
     }
     tappedThisShow = false;
+    boughtThisShow = false;
     if (!GameManager::IsGameStarted || PlayerDeath::IsDead()) {
         if (phase == Phase::Holding) Release(pointer);
         phase = Phase::Idle;
@@ -203,6 +256,7 @@ void AutoPlayer::Update() {
     } else {
         holdSince = -1;
     }
+    if (phase == Phase::Idle && !speedLevel && fighting && TryTheSkill(*zone)) return;
 
     // The nearest threat, chosen afresh every frame: a flicked enemy flies
     // off while others keep coming.

@@ -53,6 +53,8 @@ private:
     // little past its next stop (where it would meet the rig on the way).
     bool EarlyFoeOnTheWay(const EnemyZone* current) const;
     static std::optional<engine::Vec3> NextStop(const MoveController& rig);
+    bool TryTheSkill(EnemyZone& zone);
+    bool TryAnUpgrade();
     // Pointer position that asks the view to turn to the given local yaw and pitch.
     engine::Vec2 AimPoint(float yaw, float pitch) const;
     void Press(engine::Vec2 at);
@@ -68,4 +70,7 @@ private:
     uint64_t lastTapFrame = 0;
     bool tappedThisShow = false;
     double holdSince = -1;
+    uint64_t skillBusyUntil = 0;
+    bool boughtThisShow = false;
+    int nextUpgrade = 0;
 };

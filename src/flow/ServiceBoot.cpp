@@ -4,6 +4,7 @@
 #include "economy/StockManager.h"
 #include "flow/LevelsManager.h"
 #include "shop/SpriteManager.h"
+#include "skills/SkillManager.h"
 
 namespace ServiceBoot {
 
@@ -15,6 +16,7 @@ void InitializeServices() {
     StockManager::Initialization();
     SoundManager::Initialization();
     SpriteManager::Initialization();
+    SkillManager::Initialization();
 }
 
 } // namespace ServiceBoot
