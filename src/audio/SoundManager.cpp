@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "diag/DebugControls.h"
 #include "flow/DelayCallManager.h"
 #include "flow/FrameUpdateEvent.h"
 #include "platform/app/App.h"
 #include "platform/app/Log.h"
 #include "platform/core/World.h"
-#include "platform/input/Input.h"
 #include "platform/time/Time.h"
 #include "save/SaveEvent.h"
 #include "save/SaveLoadDataManager.h"
@@ -303,12 +303,12 @@ void SoundManager::ResumeMusic() {
 // ---- per frame ----
 
 void SoundManager::OnUpdate() {
-    // The keyboard's volume keys (a tester's keyboard; nothing on a phone).
-    using engine::Input;
+    // The keyboard's volume keys (a developer's keyboard, with the debug
+    // controls on; nothing on a phone).
     using engine::KeyCode;
-    const bool shift = Input::GetKey(KeyCode::LeftShift);
-    if (Input::GetKeyDown(KeyCode::KeypadPlus)) OnVolumeKey(+1, shift);
-    if (Input::GetKeyDown(KeyCode::KeypadMinus)) OnVolumeKey(-1, shift);
+    const bool shift = DebugControls::Key(KeyCode::LeftShift);
+    if (DebugControls::KeyDown(KeyCode::KeypadPlus)) OnVolumeKey(+1, shift);
+    if (DebugControls::KeyDown(KeyCode::KeypadMinus)) OnVolumeKey(-1, shift);
 
     // Glides towards their target volume, one volume unit per second.
     bool anyReached = false;

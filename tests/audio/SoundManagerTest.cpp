@@ -6,6 +6,7 @@
 
 #include "support/SoundFixture.h"
 #include "audio/SoundManager.h"
+#include "diag/DebugControls.h"
 #include "flow/ApplicationLoader.h"
 #include "platform/app/Log.h"
 #include "platform/audio/AudioSource.h"
@@ -221,6 +222,7 @@ TEST_F(SoundManagerTest, VolumeKeysStepByAFifthAndShiftMeansMusic) {
 // once per key press; left Shift held turns them to the music volume.
 TEST_F(SoundManagerTest, KeypadKeysChangeTheVolumesInTheFrameStep) {
     engine::Engine::AddSystem(&engine::InputSystem::Instance());
+    DebugControls::SetEnabled(true);  // a developer's keyboard
     SoundManager::Initialization();
     SoundManager::SetSoundVolume(0.4f);
     SoundManager::SetMusicVolume(0.4f);
@@ -246,6 +248,13 @@ TEST_F(SoundManagerTest, KeypadKeysChangeTheVolumesInTheFrameStep) {
         EXPECT_NEAR(SoundManager::SoundVolume(), c.sound, 1e-5) << int(c.key) << " shift " << c.shift;
         EXPECT_NEAR(SoundManager::MusicVolume(), c.music, 1e-5) << int(c.key) << " shift " << c.shift;
     }
+    // Without the debug controls (a player's stray key) nothing changes.
+    DebugControls::SetEnabled(false);
+    engine::ScriptedInput::Key(engine::KeyCode::KeypadPlus, true);
+    Step();
+    engine::ScriptedInput::Key(engine::KeyCode::KeypadPlus, false);
+    Step();
+    EXPECT_NEAR(SoundManager::SoundVolume(), 0.4f, 1e-5);
 }
 
 TEST_F(SoundManagerTest, MusicEndsOnceAndSmoothStopGlidesDown) {
