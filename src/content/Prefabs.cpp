@@ -14,6 +14,7 @@
 #include "content/EnemyPrefabs.h"
 #include "content/HandPrefab.h"
 #include "skills/SuperFlick.h"
+#include "combat/PlayerEnemyCheck.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -212,6 +213,7 @@ Rig MakeRig(const Pose& pose) {
     rig.camera->nearClipPlane = 0.05f;
     mover->hand = cam->AddComponent<HandControllerNew>();
     cam->AddComponent<CameraShake>();
+    cam->AddComponent<PlayerEnemyCheck>();
 
     Hand* hand = MakeHand(&cam->transform());
     mover->handAnim = hand->gameObject().GetComponent<Animator>();

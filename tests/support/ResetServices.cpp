@@ -26,6 +26,9 @@
 #include "save/SaveEvent.h"
 #include "save/SaveLoadDataManager.h"
 #include "support/EngineFixture.h"
+#include "ui/ComboView.h"
+#include "ui/EnemyLocationPanel.h"
+#include "ui/TutorialAimPanel.h"
 
 namespace testing_support {
 
@@ -35,6 +38,9 @@ void ResetAllServices() {
     EnemyHealth::ResetForTests();
     PlayerDeath::ResetForTests();
     ComboManager::ResetForTests();
+    ComboView::ResetForTests();
+    TutorialAimPanel::ResetForTests();
+    EnemyLocationPanel::ResetForTests();
     Transformation::ResetForTests();
     PlayerUpgrades::ResetForTests();
     SpriteManager::ResetForTests();

@@ -1,0 +1,155 @@
+#include "ui/ComboView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/ComboManager.h"
+#include "platform/core/World.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Graphic.h"
+#include "ui/OverlayKit.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Color kOutline = Color(0.16f, 0.05f, 0.22f, 0.95f);
+// The multiplier's own colour: a hot yellow that reads over every level style.
+constexpr Color kMultiplier = Color(1.0f, 0.86f, 0.12f, 1.0f);
+
+void FadeTo(Text* t, float alpha, float seconds) {
+    Tween::To(t, [t] { return t->alpha(); }, [t](float a) { t->setAlpha(a); }, alpha, seconds);
+}
+
+} // namespace
+
+const std::map<int, ComboView::DeathLevel>& ComboView::DeathLevels() {
+    static const std::map<int, DeathLevel> levels = {
+        {3, {"Cool", Color(1, 1, 1, 1)}},
+        {4, {"Awesome", Color(1, 1, 1, 1)}},
+        {5, {"Amazing!!!", Color32(255, 235, 4, 255)}},
+        {6, {"Mega kill", Color32(255, 118, 0, 255)}},
+        {7, {"Raaaaampage", Color(1, 0, 0, 1)}},
+        {8, {"Unstoppable", Color32(175, 0, 255, 255)}},
+    };
+    return levels;
+}
+
+const ComboView::DeathLevel& ComboView::LevelFor(int comboX) {
+    const auto& levels = DeathLevels();
+    auto it = levels.find(comboX);
+    return it != levels.end() ? it->second : std::prev(levels.end())->second;
+}
+
+int ComboView::HitComboFontSize(int comboX) {
+    const float scale = std::min(MaxScale, 1.0f + 0.05f * static_cast<float>(comboX));
+    return static_cast<int>(std::lround(scale * DefaultSize));
+}
+
+ComboView* ComboView::Instance() {
+    if (!instance) instance = FindObjectOfType<ComboView>();
+    return instance.Get();
+}
+
+void ComboView::Awake() {
+    instance = this;
+    Build();
+    if (Text* label = deathComboText.Get()) label->setAlpha(0);
+    Ref<ComboView> self(this);
+    ComboManager::OnDeathCombo.AddUnique(this, [self](int comboX) {
+        if (ComboView* v = self.Get()) v->OnDeathCombo(comboX);
+    });
+}
+
+void ComboView::OnDestroy() {
+    ComboManager::OnDeathCombo.RemoveAll(this);
+    hitComboHideDelay.Cancel();
+    deathComboHideDelay.Cancel();
+    if (GameObject* r = root.Get()) GameObject::Destroy(r);
+    if (instance.Get() == this) instance.Reset();
+}
+
+void ComboView::Build() {
+    GameObject* canvas = nullptr;
+    Transform* safe = overlay::MakeCanvas("ComboCanvas", sortingOrder, &canvas);
+    root = canvas;
+    // Over the upper middle of the view: clear of the crosshair in the centre
+    // and of the hand at the bottom, under the HUD along the top.
+    GameObject* box = overlay::MakeRect("Combo", safe, Vec2(0.5f, 1), Vec2(0, -560), Vec2(900, 420));
+    container = box;
+    // The multiplier rests at (1, 1) of its holder and shakes about there; its
+    // box takes it at the largest size (2.2 x 72).
+    GameObject* holder = overlay::MakeRect("HitCombo", &box->transform(), Vec2(0.5f), Vec2(0, 70), Vec2(600, 190));
+    Text* hit = overlay::MakeLabel("HitComboText", &holder->transform(), Vec2(0.5f), Vec2(1, 1), Vec2(600, 190),
+                                   static_cast<int>(DefaultSize), kOutline);
+    hit->setColor(kMultiplier);
+    hit->outlineWidth = 8;
+    hit->setAlpha(0);
+    hitComboText = hit;
+    Text* label = overlay::MakeLabel("DeathComboText", &box->transform(), Vec2(0.5f), Vec2(0, -90), Vec2(860, 120),
+                                     static_cast<int>(DefaultSize), kOutline);
+    label->outlineWidth = 7;
+    deathComboText = label;
+}
+
+void ComboView::ShowText(Text* text) {
+    text->setAlpha(0);
+    Tween::Kill(text);
+    Tween::Kill(&text->transform());
+    text->transform().setLocalScale(Vec3(1));
+    text->resizeTextMaxSize = static_cast<int>(DefaultSize);
+    text->fontSize = static_cast<int>(DefaultSize);
+    text->setAlpha(1);
+}
+
+void ComboView::HideText(Ref<Text> which) {
+    // Stopping the transforms' tweens also ends the multiplier's shake.
+    if (Text* h = hitComboText.Get()) Tween::Kill(&h->transform());
+    if (Text* d = deathComboText.Get()) Tween::Kill(&d->transform());
+    if (Text* t = which.Get()) FadeTo(t, 0, 0.5f);
+}
+
+void ComboView::OnHitByOtherCombo(int comboX) {
+    Text* hit = hitComboText.Get();
+    if (!hit) return;
+    hit->transform().setLocalPosition(Vec3(1, 1, 1));
+    hit->transform().setLocalScale(Vec3(1));
+    Tween::Kill(hit);
+    hit->setText("x" + std::to_string(comboX));
+    ShowText(hit);
+    Tween::ShakePosition(&hit->transform(), 0.5f, Vec3(15, 15, 0), 10, 90, true)
+        .SetEase(Ease::Linear)
+        .SetLoops(-1, LoopType::Yoyo);
+    const int size = HitComboFontSize(comboX);
+    hit->resizeTextMaxSize = size;
+    hit->fontSize = size;
+    hitComboHideDelay.Cancel();
+    Ref<ComboView> self(this);
+    hitComboHideDelay = DelayCallManager::DelayCall(
+        [self] {
+            if (ComboView* v = self.Get()) v->HideText(v->hitComboText);
+        },
+        hitComboShowTime, true);
+}
+
+void ComboView::OnDeathCombo(int comboX) {
+    OnHitByOtherCombo(comboX);
+    if (comboX < 3) return;
+    Text* label = deathComboText.Get();
+    if (!label) return;
+    const DeathLevel& level = LevelFor(comboX);
+    label->setText(level.label);
+    label->setColor(level.color);
+    ShowText(label);
+    auto swell = Tween::NewSequence();
+    swell.Append(Tween::Scale(&label->transform(), 1.3f, 0.3f).SetEase(Ease::Linear))
+        .Append(Tween::Scale(&label->transform(), 1.0f, 0.15f).SetEase(Ease::Linear));
+    swell.SetUpdate(true);
+    deathComboHideDelay.Cancel();
+    Ref<ComboView> self(this);
+    deathComboHideDelay = DelayCallManager::DelayCall(
+        [self] {
+            if (ComboView* v = self.Get()) v->HideText(v->deathComboText);
+        },
+        deathComboShowTime, true);
+}
