@@ -135,6 +135,16 @@ void TutorialAimPanel::OnPrepareLevel(int level) {
     firstZone = false;
     Show(0);
     Ref<TutorialAimPanel> self(this);
+    // The mover only sets off at the level start; listening from now on means
+    // its first start is seen whichever of the two hears the level start first.
+    if (MoveController* m = moveController.Get()) {
+        m->OnStartMove.AddUnique(this, [self] {
+            if (TutorialAimPanel* p = self.Get()) p->OnStartMove();
+        });
+        m->OnEndMove.AddUnique(this, [self] {
+            if (TutorialAimPanel* p = self.Get()) p->OnEndMove();
+        });
+    }
     GameManager::OnStartLevel.AddUnique(this, [self](int) {
         if (TutorialAimPanel* p = self.Get()) p->OnStartLevel();
     });
@@ -145,14 +155,6 @@ void TutorialAimPanel::OnPrepareLevel(int level) {
 
 void TutorialAimPanel::OnStartLevel() {
     Ref<TutorialAimPanel> self(this);
-    if (MoveController* m = moveController.Get()) {
-        m->OnStartMove.AddUnique(this, [self] {
-            if (TutorialAimPanel* p = self.Get()) p->OnStartMove();
-        });
-        m->OnEndMove.AddUnique(this, [self] {
-            if (TutorialAimPanel* p = self.Get()) p->OnEndMove();
-        });
-    }
     EnemyHealth::OnSomeDeath.AddUnique(this, [self] {
         if (TutorialAimPanel* p = self.Get()) p->OnSomeDeath();
     });
