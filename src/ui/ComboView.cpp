@@ -75,18 +75,21 @@ void ComboView::Build() {
     root = canvas;
     // Over the upper middle of the view: clear of the crosshair in the centre
     // and of the hand at the bottom, under the HUD along the top.
-    GameObject* box = overlay::MakeRect("Combo", safe, Vec2(0.5f, 1), Vec2(0, -560), Vec2(900, 420));
+    GameObject* box = overlay::MakeRect("Combo", safe, Vec2(0.5f, 1), Vec2(0, -600), Vec2(640, 420));
+    // The texts keep their font sizes; the whole group is drawn larger so a
+    // chain reads at a glance over the scene.
+    box->transform().setLocalScale(Vec3(displayScale));
     container = box;
     // The multiplier rests at (1, 1) of its holder and shakes about there; its
     // box takes it at the largest size (2.2 x 72).
-    GameObject* holder = overlay::MakeRect("HitCombo", &box->transform(), Vec2(0.5f), Vec2(0, 70), Vec2(600, 190));
-    Text* hit = overlay::MakeLabel("HitComboText", &holder->transform(), Vec2(0.5f), Vec2(1, 1), Vec2(600, 190),
+    GameObject* holder = overlay::MakeRect("HitCombo", &box->transform(), Vec2(0.5f), Vec2(0, 70), Vec2(420, 170));
+    Text* hit = overlay::MakeLabel("HitComboText", &holder->transform(), Vec2(0.5f), Vec2(1, 1), Vec2(420, 170),
                                    static_cast<int>(DefaultSize), kOutline);
     hit->setColor(kMultiplier);
     hit->outlineWidth = 8;
     hit->setAlpha(0);
     hitComboText = hit;
-    Text* label = overlay::MakeLabel("DeathComboText", &box->transform(), Vec2(0.5f), Vec2(0, -90), Vec2(860, 120),
+    Text* label = overlay::MakeLabel("DeathComboText", &box->transform(), Vec2(0.5f), Vec2(0, -75), Vec2(620, 110),
                                      static_cast<int>(DefaultSize), kOutline);
     label->outlineWidth = 7;
     deathComboText = label;
@@ -112,7 +115,9 @@ void ComboView::HideText(Ref<Text> which) {
 void ComboView::OnHitByOtherCombo(int comboX) {
     Text* hit = hitComboText.Get();
     if (!hit) return;
-    hit->transform().setLocalPosition(Vec3(1, 1, 1));
+    // Back to its rest point (the shake left it anywhere). The interface is
+    // flat: depth stays 0, as the interface pass clips what leaves its plane.
+    hit->transform().setLocalPosition(Vec3(1, 1, 0));
     hit->transform().setLocalScale(Vec3(1));
     Tween::Kill(hit);
     hit->setText("x" + std::to_string(comboX));

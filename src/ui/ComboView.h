@@ -38,6 +38,8 @@ public:
     // Sorting order of the texts' canvas: over the scene and the damage-free
     // HUD, under the game's screens.
     static constexpr int sortingOrder = 5;
+    // How much larger than their font size the texts are drawn.
+    static constexpr float displayScale = 1.6f;
     DelayCallManager::DelayCallData hitComboHideDelay, deathComboHideDelay;
 
     // Labels and colours by chain length; longer chains take the last entry.

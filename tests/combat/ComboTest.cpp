@@ -82,6 +82,7 @@ TEST_F(ComboTest, TwoDeathsShowOnlyTheMultiplierAndAThirdAddsTheLabel) {
     ASSERT_NE(Multiplier(), nullptr);
     EXPECT_EQ(Multiplier()->text(), "x2");
     EXPECT_FLOAT_EQ(Multiplier()->alpha(), 1);
+    EXPECT_FLOAT_EQ(Multiplier()->transform().position().z, 0) << "in the interface's plane, or it is clipped";
     EXPECT_FLOAT_EQ(Label()->alpha(), 0) << "no label for a chain of two";
     DeathsAt({0.5});
     EXPECT_EQ(Multiplier()->text(), "x3");
