@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "combat/ComboManager.h"
+#include "flow/GameManager.h"
 #include "platform/core/World.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Graphic.h"
@@ -59,10 +60,27 @@ void ComboView::Awake() {
     ComboManager::OnDeathCombo.AddUnique(this, [self](int comboX) {
         if (ComboView* v = self.Get()) v->OnDeathCombo(comboX);
     });
+    // A lost level freezes the game, and the pending hides wait in game time:
+    // clear the texts at once so none lingers over the end screen.
+    GameManager::OnFinishLevel.AddUnique(this, [self](int) {
+        if (ComboView* v = self.Get()) v->Clear();
+    });
+}
+
+void ComboView::Clear() {
+    hitComboHideDelay.Cancel();
+    deathComboHideDelay.Cancel();
+    for (Text* t : {hitComboText.Get(), deathComboText.Get()}) {
+        if (!t) continue;
+        Tween::Kill(t);
+        Tween::Kill(&t->transform());
+        t->setAlpha(0);
+    }
 }
 
 void ComboView::OnDestroy() {
     ComboManager::OnDeathCombo.RemoveAll(this);
+    GameManager::OnFinishLevel.RemoveAll(this);
     hitComboHideDelay.Cancel();
     deathComboHideDelay.Cancel();
     if (GameObject* r = root.Get()) GameObject::Destroy(r);

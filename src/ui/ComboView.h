@@ -3,7 +3,8 @@
 // chain of two, shaking and growing 5 % per step up to 2.2 times its size,
 // and from three on a label ("Cool" up to "Unstoppable") in the colour of its
 // rank that swells and settles. Each text hides a while after the chain's
-// last death (1 s for the multiplier, 1.5 s for the label).
+// last death (1 s for the multiplier, 1.5 s for the label), and both go at
+// once when the level ends.
 //
 // The texts are their own canvas, kept across level loads, above the scene
 // and under the game's screens; they never catch the pointer.
@@ -51,6 +52,8 @@ public:
     static ComboView* Instance();
     void OnDeathCombo(int comboX);
     void OnHitByOtherCombo(int comboX);
+    // Takes both texts off the screen at once (the level is over).
+    void Clear();
 
     void Awake() override;
     void OnDestroy() override;

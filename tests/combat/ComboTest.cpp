@@ -11,6 +11,7 @@
 #include "flow/GameManager.h"
 #include "platform/core/World.h"
 #include "platform/physics/Layers.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Graphic.h"
 #include "support/EngineFixture.h"
 #include "ui/ComboView.h"
@@ -113,6 +114,17 @@ TEST_F(ComboTest, TheMultiplierHidesASecondAfterTheLastDeathAndTheLabelHalfASeco
     const Vec3 rest = Multiplier()->transform().localPosition();
     Step(10);
     EXPECT_EQ(Multiplier()->transform().localPosition(), rest) << "hiding ends the shake";
+}
+
+TEST_F(ComboTest, TheTextsGoAtOnceWhenTheLevelEndsEvenWithTheGameFrozen) {
+    DeathsAt({0.1, 0.2, 0.3});
+    Time::setTimeScale(0);  // the player's death freezes the game
+    GameManager::OnFinishLevel.Invoke(0);
+    EXPECT_FLOAT_EQ(Multiplier()->alpha(), 0);
+    EXPECT_FLOAT_EQ(Label()->alpha(), 0);
+    Time::setTimeScale(1);
+    DeathsAt({0.1, 0.2});
+    EXPECT_FLOAT_EQ(Multiplier()->alpha(), 1) << "shown again in the next level";
 }
 
 TEST_F(ComboTest, ALongerChainRestartsTheHideDelay) {
