@@ -61,7 +61,7 @@ void TutorialAimPanel::Build() {
     GameObject* middle = overlay::MakeRect("Aim", safe, Vec2(0.5f), Vec2(0), Vec2(10));
     middle->GetComponent<RectTransform>()->setAnchors(Vec2(0.5f), Vec2(0.5f));
     aimImage = overlay::MakeImage("AimImage", &middle->transform(), "Crosshair", Vec2(0), Vec2(150), NotCorrectAim);
-    Text* hint = overlay::MakeLabel("AimText", &middle->transform(), Vec2(0.5f), Vec2(0, -330), Vec2(940, 190), 70,
+    Text* hint = overlay::MakeLabel("AimText", &middle->transform(), Vec2(0.5f), Vec2(0, 250), Vec2(940, 180), 64,
                                     Color(0.1f, 0.12f, 0.28f, 0.95f));
     hint->setText(hintText);
     hint->lineSpacing = 1.05f;

@@ -32,7 +32,7 @@ public:
     static constexpr float timeForPumpText = 4.0f;
     static constexpr float showSeconds = 0.25f;
     static constexpr float hideSeconds = 0.15f;
-    // The hint's words (two lines under the crosshair).
+    // The hint's words (two lines above the crosshair).
     static constexpr const char* hintText = "DRAG TO AIM\nRELEASE TO FLICK";
     static constexpr int sortingOrder = 4;
 

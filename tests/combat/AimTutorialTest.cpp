@@ -167,7 +167,7 @@ TEST_F(AimTutorialTest, APressOnTheShownPanelIsLeftForTheFlick) {
     Load({{1.0f, {}}});
     StepSeconds(0.3);
     ASSERT_FLOAT_EQ(Alpha(), 1);
-    for (const Vec2 at : {Centre(), Centre() + Vec2(0, -165)}) {  // the crosshair and the hint
+    for (const Vec2 at : {Centre(), Centre() + Vec2(0, 125)}) {  // the crosshair and the hint
         ScriptedInput::Press(at);
         Step();
         EXPECT_FALSE(EventSystem::IsPointerOverGameObject());
