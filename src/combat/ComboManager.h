@@ -11,6 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/core/ResetRegistry.h"
 
 // This level's combo counts, made new at every level start.
 struct ComboData {
@@ -63,3 +64,6 @@ private:
 
     static inline engine::Ref<ComboManager> instance;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool comboManagerReset = engine::ResetRegistry::Add(&ComboManager::ResetForTests);

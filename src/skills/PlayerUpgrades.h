@@ -5,6 +5,7 @@
 #include <map>
 
 #include "save/SaveCodec.h"
+#include "platform/core/ResetRegistry.h"
 
 enum class UpgradeType { FlickPower = 0, SkillCharge = 1, SuperFlickPower = 2 };
 FLICK_SAVE_ENUM(UpgradeType, FlickPower, SkillCharge, SuperFlickPower)
@@ -27,3 +28,6 @@ public:
 private:
     static inline std::map<UpgradeType, int> levels;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool playerUpgradesReset = engine::ResetRegistry::Add(&PlayerUpgrades::ResetForTests);

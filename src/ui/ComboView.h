@@ -15,6 +15,7 @@
 #include "flow/DelayCallManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/ResetRegistry.h"
 #include "platform/render/Color.h"
 
 namespace engine {
@@ -68,3 +69,6 @@ private:
     static inline engine::Ref<ComboView> instance;
     engine::Ref<engine::GameObject> root;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool comboViewReset = engine::ResetRegistry::Add(&ComboView::ResetForTests);

@@ -17,6 +17,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/ResetRegistry.h"
 
 namespace engine {
 class GameObject;
@@ -78,3 +79,6 @@ private:
     static inline engine::Ref<EnemyLocationPanel> instance;
     engine::Ref<engine::GameObject> root;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool enemyLocationPanelReset = engine::ResetRegistry::Add(&EnemyLocationPanel::ResetForTests);

@@ -15,6 +15,7 @@
 #include "flow/DelayCallManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/ResetRegistry.h"
 #include "platform/render/Color.h"
 
 class MoveController;
@@ -74,3 +75,6 @@ private:
     engine::Ref<engine::GameObject> root;
     bool teaching = false;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool tutorialAimPanelReset = engine::ResetRegistry::Add(&TutorialAimPanel::ResetForTests);

@@ -27,7 +27,7 @@ protected:
         panel = GameObject::Create("Interface")->AddComponent<TutorialAimPanel>();
     }
     // Builds the level and raises the level's load for `level`.
-    void Load(const std::vector<ZoneSpec>& zones, int level = 0) {
+    void Load(const std::vector<ZoneLayout>& zones, int level = 0) {
         Build(zones);
         GameManager::OnPrepareLevel.Invoke(level);
         StepSeconds(0.5);  // the start screen's wait before the tap
