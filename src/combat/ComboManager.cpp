@@ -84,7 +84,13 @@ ComboData ComboManager::GetComboData() {
 }
 
 void ComboManager::ResetForTests() {
-    instance.Reset();
+    // The instance is a weak handle that empties with its object; a live one
+    // (a test's own) starts its record and chains again.
+    if (ComboManager* c = instance.Get()) {
+        c->comboData = ComboData{};
+        c->currentDeathCount = c->currentHitByOtherCount = 0;
+        c->currentDeathComboTime = c->currentHitByOtherTime = 0;
+    }
     OnDeathCombo.Clear();
     OnHitByOtherCombo.Clear();
 }

@@ -228,6 +228,16 @@ TEST_F(ComboWithoutInstanceTest, NothingCountsAndTheRecordIsEmpty) {
     EXPECT_EQ(ComboManager::HitByOtherBonus(), 0);
 }
 
+TEST_F(ComboWithoutInstanceTest, AResetBetweenCasesStartsALiveInstanceAfresh) {
+    GameObject::Create("ComboManager")->AddComponent<ComboManager>();
+    for (int knocks : {3, 1}) {
+        ComboManager::ResetForTests();
+        for (int i = 0; i < knocks; ++i) ComboManager::OnHitByOtherEnemy();
+        EXPECT_EQ(ComboManager::GetComboData().HitByOtherCount, knocks);
+        EXPECT_EQ(ComboManager::GetComboData().MaxHitByOther, knocks) << "the chain starts again too";
+    }
+}
+
 TEST_F(ComboWithoutInstanceTest, AGoneOwnerLeavesNoListenerBehind) {
     GameObject* owner = GameObject::Create("ComboManager");
     owner->AddComponent<ComboManager>();
