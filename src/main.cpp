@@ -269,14 +269,10 @@ int main(int argc, char** argv) {
     }
 
     Engine::AddSystem(&InputSystem::Instance());
-    if (!opt.headless) {
-        Engine::AddSystem(&UISystem::Instance());
-        Engine::AddSystem(&Renderer::Instance());
-    } else if (windowedRun) {
-        // A headless replay of a windowed run: its interface takes the same
-        // presses, undrawn.
-        Engine::AddSystem(&UISystem::Instance());
-    }
+    // The interface runs headless too (layout and presses, undrawn): its
+    // buttons take the built-in player's taps as they take a person's.
+    Engine::AddSystem(&UISystem::Instance());
+    if (!opt.headless) Engine::AddSystem(&Renderer::Instance());
     // The built-in player never presses close: its placeholders close themselves.
     if (windowedRun) kit::InstallAdOverlayView(opt.autoplay);
     content::RegisterGameScenes();

@@ -1,3 +1,4 @@
+#include "skills/SkillPanel.h"
 #include "content/LevelBuilder.h"
 
 #include <cstdio>
@@ -189,6 +190,7 @@ void RegisterGameScenes() {
         boot->AddComponent<ComboView>();
         boot->AddComponent<TutorialAimPanel>();
         boot->AddComponent<EnemyLocationPanel>();
+        boot->AddComponent<SkillPanel>();
         boot->AddComponent<ApplicationLoader>();
     });
     SceneManager::SetFallbackBuilder([](Scene& scene) {

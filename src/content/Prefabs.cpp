@@ -15,6 +15,7 @@
 #include "content/HandPrefab.h"
 #include "skills/SuperFlick.h"
 #include "combat/PlayerEnemyCheck.h"
+#include "content/SkillPrefabs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -215,6 +216,7 @@ Rig MakeRig(const Pose& pose) {
     cam->AddComponent<CameraShake>();
     cam->AddComponent<PlayerEnemyCheck>();
 
+    MakeSuperFlickViews(superFlick, &root->transform(), &cam->transform());
     Hand* hand = MakeHand(&cam->transform());
     mover->handAnim = hand->gameObject().GetComponent<Animator>();
     hand->LegAnimator = MakeLeg(&root->transform())->GetComponent<Animator>();
