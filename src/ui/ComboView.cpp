@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
 
 #include "combat/ComboManager.h"
 #include "flow/GameManager.h"
@@ -17,6 +20,35 @@ namespace {
 constexpr Color kOutline = Color(0.16f, 0.05f, 0.22f, 0.95f);
 // The multiplier's own colour: a hot yellow that reads over every level style.
 constexpr Color kMultiplier = Color(1.0f, 0.86f, 0.12f, 1.0f);
+
+// The multiplier's shake: `jumps` offsets of size `strength` in the plane,
+// each the reverse of the one before turned by up to `randomness` degrees,
+// shrinking to nothing towards the end, then back to the rest point. Its
+// own generator: a cosmetic shake must not move the game's random stream
+// (a seed replays the same game whether or not a combo was shown).
+struct ShakePath {
+    std::vector<Vec2> points;  // rest (0), the jumps, rest again
+
+    ShakePath(uint32_t seed, float strength, int jumps, float randomness) {
+        std::minstd_rand gen(seed + 1);
+        std::uniform_real_distribution<float> turn(-randomness, randomness), start(0.0f, 360.0f);
+        float angle = start(gen);
+        points.push_back(Vec2(0));
+        for (int i = 1; i <= jumps; ++i) {
+            const float size = strength * (1.0f - static_cast<float>(i - 1) / static_cast<float>(jumps));
+            const float rad = angle * Deg2Rad;
+            points.push_back(Vec2(std::cos(rad), std::sin(rad)) * size);
+            angle += 180.0f + turn(gen);
+        }
+        points.push_back(Vec2(0));
+    }
+    // The offset a fraction t (0..1) of the way through.
+    Vec2 At(float t) const {
+        const float x = std::clamp(t, 0.0f, 1.0f) * static_cast<float>(points.size() - 1);
+        const size_t i = std::min(static_cast<size_t>(x), points.size() - 2);
+        return glm::mix(points[i], points[i + 1], x - static_cast<float>(i));
+    }
+};
 
 void FadeTo(Text* t, float alpha, float seconds) {
     Tween::To(t, [t] { return t->alpha(); }, [t](float a) { t->setAlpha(a); }, alpha, seconds);
@@ -140,7 +172,19 @@ void ComboView::OnHitByOtherCombo(int comboX) {
     Tween::Kill(hit);
     hit->setText("x" + std::to_string(comboX));
     ShowText(hit);
-    Tween::ShakePosition(&hit->transform(), 0.5f, Vec3(15, 15, 0), 10, 90, true)
+    // An endless shake about the rest point: 0.5 s per shake, strength 15,
+    // 10 jumps, turns of up to 90 degrees, fading out, linear, back and forth.
+    auto path = std::make_shared<ShakePath>(static_cast<uint32_t>(comboX), 15.0f, 10, 90.0f);
+    Transform* tr = &hit->transform();
+    const Vec3 rest = tr->localPosition();
+    auto phase = std::make_shared<float>(0.0f);
+    Tween::To(
+        tr, [phase] { return *phase; },
+        [phase, path, tr, rest](float t) {
+            *phase = t;
+            tr->setLocalPosition(rest + Vec3(path->At(t), 0));
+        },
+        1.0f, 0.5f)
         .SetEase(Ease::Linear)
         .SetLoops(-1, LoopType::Yoyo);
     const int size = HitComboFontSize(comboX);

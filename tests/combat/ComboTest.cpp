@@ -9,6 +9,7 @@
 #include "combat/EnemyHealth.h"
 #include "diag/PlayStats.h"
 #include "flow/GameManager.h"
+#include "platform/app/Random.h"
 #include "platform/core/World.h"
 #include "platform/physics/Layers.h"
 #include "platform/time/Time.h"
@@ -125,6 +126,15 @@ TEST_F(ComboTest, TheTextsGoAtOnceWhenTheLevelEndsEvenWithTheGameFrozen) {
     Time::setTimeScale(1);
     DeathsAt({0.1, 0.2});
     EXPECT_FLOAT_EQ(Multiplier()->alpha(), 1) << "shown again in the next level";
+}
+
+TEST_F(ComboTest, ShowingAComboLeavesTheGamesRandomStreamAlone) {
+    Random::InitState(7);
+    const int expected = Random::Range(0, 1 << 30);
+    Random::InitState(7);
+    DeathsAt({0.1, 0.2, 0.3, 0.4});
+    StepSeconds(0.3);  // the shake runs
+    EXPECT_EQ(Random::Range(0, 1 << 30), expected) << "a seed replays the same game with or without combo texts";
 }
 
 TEST_F(ComboTest, ALongerChainRestartsTheHideDelay) {
