@@ -19,6 +19,14 @@ bool EnemyLocation::IsVisible() const {
     return cam && IsInView(cam->WorldToViewportPoint(GetCenterPosition()), screenOffset);
 }
 
+bool EnemyLocation::IsBodyInSight() const {
+    const Camera* cam = Camera::main();
+    if (!cam) return false;
+    if (IsInView(cam->WorldToViewportPoint(GetCenterPosition()), screenOffset)) return true;
+    const SkinnedMeshRenderer* body = mesh.Get();
+    return body && cam->IsVisible(body->bounds());
+}
+
 bool EnemyLocation::IsNeedCheck() const {
     const EnemyBehaviour* e = enemyBehaviour.Get();
     if (!e || !e->IsActive) return false;

@@ -9,6 +9,7 @@
 // Visible: the centre of the body's bounds lies in front of the camera and
 // inside the view, with a margin of screenOffset of the screen width to the
 // left and right (so a figure half out of the side still counts as seen).
+// Body removal asks the wider question, whether any part of it is in view.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -30,6 +31,11 @@ public:
     // The visibility test of a viewport point (x, y across the view, z its depth).
     static bool IsInView(const engine::Vec3& viewport, float screenOffset);
     bool IsVisible() const;
+    // Whether any of the body can be seen: its centre by IsVisible, or any
+    // part of its bounds inside the view. Body removal asks this, so a body
+    // whose centre has just left the screen while its limbs still show does
+    // not vanish in front of the player.
+    bool IsBodyInSight() const;
     bool IsNeedCheck() const;
     engine::Vec3 GetCenterPosition() const;
 

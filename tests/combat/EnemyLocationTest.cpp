@@ -12,6 +12,9 @@
 #include "flow/GameManager.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Screen.h"
 #include "support/EngineFixture.h"
 #include "ui/EnemyLocationPanel.h"
@@ -258,6 +261,7 @@ struct RemovalCase {
     const char* name;
     Vec3 at;
     bool removed;
+    bool body = false;  // a 1 x 1 x 1 body around the centre
 };
 
 class BodyRemovalTest : public EnemyLocationTest, public ::testing::WithParamInterface<RemovalCase> {};
@@ -265,6 +269,13 @@ class BodyRemovalTest : public EnemyLocationTest, public ::testing::WithParamInt
 TEST_P(BodyRemovalTest, ADeadBodyGoesTwoSecondsAfterItLeftTheView) {
     const RemovalCase& c = GetParam();
     Foe foe = MakeFoe(c.at, true);
+    if (c.body) {
+        GameObject* part = GameObject::Create("Part", &foe.behaviour->transform());
+        part->AddComponent<MeshRenderer>(Mesh::Box(), Material::Create(ShaderKind::Lit, Colors::white));
+        auto* skinned = foe.behaviour->gameObject().AddComponent<SkinnedMeshRenderer>();
+        skinned->CollectParts();
+        foe.location->mesh = skinned;
+    }
     auto* destroy = foe.behaviour->gameObject().AddComponent<EnemyDestroy>();
     destroy->enemyHealth = foe.health;
     destroy->enemyLocation = foe.location;
@@ -280,7 +291,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RemovalCase{"in_view", {0, 0, 5}, false},
                       RemovalCase{"within_the_side_margin", {1.79f, 0, 5}, false},
                       RemovalCase{"far_right", {10, 0, 2}, true}, RemovalCase{"behind", {0, 0, -5}, true},
-                      RemovalCase{"below", {0, -10, 5}, true}),
+                      RemovalCase{"below", {0, -10, 5}, true},
+                      // Centre just below the screen, the top of the body still on it.
+                      RemovalCase{"limbs_still_on_screen", {0, -3.2f, 5}, false, true},
+                      RemovalCase{"whole_body_below", {0, -4.5f, 5}, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EnemyLocationTest, ABodyThatComesBackIntoViewIsKeptAndTheCheckStartsOver) {
