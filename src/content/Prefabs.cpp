@@ -15,6 +15,7 @@
 #include "content/HandPrefab.h"
 #include "skills/SuperFlick.h"
 #include "combat/PlayerEnemyCheck.h"
+#include "skills/SkillTutorial.h"
 #include "content/SkillPrefabs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -217,6 +218,7 @@ Rig MakeRig(const Pose& pose) {
     cam->AddComponent<PlayerEnemyCheck>();
 
     MakeSuperFlickViews(superFlick, &root->transform(), &cam->transform());
+    root->AddComponent<SkillTutorial>();
     Hand* hand = MakeHand(&cam->transform());
     mover->handAnim = hand->gameObject().GetComponent<Animator>();
     hand->LegAnimator = MakeLeg(&root->transform())->GetComponent<Animator>();

@@ -19,6 +19,9 @@
 #include "route/MoveController.h"
 #include "skills/SkillManager.h"
 #include "skills/SkillPanel.h"
+#include "skills/UpgradesPanel.h"
+#include "economy/ScoreManager.h"
+#include "skills/PlayerUpgrades.h"
 #include "ui/StartLevelPanel.h"
 
 using namespace engine;
@@ -117,9 +120,34 @@ bool AutoPlayer::TryTheSkill(EnemyZone& zone) {
     return true;
 }
 
+// On the start screen, an upgrade the balance pays for: the three types in
+// turn, one step per showing.
+bool AutoPlayer::TryAnUpgrade() {
+    if (boughtThisShow) return false;
+    UpgradesPanel* panel = UpgradesPanel::Instance();
+    if (!panel || !panel->IsShown()) return false;
+    const auto& items = panel->Items();
+    if (items.empty()) return false;
+    UpgradeItem* item = items[static_cast<size_t>(nextUpgrade % static_cast<int>(items.size()))].Get();
+    if (!item || item->isMaxLevel) return false;
+    const int level = PlayerUpgrades::GetUpgrade(item->upgradeType).Level;
+    if (ScoreManager::GetTotalCoins() < UpgradesPanel::Price(level)) return false;
+    const Rect r = item->gameObject().GetComponent<RectTransform>()->screenRect();
+    const Vec2 at(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    ScriptedInput::Press(at, Time::frameCount() + 1);
+    ScriptedInput::Release(at, Time::frameCount() + 3);
+    boughtThisShow = true;
+    ++nextUpgrade;
+    return true;
+}
+
 void AutoPlayer::Update() {
     // The start screen: one tap per showing.
     if (StartLevelPanel* start = StartLevelPanel::Instance(); start && start->IsShown()) {
+        if (!tappedThisShow && Time::frameCount() > lastTapFrame + 30 && TryAnUpgrade()) {
+            lastTapFrame = Time::frameCount();
+            return;
+        }
         if (!tappedThisShow && Time::frameCount() > lastTapFrame + 30) {
             const Vec2 centre(Screen::width() * 0.5f, Screen::height() * 0.45f);
             ScriptedInput::Press(centre, Time::frameCount() + 1);
@@ -130,6 +158,7 @@ void AutoPlayer::Update() {
         return;
     }
     tappedThisShow = false;
+    boughtThisShow = false;
     if (!GameManager::IsGameStarted || PlayerDeath::IsDead()) {
         if (phase == Phase::Holding) Release(pointer);
         phase = Phase::Idle;

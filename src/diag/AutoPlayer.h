@@ -36,6 +36,7 @@ private:
     enum class Phase { Idle, Holding };
     EnemyHealth* PickTarget(bool speedLevel) const;
     bool TryTheSkill(EnemyZone& zone);
+    bool TryAnUpgrade();
     // Pointer position that asks the view to turn to the given local yaw and pitch.
     engine::Vec2 AimPoint(float yaw, float pitch) const;
     void Press(engine::Vec2 at);
@@ -51,4 +52,6 @@ private:
     uint64_t lastTapFrame = 0;
     bool tappedThisShow = false;
     uint64_t skillBusyUntil = 0;
+    bool boughtThisShow = false;
+    int nextUpgrade = 0;
 };
