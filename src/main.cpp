@@ -137,8 +137,10 @@ int main(int argc, char** argv) {
     if (auto store = SqlitePrefsStore::Open(App::DataDir())) Prefs::Set(std::move(store));
 
     Engine::AddSystem(&InputSystem::Instance());
+    // The interface takes pointer input headless too: the built-in player taps
+    // through the screens as a person would.
+    Engine::AddSystem(&UISystem::Instance());
     if (!opt.headless) {
-        Engine::AddSystem(&UISystem::Instance());
         Engine::AddSystem(&Renderer::Instance());
         // The built-in player never presses close: its placeholders close themselves.
         kit::InstallAdOverlayView(opt.autoplay);
@@ -161,6 +163,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<FrameClock> clock = std::make_unique<VirtualClock>(1.0 / opt.fps);
 
     long frame = 0;
+    long framesAfterLast = 0;
     using Clock = std::chrono::steady_clock;
     while (!App::QuitRequested() && !signalled && (opt.frames == 0 || frame < opt.frames)) {
         const double dt = opt.headless ? clock->Tick() : Display::PaceFrame();
@@ -177,7 +180,11 @@ int main(int argc, char** argv) {
             }
             Display::Present();
         }
-        if (opt.levels > 0 && RunReport::LevelsFinished() >= opt.levels) break;
+        // Quit once the last level's end screen has been left (its money is
+        // then credited), or a while after its result if the screen stays up.
+        if (opt.levels > 0 && RunReport::LevelsFinished() >= opt.levels) {
+            if (RunReport::LevelsSettled() >= opt.levels || ++framesAfterLast > 60 * opt.fps) break;
+        }
     }
     FLICK_LOG("quit after " << frame << " frames, game time " << Time::time() << " s");
     RaiseSaveEventAndQuit();

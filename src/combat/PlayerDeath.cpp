@@ -5,6 +5,7 @@
 #include "combat/EnemyZone.h"
 #include "combat/HandControllerNew.h"
 #include "combat/PlayerDamageEffect.h"
+#include "diag/PlayStats.h"
 #include "flow/GameManager.h"
 #include "flow/PauseManager.h"
 #include "platform/app/Log.h"
@@ -83,7 +84,7 @@ void PlayerDeath::AfterDeathTurn() {
         if (GameOverPanel* panel = GameOverPanel::Instance())
             panel->ShowRevivePanel(revive);
         else
-            GameOverPanel::DeclineRevive();  // no end screen to offer it on: as if declined
+            GameManager::FinishLevel();  // no end screen to offer it on: as if declined
     } else {
         GameManager::FinishLevel();
     }
@@ -93,6 +94,7 @@ void PlayerDeath::AfterDeathTurn() {
 bool PlayerDeath::CanRevive() const { return ApplovinManager::CanShowRewardedAd(); }
 
 void PlayerDeath::Revived() {
+    ++PlayStats::Current().revives;
     PauseManager::Unpause();
     isDead = false;
     isReviveAnimationNow = true;

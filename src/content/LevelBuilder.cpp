@@ -17,6 +17,9 @@
 #include "route/Elevator.h"
 #include "route/MoveController.h"
 #include "route/WayPoint.h"
+#include "economy/ScorePanel.h"
+#include "ui/GameOverPanel.h"
+#include "ui/LevelProgressPanel.h"
 #include "ui/StartLevelPanel.h"
 #include "content/LevelFile.h"
 #include "flow/ApplicationLoader.h"
@@ -177,7 +180,11 @@ void RegisterGameScenes() {
         boot->AddComponent<ApplovinManager>()->rayCaster = [](bool on) { EventSystem::SetPointerInputEnabled(on); };
         boot->AddComponent<FirebaseAnalytics>();
         boot->AddComponent<Analytics>();
+        // The interface layer: the screens and the HUD live as long as the boot object.
+        boot->AddComponent<ScorePanel>();
+        boot->AddComponent<LevelProgressPanel>();
         boot->AddComponent<StartLevelPanel>();
+        boot->AddComponent<GameOverPanel>();
         boot->AddComponent<ApplicationLoader>();
     });
     SceneManager::SetFallbackBuilder([](Scene& scene) {

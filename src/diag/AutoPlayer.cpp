@@ -15,7 +15,11 @@
 #include "platform/render/Screen.h"
 #include "platform/time/Time.h"
 #include "route/MoveController.h"
+#include "ads/ApplovinManager.h"
+#include "ui/GameOverPanel.h"
 #include "ui/StartLevelPanel.h"
+#include "ui/UiKit.h"
+#include "ui/Widgets.h"
 
 using namespace engine;
 
@@ -93,19 +97,50 @@ EnemyHealth* AutoPlayer::PickTarget(bool speedLevel) const {
     return best;
 }
 
-void AutoPlayer::Update() {
-    // The start screen: one tap per showing.
+void AutoPlayer::Tap(Vec2 at) {
+    ScriptedInput::Press(at, Time::frameCount() + 1);
+    ScriptedInput::Release(at, Time::frameCount() + 3);
+    lastTapFrame = Time::frameCount();
+}
+
+bool AutoPlayer::TapThroughScreens() {
+    // A person takes a moment to read a screen; so does the built-in player.
+    const bool rested = Time::frameCount() > lastTapFrame + 45;
     if (StartLevelPanel* start = StartLevelPanel::Instance(); start && start->IsShown()) {
-        if (!tappedThisShow && Time::frameCount() > lastTapFrame + 30) {
-            const Vec2 centre(Screen::width() * 0.5f, Screen::height() * 0.45f);
-            ScriptedInput::Press(centre, Time::frameCount() + 1);
-            ScriptedInput::Release(centre, Time::frameCount() + 3);
-            lastTapFrame = Time::frameCount();
-            tappedThisShow = true;
-        }
+        x3Asked = false;
+        if (rested && ui::Tappable(start->TapArea()))
+            Tap(Vec2(Screen::width() * 0.5f, Screen::height() * 0.45f));
+        return true;
+    }
+    GameOverPanel* end = GameOverPanel::Instance();
+    if (!end || !end->IsOpen()) return false;
+    if (!rested || ApplovinManager::IsShowAdNow() || end->Group()->alpha() < 0.95f) return true;
+    const bool adReady = ApplovinManager::CanShowRewardedAd();
+    if (end->IsReviveOffer()) {
+        // Revive when an advertisement is ready; otherwise let the offer run out.
+        if (adReady && ui::Tappable(end->ReviveButton())) Tap(ui::ScreenCentre(end->ReviveButton()));
+        return true;
+    }
+    if (ui::Tappable(end->RestartButtonWidget())) {
+        Tap(ui::ScreenCentre(end->RestartButtonWidget()));
+        return true;
+    }
+    // The triple offer once, when an advertisement can pay it; then go on.
+    if (!x3Asked && adReady && ui::Tappable(end->X3Button())) {
+        x3Asked = true;
+        Tap(ui::ScreenCentre(end->X3Button()));
+        return true;
+    }
+    if (ui::Tappable(end->TapButton())) Tap(Vec2(Screen::width() * 0.5f, Screen::height() * 0.6f));
+    return true;
+}
+
+void AutoPlayer::Update() {
+    if (TapThroughScreens()) {
+        if (phase == Phase::Holding) Release(pointer);
+        phase = Phase::Idle;
         return;
     }
-    tappedThisShow = false;
     if (!GameManager::IsGameStarted || PlayerDeath::IsDead()) {
         if (phase == Phase::Holding) Release(pointer);
         phase = Phase::Idle;

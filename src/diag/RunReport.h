@@ -14,6 +14,9 @@ public:
     // The main loop tells how long one frame's work took.
     static void AddFrame(double workMilliseconds);
     static int LevelsFinished() { return static_cast<int>(levels.size()); }
+    // Finished levels whose end screen has been left (the next level is being
+    // prepared): by then the end screen has credited the level's money.
+    static int LevelsSettled() { return settled; }
     // Writes the JSON document; false (and a message on stderr) when the file cannot be written.
     static bool Write(const std::string& path);
     static std::string ToJson();
@@ -36,6 +39,7 @@ private:
     static inline std::vector<float> frameMs;
     static inline double startWall = 0;
     static inline double startGame = 0;
+    static inline int settled = 0;
 };
 
 // Until the built-in player exists, a --levels run plays itself with the

@@ -26,6 +26,7 @@
 #include "save/SaveEvent.h"
 #include "save/SaveLoadDataManager.h"
 #include "support/EngineFixture.h"
+#include "ui/ScreenSeams.h"
 
 namespace testing_support {
 
@@ -57,6 +58,7 @@ void ResetAllServices() {
     Save::SaveEvent::ResetForTests();
     Save::SaveLoadDataManager::ResetForTests();
     engine::Prefs::ResetForTests();
+    ScreenSeams::ResetForTests();
 }
 
 } // namespace testing_support

@@ -1,0 +1,595 @@
+#include "ui/GameOverPanel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "ads/ApplovinManager.h"
+#include "ads/FirebaseAnalytics.h"
+#include "audio/SoundManager.h"
+#include "combat/ComboManager.h"
+#include "combat/EnemyHealth.h"
+#include "diag/PlayStats.h"
+#include "economy/StockManager.h"
+#include "enemies/Transformation.h"
+#include "flow/GameManager.h"
+#include "flow/LevelsManager.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
+#include "shop/SpriteManager.h"
+#include "ui/ScreenSeams.h"
+#include "ui/UiKit.h"
+#include "ui/Widgets.h"
+
+using namespace engine;
+
+namespace {
+
+// Where the score blocks and the triple offer sit, depending on what shows.
+constexpr Vec3 kScoreWithBarAndCombo(0, -95, 0);
+constexpr Vec3 kScoreWithBar(0, -145, 0);
+constexpr Vec3 kScoreWithCombo(0, 0, 0);
+constexpr Vec3 kScoreAlone(0, -90, 0);
+constexpr Vec3 kX3Ordinary(0, -387, 0);
+constexpr Vec3 kX3Bonus(0, -335, 0);
+
+void ShakeIn(GameObject* go, float delay) {
+    if (!go) return;
+    Tween::ShakeScale(&go->transform(), 0.4f, Vec3(0.2f), 10, 0, true).SetDelay(delay).SetUpdate(true);
+}
+
+// A row of the score: a dark plate, an icon, a number.
+GameObject* ScoreRow(const char* name, Transform* parent, float y, const char* icon, Ref<Image>* iconOut,
+                     Ref<Text>& textOut, Color textColor) {
+    GameObject* row = ui::Rect(name, parent, Vec2(0.5f), Vec2(0, y), Vec2(640, 150));
+    Transform* r = &row->transform();
+    Image* plate = ui::Picture("Plate", r, "PanelDark", Vec2(0), Vec2(640, 150), Color(1, 1, 1, 0.85f));
+    plate->pixelsPerUnitMultiplier = 1.8f;
+    Image* img = ui::Picture("Icon", r, icon, Vec2(-210, 0), Vec2(124));
+    if (iconOut) *iconOut = img;
+    textOut = ui::Label("Count", r, "", 96, Vec2(70, 4), Vec2(380, 130), textColor);
+    return row;
+}
+
+} // namespace
+
+GameOverPanel* GameOverPanel::Instance() {
+    if (!instance) instance = FindObjectOfType<GameOverPanel>();
+    return instance.Get();
+}
+
+void GameOverPanel::Awake() {
+    instance = this;
+    humanIcon = SpriteManager::GetSprite("IconHuman");
+    chickenIcon = SpriteManager::GetSprite("IconChicken");
+    sheepIcon = SpriteManager::GetSprite("IconSheep");
+    stickmanIcon = SpriteManager::GetSprite("IconStickman");
+    Build();
+}
+
+void GameOverPanel::Start() {
+    Hide();
+    StartUpdate();
+    if (Button* b = button.Get()) b->onClick.AddUnique(this, [this] { OnButtonClick(); });
+    if (Button* b = thanksButton.Get()) b->onClick.AddUnique(this, [this] { ThanksButton(); });
+    if (Button* b = restartButton.Get()) b->onClick.AddUnique(this, [this] { RestartButton(); });
+    if (Button* b = continueButton.Get()) b->onClick.AddUnique(this, [this] { ContinueButton(); });
+    if (Button* b = x3Button.Get()) b->onClick.AddUnique(this, [this] { Onx3ButtonClick(); });
+    GameManager::OnStartLevel.AddUnique(this, [this](int) {
+        EnemyHealth::OnSomeDeath.AddUnique(this, [this] { ++someDeathCount; });
+        isRestart = false;
+    });
+}
+
+void GameOverPanel::OnDestroy() {
+    GameManager::OnStartLevel.Remove(this);
+    EnemyHealth::OnSomeDeath.Remove(this);
+    reviveCountdown.Kill();
+    barRoutine.Kill();
+    if (instance.Get() == this) instance.Reset();
+    if (GameObject* r = root.Get()) GameObject::Destroy(r);
+}
+
+void GameOverPanel::Update() {
+    // Debug control: finish the level being played (key-down only).
+    if (Input::GetKeyDown(KeyCode::I)) GameManager::FinishLevel();
+    if (Text* t = reviveSecondsText.Get(); t && reviveOpen)
+        t->setText(std::to_string(int(std::ceil(ReviveFill() * reviveSeconds - 1e-4f))));
+}
+
+// ---- building -------------------------------------------------------------------
+
+void GameOverPanel::Build() {
+    GameObject* canvas = ui::MakeCanvas("GameOverScreen", sortingOrder);
+    root = canvas;
+    CanvasGroup* group = canvas->AddComponent<CanvasGroup>();
+    group->setAlpha(0);
+    group->setBlocksRaycasts(false);
+    group->setInteractable(false);
+    canvasGroup = group;
+    Image* dim = ui::Fill("Dim", &canvas->transform())->AddComponent<Image>();
+    dim->setColor(Color(0.06f, 0.07f, 0.17f, 0.62f));
+    dim->raycastTarget = false;
+
+    GameObject* safe = ui::Fill("SafeArea", &canvas->transform());
+    safe->AddComponent<CanvasSafeArea>();
+    container = safe;
+    Transform* s = &safe->transform();
+
+    // Tap anywhere to go on (the completed variant); everything else draws over it.
+    Button* tap = ui::MakeTapArea("TapToContinueArea", s);
+    button = tap;
+
+    // Titles: a glow with a slow spin behind "Level N / Completed", a red ribbon behind "Failed".
+    GameObject* completeTitle = ui::Rect("CompleteTitle", s, Vec2(0.5f, 1), Vec2(0, -400), Vec2(1000, 320));
+    Image* glow = ui::Picture("Glow", &completeTitle->transform(), "Glow", Vec2(0), Vec2(900, 700),
+                              Color(1, 0.93f, 0.55f, 0.55f));
+    glow->gameObject().AddComponent<TapToContinueScaleAnim>();
+    for (int i = 0; i < 3; ++i) {
+        Image* star = ui::Picture("Star", &completeTitle->transform(), "Star", Vec2((i - 1) * 170.0f, 205 + (i == 1 ? 30 : 0)),
+                                  Vec2(i == 1 ? 170 : 130));
+        star->transform().setLocalEulerAngles(Vec3(0, 0, (1 - i) * 14.0f));
+    }
+    Text* done = ui::Label("LevelCompleteText", &completeTitle->transform(), "", 118, Vec2(0, -20), Vec2(1000, 300));
+    done->lineSpacing = 0.95f;
+    done->outlineWidth = 7;
+    done->setColor(Color32(255, 236, 120));
+    levelCompleteText = done;
+
+    GameObject* failTitle = ui::Rect("FailedTitle", s, Vec2(0.5f, 1), Vec2(0, -420), Vec2(1000, 320));
+    ui::Picture("Ribbon", &failTitle->transform(), "Ribbon", Vec2(0, -60), Vec2(1040, 230));
+    Text* failed = ui::Label("LevelFailedText", &failTitle->transform(), "", 104, Vec2(0, -30), Vec2(760, 290));
+    failed->lineSpacing = 0.92f;
+    failed->outlineWidth = 7;
+    levelFailedText = failed;
+
+    // ---- completed ----
+    GameObject* complete = ui::Rect("CompleteLevel", s, Vec2(0.5f), Vec2(0, 40), Vec2(1000, 1000));
+    completeLevel = complete;
+    Transform* c = &complete->transform();
+    GameObject* scores = ui::Rect("LevelScore", c, Vec2(0.5f), Vec2(0, -90), Vec2(700, 560));
+    levelScore = scores;
+    Transform* sc = &scores->transform();
+    scoreFlick = ScoreRow("ScoreFlick", sc, 180, "IconStickman", &killImage, flickCount, Colors::white);
+    Ref<Text> money;
+    scoreMoney = ScoreRow("ScoreMoney", sc, 0, "Coin", nullptr, money, Color32(255, 214, 64));
+    moneyCount = money;
+    Ref<Text> combo;
+    comboBonus = ScoreRow("ComboBonus", sc, -180, "IconFist", nullptr, combo, Color32(120, 230, 255));
+    comboBonusScoreText = combo;
+    ui::Label("Caption", &comboBonus->transform(), "COMBO", 40, Vec2(-210, -62), Vec2(170, 40), Color32(120, 230, 255));
+
+    // The reward-skin bar: a later feature fills it in; hidden until then.
+    GameObject* reward = ui::Rect("NewRewardProgress", c, Vec2(0.5f), Vec2(0, 330), Vec2(760, 140));
+    newRewardProgress = reward;
+    ui::Bar rbar = ui::MakeBar("Bar", &reward->transform(), "ProgressBarFill", Vec2(0, -20), Vec2(700, 70));
+    barImage = rbar.fill;
+    barText = ui::Label("BarText", &reward->transform(), "0%", 52, Vec2(0, -20), Vec2(300, 60));
+    ui::Label("Caption", &reward->transform(), "NEW SKIN", 44, Vec2(0, 44), Vec2(400, 54));
+    reward->SetActive(false);
+
+    GameObject* x3Holder = ui::Rect("X3Holder", c, Vec2(0.5f), Vec2(0, -387), Vec2(600, 170));
+    ui::PillButton x3 = ui::MakePillButton("X3Button", &x3Holder->transform(), "ButtonYellow", "CLAIM", "IconAd",
+                                           Vec2(0), Vec2(580, 160));
+    x3.label->rectTransform().setAnchoredPosition(Vec2(-10, 8));
+    ui::Picture("X3", &x3.button->transform(), "IconX3", Vec2(200, 6), Vec2(130));
+    x3.button->gameObject().AddComponent<ButtonShow>();
+    x3.button->gameObject().AddComponent<ButtonPunch>()->PunchPower = 0.1f;
+    x3Button = x3.button;
+
+    GameObject* tapHolder = ui::Rect("TapToContinue", s, Vec2(0.5f, 0), Vec2(0, 260), Vec2(900, 110));
+    tapHolder->AddComponent<TapToContinueScaleAnim>();
+    tapToContinueText = ui::Label("TapToContinueText", &tapHolder->transform(), "TAP TO CONTINUE", 72, Vec2(0),
+                                  Vec2(900, 110));
+    // The words belong to the completed variant.
+    tapHolder->transform().SetParent(c, true);
+
+    // ---- failed and revive ----
+    GameObject* fail = ui::Rect("FailedLevel", s, Vec2(0.5f), Vec2(0, 40), Vec2(1000, 1000));
+    failedLevel = fail;
+    Transform* f = &fail->transform();
+
+    GameObject* barGo = ui::Rect("ReviveBar", f, Vec2(0.5f), Vec2(0, 150), Vec2(800, 330));
+    Transform* rb = &barGo->transform();
+    Image* heart = ui::Picture("Heart", rb, "IconHeart", Vec2(0, 90), Vec2(190));
+    heart->gameObject().AddComponent<TapToContinueScaleAnim>();
+    reviveSecondsText = ui::Label("Seconds", &heart->transform(), "6", 84, Vec2(0, 4), Vec2(150, 110));
+    ui::Bar countdown = ui::MakeBar("Countdown", rb, "ProgressBarFillOrange", Vec2(0, -80), Vec2(720, 74));
+    reviveBarImage = countdown.fill;
+    barGo->SetActive(false);
+
+    GameObject* after = ui::Rect("AfterRevive", f, Vec2(0.5f), Vec2(0, 150), Vec2(800, 300));
+    ui::Picture("Skull", &after->transform(), "IconSkull", Vec2(0, 50), Vec2(200));
+    ui::Label("Words", &after->transform(), "Try again!", 80, Vec2(0, -110), Vec2(760, 110));
+    afterRevive = after;
+    after->SetActive(false);
+
+    GameObject* reviveHolder = ui::Rect("ReviveHolder", f, Vec2(0.5f), Vec2(0, -170), Vec2(640, 180));
+    ui::PillButton revive = ui::MakePillButton("ContinueButton", &reviveHolder->transform(), "ButtonGreen", "REVIVE",
+                                               "IconAd", Vec2(0), Vec2(600, 170));
+    continueButtonShow = revive.button->gameObject().AddComponent<ButtonShow>();
+    revive.button->gameObject().AddComponent<ButtonPunch>()->PunchPower = 0.1f;
+    continueButton = revive.button;
+    revive.button->gameObject().SetActive(false);
+
+    GameObject* decline = ui::Rect("DeclineGroup", f, Vec2(0.5f), Vec2(0, -360), Vec2(560, 120));
+    DelayShow* delay = decline->AddComponent<DelayShow>();
+    delay->delayTime = declineDelay;
+    buttonDelayShow = delay;
+    Text* thanks = ui::Label("ThanksButton", &decline->transform(), "No, thanks", 60, Vec2(0), Vec2(520, 110),
+                             Color(1, 1, 1, 0.85f));
+    thanks->raycastTarget = true;
+    Button* thanksB = thanks->gameObject().AddComponent<Button>();
+    thanksB->targetGraphic = thanks;
+    thanksButton = thanksB;
+    thanksButtonText = thanks;
+
+    ui::PillButton restart = ui::MakePillButton("RestartButton", f, "ButtonRed", "RESTART", "IconRestart",
+                                                Vec2(0, -170), Vec2(600, 170));
+    restartButtonShow = restart.button->gameObject().AddComponent<ButtonShow>();
+    restart.button->gameObject().AddComponent<ButtonPunch>()->PunchPower = 0.1f;
+    restartButton = restart.button;
+    restart.button->gameObject().SetActive(false);
+
+    x3Button->gameObject().SetActive(false);
+}
+
+GameObject* GameOverPanel::X3Holder() const {
+    Button* b = x3Button.Get();
+    Transform* p = b ? b->transform().parent() : nullptr;
+    return p ? &p->gameObject() : nullptr;
+}
+
+GameObject* GameOverPanel::ReviveBar() const {
+    Image* fill = reviveBarImage.Get();
+    Transform* frame = fill ? fill->transform().parent() : nullptr;
+    Transform* bar = frame ? frame->parent() : nullptr;
+    return bar ? &bar->gameObject() : nullptr;
+}
+
+float GameOverPanel::ReviveFill() const {
+    const Image* img = reviveBarImage.Get();
+    return img ? img->fillAmount() : 0.0f;
+}
+
+bool GameOverPanel::IsOpen() const { return open; }
+
+// ---- showing and hiding ---------------------------------------------------------
+
+void GameOverPanel::Show() {
+    open = true;
+    ui::Fade(canvasGroup.Get(), 1.0f, showSeconds, true, true);
+}
+
+void GameOverPanel::Hide() {
+    open = false;
+    someDeathCount = 0;
+    ui::Fade(canvasGroup.Get(), 0.0f, hideSeconds, false, true);
+    if (ButtonShow* b = restartButtonShow.Get(); b && b->gameObject().activeSelf()) b->Hide();
+    if (ButtonShow* b = continueButtonShow.Get(); b && b->gameObject().activeSelf()) b->Hide();
+}
+
+bool GameOverPanel::CanShowPanel() { return GameManager::BonusLevelType == BonusLevelType::None; }
+
+void GameOverPanel::ShowPanel(std::function<void()> onClose, const LevelResult& result) {
+    GameOverPanel* p = Instance();
+    if (!p) {
+        if (onClose) onClose();
+        return;
+    }
+    p->Open(std::move(onClose), result);
+}
+
+void GameOverPanel::Open(std::function<void()> close, const LevelResult& result) {
+    if (isRestart) {
+        isRestart = false;
+        if (close) close();
+        return;
+    }
+    onClose = std::move(close);
+    receiveDollars = result.ReceiveDollars;
+    reviveOpen = false;
+    Show();
+    if (result.IsComplete) CompleteLevel(result.Level);
+    else FailedLevel();
+}
+
+void GameOverPanel::Punch(Component* c) {
+    if (!c) return;
+    Transform* t = &c->transform();
+    Tween::Kill(t);
+    t->setLocalScale(Vec3(1));
+    Tween::PunchScale(t, Vec3(0.2f) * transform().localScale(), 0.1f, 1, 1).SetUpdate(true);
+}
+
+// ---- completed ------------------------------------------------------------------
+
+void GameOverPanel::CompleteLevel(int level) {
+    levelCompleteText->transform().parent()->gameObject().SetActive(true);
+    levelFailedText->transform().parent()->gameObject().SetActive(false);
+    completeLevel->SetActive(true);
+    failedLevel->SetActive(false);
+    button->gameObject().SetActive(true);
+    SetKillImage();
+
+    StockManager::Add(StockType::Money, receiveDollars);
+    moneyCount->setText("+" + std::to_string(receiveDollars));
+    flickCount->setText("x" + std::to_string(someDeathCount));
+
+    const int bonus = ComboManager::GetComboData().HitByOtherCount * comboBonusPerHit;
+    comboBonus->SetActive(bonus > 0);
+    levelScore->transform().setLocalPosition(bonus > 0 ? kScoreWithBarAndCombo : kScoreWithBar);
+    StockManager::Add(StockType::Money, bonus);
+    comboBonusScoreText->setText("+" + std::to_string(bonus));
+
+    ShakeIn(scoreFlick.Get(), 0.1f);
+    ShakeIn(scoreMoney.Get(), 0.5f);
+    ShakeIn(&comboBonusScoreText->gameObject(), 0.9f);
+
+    ButtonShow* x3Show = x3Button->GetComponent<ButtonShow>();
+    if (CanShowPanel()) {
+        X3Holder()->transform().setLocalPosition(kX3Ordinary);
+        button->setEnabled(false);  // not before the reward-skin bar has counted
+        levelCompleteText->setText("Level " + std::to_string(level + 1) + "\nCompleted");
+        x3Show->Hide();
+        if (ScreenSeams::HasSkinReward && ScreenSeams::HasSkinReward()) {
+            const int done = ScreenSeams::SkinRewardLevelComplete ? ScreenSeams::SkinRewardLevelComplete() : 0;
+            if (done == 1) {
+                Tween::Kill(barImage.Get());
+                barImage->setFillAmount(0);
+                barText->setText("0%");
+            }
+            newRewardProgress->SetActive(true);
+            NewRewardProgress(level);
+        } else {
+            newRewardProgress->SetActive(false);
+            levelScore->transform().setLocalPosition(bonus > 0 ? kScoreWithCombo : kScoreAlone);
+            button->setEnabled(true);
+        }
+    } else {
+        levelScore->transform().setLocalPosition(bonus > 0 ? kScoreWithCombo : kScoreAlone);
+        X3Holder()->transform().setLocalPosition(kX3Bonus);
+        newRewardProgress->SetActive(false);
+        levelCompleteText->setText("Bonus level\nCompleted");
+    }
+    if (ApplovinManager::CanShowRewardedAd()) FirebaseAnalytics::OnShowAd("level_end", "level_complete", "soft_currency_x3");
+    x3Show->Show();
+    SoundManager::PlaySound("LevelComplete", false, false, 1, false, 0.5f);
+}
+
+void GameOverPanel::SetKillImage() {
+    Image* img = killImage.Get();
+    if (!img) return;
+    switch (Transformation::CurrentType()) {
+        case TransformationType::Sheep: img->setSprite(sheepIcon); break;
+        case TransformationType::Chicken: img->setSprite(chickenIcon); break;
+        default: img->setSprite(LevelsManager::CurrentLevel() < 10 ? stickmanIcon : humanIcon); break;
+    }
+}
+
+void GameOverPanel::Onx3ButtonClick() {
+    ApplovinManager::ShowRewardedAd([this](bool ok) { Onx3RewardedAdWatch(ok); }, "soft_currency_x3");
+}
+
+void GameOverPanel::Onx3RewardedAdWatch(bool complete) {
+    if (ButtonShow* s = x3Button->GetComponent<ButtonShow>()) s->Hide();
+    if (!complete) return;
+    const int total = 3 * receiveDollars;
+    StockManager::Add(StockType::Money, total - receiveDollars);  // the level's money was credited once already
+    PlayStats::Count("tripleRewards");
+    moneyCount->setText("+" + std::to_string(total));
+    ShakeIn(scoreMoney.Get(), 0.5f);
+}
+
+void GameOverPanel::PlayAgainBonusLevelButton() {
+    ApplovinManager::ShowRewardedAd([this](bool ok) { PlayAgainBonusLevel(ok); }, "play_again_bonus_level");
+}
+
+void GameOverPanel::PlayAgainBonusLevel(bool isComplete) {
+    if (!isComplete) return;
+    GameManager::SetNextLevelBonus(true);
+    Hide();
+    CloseWith();
+}
+
+// ---- the reward-skin bar ----------------------------------------------------------
+
+void GameOverPanel::StartUpdate() {
+    const int pool = ScreenSeams::SkinRewardLevelPool ? ScreenSeams::SkinRewardLevelPool() : 0;
+    const int done = ScreenSeams::SkinRewardLevelComplete ? ScreenSeams::SkinRewardLevelComplete() : 0;
+    Image* bar = barImage.Get();
+    if (!bar) return;
+    Tween::Kill(bar);
+    // No pool yet (the very first start): an empty bar, not a division by zero.
+    const float fraction = pool > 0 ? float(done) / float(pool) : 0.0f;
+    bar->setFillAmount(fraction);
+    barText->setText(std::to_string(int(fraction * 100)) + "%");
+}
+
+void GameOverPanel::NewRewardProgress(int) {
+    StopRoutines();
+    const int pool = ScreenSeams::SkinRewardLevelPool ? ScreenSeams::SkinRewardLevelPool() : 0;
+    const int done = ScreenSeams::SkinRewardLevelComplete ? ScreenSeams::SkinRewardLevelComplete() : 0;
+    const int step = pool > 0 ? 100 / pool : 0;
+    BarTextUpdate(step * done);
+    SoundManager::PlaySound("ProgressBar", false, false, 1, false, 0.3f);
+}
+
+void GameOverPanel::BarTextUpdate(int nextPercent) {
+    const int pool = ScreenSeams::SkinRewardLevelPool ? ScreenSeams::SkinRewardLevelPool() : 0;
+    if (pool <= 0) {
+        // Nothing to count towards: the bar stays as it is and the screen can be left.
+        button->setEnabled(true);
+        return;
+    }
+    const float wait = 1.0f / (100.0f / float(pool));
+    const int step = 100 / pool;
+    const int last = pool * step;
+    int value = nextPercent - step;
+    if (value >= last) {
+        barText->setText("100%");
+        ShowSkinRewardPanel();
+        return;
+    }
+    Ref<GameOverPanel> self(this);
+    // One percent per tick, on real time.
+    auto tick = std::make_shared<std::function<void()>>();
+    *tick = [self, tick, value, nextPercent, last, wait]() mutable {
+        GameOverPanel* p = self.Get();
+        if (!p) return;
+        value = std::min(nextPercent, value + 1);
+        p->barText->setText(std::to_string(value) + "%");
+        p->barImage->setFillAmount(value / 100.0f);
+        if (value == nextPercent) {
+            if (value >= last) {
+                p->barText->setText("100%");
+                p->barImage->setFillAmount(1);
+                p->ShowSkinRewardPanel();
+            }
+            p->button->setEnabled(true);
+            *tick = nullptr;  // ends the routine (and the cycle of the shared state)
+            return;
+        }
+        p->barRoutine = Tween::DelayedCall(wait, [tick] {
+                            if (*tick) (*tick)();
+                        }).SetUpdate(true);
+    };
+    (*tick)();
+}
+
+void GameOverPanel::ShowSkinRewardPanel() {
+    Hide();
+    if (!ScreenSeams::ShowSkinReward) {
+        CloseWith();
+        return;
+    }
+    Ref<GameOverPanel> self(this);
+    ScreenSeams::ShowSkinReward([self] {
+        if (GameOverPanel* p = self.Get()) p->CloseWith();
+    }, [self] {
+        if (GameOverPanel* p = self.Get()) p->Show();
+    });
+}
+
+void GameOverPanel::StopRoutines() { barRoutine.Kill(); }
+
+// ---- leaving ----------------------------------------------------------------------
+
+void GameOverPanel::OnButtonClick() {
+    Punch(tapToContinueText.Get());
+    Hide();
+    StopRoutines();
+    SoundManager::PlaySound("ButtonClick", false, false, 1, false, 0.2f);
+    if (ScreenSeams::CanShowRewardRoll && ScreenSeams::CanShowRewardRoll() && ScreenSeams::ShowRewardRoll) {
+        Ref<GameOverPanel> self(this);
+        ScreenSeams::ShowRewardRoll([self] {
+            if (GameOverPanel* p = self.Get()) p->CloseWith();
+        });
+        return;
+    }
+    CloseWith();
+}
+
+void GameOverPanel::CloseWith() {
+    // The close action runs once per showing, however the screen is left.
+    auto close = std::move(onClose);
+    onClose = nullptr;
+    if (close) close();
+}
+
+void GameOverPanel::RestartButton() {
+    isRestart = true;
+    OnButtonClick();
+    if (ButtonShow* b = restartButtonShow.Get()) b->Hide();
+    Hide();
+}
+
+// ---- failed and revive ------------------------------------------------------------
+
+void GameOverPanel::FailedLevel() {
+    levelCompleteText->transform().parent()->gameObject().SetActive(false);
+    levelFailedText->transform().parent()->gameObject().SetActive(true);
+    completeLevel->SetActive(false);
+    failedLevel->SetActive(true);
+    button->gameObject().SetActive(false);
+    levelFailedText->setText("Level " + std::to_string(LevelsManager::CurrentLevel() + 1) + "\nFailed");
+    reviveBarImage->setFillAmount(0);
+    if (GameObject* bar = ReviveBar()) bar->SetActive(false);
+    if (GameObject* a = afterRevive.Get()) a->SetActive(true);
+    restartButtonShow->Show();
+    SoundManager::PlaySound("LevelFailed", false, false, 1, false, 0.5f);
+}
+
+void GameOverPanel::ShowRevivePanel(std::function<void()> revive) {
+    FirebaseAnalytics::OnShowAd("on_level", "player_death", "continue_game");
+    onRevivePanelOpen.Invoke();
+    onRevive = std::move(revive);
+    onClose = [] { GameManager::FinishLevel(); };
+    ReviveLevel();
+}
+
+void GameOverPanel::ReviveLevel() {
+    reviveOpen = true;
+    levelCompleteText->transform().parent()->gameObject().SetActive(false);
+    levelFailedText->transform().parent()->gameObject().SetActive(true);
+    afterRevive->SetActive(false);
+    reviveBarImage->setFillAmount(1);
+    completeLevel->SetActive(false);
+    failedLevel->SetActive(true);
+    button->gameObject().SetActive(false);
+    if (GameObject* bar = ReviveBar()) bar->SetActive(true);
+    levelFailedText->setText("Level " + std::to_string(LevelsManager::CurrentLevel() + 1) + "\nFailed");
+    restartButton->gameObject().SetActive(false);
+    restartButtonShow->Hide();
+    Show();
+    continueButtonShow->Show();
+    buttonDelayShow->Show();
+    Image* bar = reviveBarImage.Get();
+    Tween::Kill(bar);
+    reviveCountdown = Tween::To(bar, [bar] { return bar->fillAmount(); }, [bar](float f) { bar->setFillAmount(f); },
+                                0.0f, reviveSeconds)
+                          .SetFrom(1.0f)
+                          .SetEase(Ease::Linear)
+                          .SetUpdate(true)
+                          .OnComplete([this] { ThanksButton(); });
+}
+
+void GameOverPanel::ContinueButton() {
+    // The countdown waits while the advertisement is on screen.
+    reviveCountdown.Pause();
+    ApplovinManager::ShowRewardedAd([this](bool ok) { Revive(ok); }, "continue_game");
+}
+
+void GameOverPanel::Revive(bool isComplete) {
+    if (!isComplete) {
+        reviveCountdown.Play();  // the offer stays up and its countdown runs on
+        return;
+    }
+    reviveOpen = false;
+    reviveCountdown.Kill();
+    onClose = nullptr;
+    buttonDelayShow->Hide();
+    Hide();
+    auto revive = std::move(onRevive);
+    onRevive = nullptr;
+    if (revive) revive();
+    onRevivePanelClose.Invoke();
+}
+
+void GameOverPanel::ThanksButton() {
+    if (!reviveOpen) return;  // the countdown's end after the offer was already declined
+    reviveOpen = false;
+    reviveCountdown.Kill();
+    Tween::Kill(reviveBarImage.Get());
+    afterRevive->SetActive(true);
+    Punch(afterRevive->GetComponent<RectTransform>());
+    if (GameObject* bar = ReviveBar()) bar->SetActive(false);
+    Punch(thanksButtonText.Get());
+    buttonDelayShow->Hide();
+    if (Transform* p = continueButton->transform().parent()) Tween::Kill(p);
+    continueButtonShow->Hide();
+    restartButtonShow->Show();
+}
