@@ -38,10 +38,10 @@ void ScorePanel::Build() {
     GameObject* safe = ui::Fill("SafeArea", &canvas->transform());
     safe->AddComponent<SafeArea>();
     // The counter sits in the top-right corner, clear of the level bar in the middle.
-    GameObject* box = ui::Rect("Container", &safe->transform(), Vec2(1, 1), Vec2(-158, -92), Vec2(270, 96));
+    GameObject* box = ui::Rect("Container", &safe->transform(), Vec2(1, 1), Vec2(-140, -92), Vec2(260, 96));
     container = box;
     Transform* b = &box->transform();
-    Image* back = ui::Picture("Back", b, "PriceTag", Vec2(16, 0), Vec2(250, 78), Color(1, 1, 1, 0.92f));
+    Image* back = ui::Picture("Back", b, "PriceTag", Vec2(14, 0), Vec2(236, 78), Color(1, 1, 1, 0.92f));
     back->pixelsPerUnitMultiplier = 0.8f;
     ui::Picture("Coin", b, "Coin", Vec2(-100, 0), Vec2(96));
     Text* t = ui::Label("CoinText", b, "0", 58, Vec2(30, 2), Vec2(160, 76));

@@ -45,15 +45,16 @@ void LevelProgressPanel::Build() {
     GameObject* box = ui::Rect("Container", &safe->transform(), Vec2(0.5f, 1), Vec2(0, -92), Vec2(500, 100));
     container = box;
     Transform* b = &box->transform();
-    ui::Bar bar = ui::MakeBar("Bar", b, "ProgressBarFill", Vec2(0), Vec2(330, 50));
+    // Narrow enough to leave the top-right corner to the balance display.
+    ui::Bar bar = ui::MakeBar("Bar", b, "ProgressBarFill", Vec2(0), Vec2(290, 48));
     barImage = bar.fill;
     auto badge = [&](const char* name, float x, Color c) {
-        Image* disc = ui::Picture(name, b, "WhiteCircle", Vec2(x, 0), Vec2(92), ui::kNavy);
-        ui::Picture("Face", &disc->transform(), "WhiteCircle", Vec2(0), Vec2(76), c);
-        return ui::Label("Number", &disc->transform(), "1", 50, Vec2(0, 2), Vec2(74, 60));
+        Image* disc = ui::Picture(name, b, "WhiteCircle", Vec2(x, 0), Vec2(86), ui::kNavy);
+        ui::Picture("Face", &disc->transform(), "WhiteCircle", Vec2(0), Vec2(71), c);
+        return ui::Label("Number", &disc->transform(), "1", 46, Vec2(0, 2), Vec2(68, 56));
     };
-    currentLevelText = badge("CurrentLevel", -205, ui::kGreen);
-    nextLevelText = badge("NextLevel", 205, ui::kBlue);
+    currentLevelText = badge("CurrentLevel", -180, ui::kGreen);
+    nextLevelText = badge("NextLevel", 180, ui::kBlue);
 }
 
 bool LevelProgressPanel::CanShowPanel() { return GameManager::BonusLevelType == BonusLevelType::None; }

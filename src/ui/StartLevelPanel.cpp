@@ -35,7 +35,7 @@ constexpr MapRow kMaps[] = {
 };
 static_assert(sizeof(kMaps) / sizeof(kMaps[0]) == 36);
 
-constexpr float kPointSpacing = 64;
+constexpr float kPointSpacing = 58;
 
 } // namespace
 
