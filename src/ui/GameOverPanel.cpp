@@ -111,13 +111,13 @@ bool GameOverPanel::IsOpen() const { return open; }
 
 void GameOverPanel::Show() {
     open = true;
-    ui::Fade(canvasGroup.Get(), 1.0f, showSeconds, true, true);
+    ui::Fade(canvasGroup.Get(), 1.0f, showSeconds, true, true, true);
 }
 
 void GameOverPanel::Hide() {
     open = false;
     someDeathCount = 0;
-    ui::Fade(canvasGroup.Get(), 0.0f, hideSeconds, false, true);
+    ui::Fade(canvasGroup.Get(), 0.0f, hideSeconds, false, true, true);
     if (ButtonShow* b = restartButtonShow.Get(); b && b->gameObject().activeSelf()) b->Hide();
     if (ButtonShow* b = continueButtonShow.Get(); b && b->gameObject().activeSelf()) b->Hide();
 }

@@ -100,6 +100,7 @@ void GameOverPanel::Build() {
     reward->SetActive(false);
 
     GameObject* x3Holder = ui::Rect("X3Holder", c, Vec2(0.5f), Vec2(0, -387), Vec2(600, 170));
+    x3Holder->AddComponent<ButtonIdleAnimation>();  // the offer bounces now and then
     ui::PillButton x3 = ui::MakePillButton("X3Button", &x3Holder->transform(), "ButtonYellow", "CLAIM", "IconAd",
                                            Vec2(0), Vec2(580, 160));
     x3.label->rectTransform().setAnchoredPosition(Vec2(-10, 8));
@@ -136,6 +137,7 @@ void GameOverPanel::Build() {
     after->SetActive(false);
 
     GameObject* reviveHolder = ui::Rect("ReviveHolder", f, Vec2(0.5f), Vec2(0, -170), Vec2(640, 180));
+    reviveHolder->AddComponent<ButtonIdleAnimation>();  // stopped when the offer is declined
     ui::PillButton revive = ui::MakePillButton("ContinueButton", &reviveHolder->transform(), "ButtonGreen", "REVIVE",
                                                "IconAd", Vec2(0), Vec2(600, 170));
     continueButtonShow = revive.button->gameObject().AddComponent<ButtonShow>();

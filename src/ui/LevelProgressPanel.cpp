@@ -72,9 +72,9 @@ void LevelProgressPanel::OnStartLevel(int level) {
 
 void LevelProgressPanel::OnFinishLevel(int) { Hide(); }
 
-void LevelProgressPanel::Show() { ui::Fade(canvasGroup.Get(), 1.0f, showSeconds, true, false); }
+void LevelProgressPanel::Show() { ui::Fade(canvasGroup.Get(), 1.0f, showSeconds, true, false, true); }
 
-void LevelProgressPanel::Hide() { ui::Fade(canvasGroup.Get(), 0.0f, hideSeconds, false, false); }
+void LevelProgressPanel::Hide() { ui::Fade(canvasGroup.Get(), 0.0f, hideSeconds, false, false, true); }
 
 void LevelProgressPanel::UpdatePanel(int zoneCount, int zoneEndCount) {
     Image* bar = barImage.Get();

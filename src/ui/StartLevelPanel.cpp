@@ -194,7 +194,7 @@ void StartLevelPanel::ShowPanel(std::function<void()> onClose) {
     }
     if (!p->started) p->Start();
     if (GameObject* pp = p->progressPanel.Get()) pp->SetActive(CanShowPanel());
-    ui::Fade(p->allCanvasGroup.Get(), 1.0f, showSeconds, true, false);
+    ui::Fade(p->allCanvasGroup.Get(), 1.0f, showSeconds, true, false, true);
     p->TryShowUpgradePanel();
     if (ScreenSeams::CanShowTestSkin && ScreenSeams::CanShowTestSkin() && ScreenSeams::ShowTestSkin)
         ScreenSeams::ShowTestSkin();
@@ -251,7 +251,7 @@ void StartLevelPanel::Hide() {
     if (TutorialPanel* tut = tutorialPanel.Get()) tut->HidePanel();
     else GameManager::OnTap();
     ui::Fade(canvasGroup.Get(), 0.0f, hideSeconds, false, false);
-    ui::Fade(allCanvasGroup.Get(), 0.0f, hideSeconds, false, false);
+    ui::Fade(allCanvasGroup.Get(), 0.0f, hideSeconds, false, false, true);
     if (ScreenSeams::SettingsPanelOpen && ScreenSeams::SettingsPanelOpen() && ScreenSeams::CloseSettings)
         ScreenSeams::CloseSettings();
 }

@@ -128,13 +128,21 @@ bool Tappable(Button* button) {
     return CanvasGroup::Effective(button->gameObject()).blocksRaycasts;
 }
 
-void Fade(CanvasGroup* group, float alpha, float seconds, bool blocks, bool unscaled) {
+void Fade(CanvasGroup* group, float alpha, float seconds, bool blocks, bool unscaled, bool sleep) {
     if (!group) return;
     Tween::Kill(group);
     group->setBlocksRaycasts(blocks);
     group->setInteractable(blocks);
-    Tween::To(group, [group] { return group->alpha(); }, [group](float a) { group->setAlpha(a); }, alpha, seconds)
-        .SetUpdate(unscaled);
+    if (sleep && alpha > 0) group->gameObject().SetActive(true);
+    auto fade =
+        Tween::To(group, [group] { return group->alpha(); }, [group](float a) { group->setAlpha(a); }, alpha, seconds)
+            .SetUpdate(unscaled);
+    if (sleep && alpha <= 0) {
+        Ref<CanvasGroup> ref(group);
+        fade.OnComplete([ref] {
+            if (CanvasGroup* g = ref.Get()) g->gameObject().SetActive(false);
+        });
+    }
 }
 
 } // namespace ui

@@ -69,7 +69,9 @@ engine::Vec2 ScreenCentre(engine::Component* widget);
 bool Tappable(engine::Button* button);
 
 // Fades a canvas group to alpha over seconds and sets whether it takes the
-// pointer (at once). Kills the group's earlier fades first.
-void Fade(engine::CanvasGroup* group, float alpha, float seconds, bool blocks, bool unscaled);
+// pointer (at once). Kills the group's earlier fades first. With sleep, the
+// group's object is made inactive once it has faded out (its widgets then
+// cost nothing while hidden) and active again when a fade-in starts.
+void Fade(engine::CanvasGroup* group, float alpha, float seconds, bool blocks, bool unscaled, bool sleep = false);
 
 } // namespace ui
