@@ -141,6 +141,13 @@ void GameOverPanel::Open(std::function<void()> close, const LevelResult& result)
     }
     onClose = std::move(close);
     receiveDollars = result.ReceiveDollars;
+    if (reviveOpen) {
+        // The level was ended while the offer was up (a debug control): the
+        // offer goes, its countdown with it.
+        reviveCountdown.Kill();
+        buttonDelayShow->Hide();
+        continueButtonShow->Hide();
+    }
     reviveOpen = false;
     Show();
     if (result.IsComplete) CompleteLevel(result.Level);

@@ -212,6 +212,21 @@ TEST_F(EndScreen, CountdownStandsStillWhileTheReviveAdShows) {
     EXPECT_FALSE(ui::Tappable(panel->RestartButtonWidget())) << "no late decline after a revive";
 }
 
+TEST_F(EndScreen, ALevelEndedDuringTheOfferShowsTheFailedScreenAndNothingRunsOut) {
+    panel->ShowRevivePanel([] {});
+    Seconds(1.0);
+    LevelResult lost;
+    GameOverPanel::ShowPanel([this] { ++closes; }, lost);
+    Seconds(GameOverPanel::reviveSeconds);
+    EXPECT_FALSE(panel->IsReviveOffer());
+    EXPECT_TRUE(panel->IsOpen());
+    EXPECT_FALSE(panel->IsRestart()) << "the countdown did not decline by itself";
+    EXPECT_FALSE(ui::Tappable(panel->DeclineButton()));
+    ASSERT_TRUE(ui::Tappable(panel->RestartButtonWidget()));
+    TapWidget(panel->RestartButtonWidget());
+    EXPECT_EQ(closes, 1);
+}
+
 TEST_F(EndScreen, AfterAReviveOnlyLaterKillsCount) {
     for (int i = 0; i < 3; ++i) EnemyHealth::OnSomeDeath.Invoke();
     EXPECT_EQ(panel->SomeDeathCount(), 3);
