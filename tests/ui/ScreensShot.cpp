@@ -35,7 +35,11 @@
 #include "platform/time/Time.h"
 #include "platform/ui/UISystem.h"
 #include "save/SaveLoadDataManager.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "ui/Widgets.h"
 #include "ui/GameOverPanel.h"
+#include "ui/LevelProgressPanel.h"
 #include "ui/StartLevelPanel.h"
 
 using namespace engine;
@@ -54,6 +58,15 @@ bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
 }
 void RunFor(double seconds) {
     RunUntil([] { return false; }, seconds);
+}
+// Prints a widget's screen rectangle (pixels, origin bottom-left) for the window test.
+void PrintRect(const char* name, Component* w) {
+    if (!w) return;
+    RectTransform* rt = w->GetComponent<RectTransform>();
+    if (!rt) return;
+    rt->SyncChain();
+    const Rect r = rt->screenRect();
+    std::printf("%s %d %d %d %d\n", name, int(r.x), int(r.y), int(r.width), int(r.height));
 }
 void TapCentre() {
     const Vec2 at(Screen::width() * 0.5f, Screen::height() * 0.45f);
@@ -141,6 +154,15 @@ int main(int argc, char** argv) {
         status = 5;
     }
     Display::Present();
+    if (StartLevelPanel* s = StartLevelPanel::Instance(); s && state == "start") PrintRect("donepoint", s->Point(0));
+    if (GameOverPanel* g = GameOverPanel::Instance()) {
+        if (state == "completed") PrintRect("x3", g->X3Button());
+        if (state == "failed") PrintRect("restart", g->RestartButtonWidget());
+        if (state == "revive") PrintRect("revive", g->ReviveButton());
+    }
+    if (LevelProgressPanel* p = LevelProgressPanel::Instance(); p && state == "play")
+        PrintRect("levelbadge", p->CurrentLevelText()->transform().parent()->gameObject().GetComponent<RectTransform>());
+    std::fflush(stdout);
     Engine::Shutdown();
     Display::Close();
     std::filesystem::remove_all(dataDir);
