@@ -269,9 +269,8 @@ int main(int argc, char** argv) {
     }
 
     Engine::AddSystem(&InputSystem::Instance());
-    // The interface takes pointer input headless too (undrawn): the built-in
-    // player taps through the screens as a person would, and a headless
-    // replay of a windowed run gets the same presses.
+    // The interface runs headless too (layout and presses, undrawn): its
+    // buttons take the built-in player's taps as they take a person's.
     Engine::AddSystem(&UISystem::Instance());
     if (!opt.headless) Engine::AddSystem(&Renderer::Instance());
     // The built-in player never presses close: its placeholders close themselves.

@@ -1,3 +1,4 @@
+#include "skills/SkillPanel.h"
 #include "content/LevelBuilder.h"
 
 #include <cstdio>
@@ -185,6 +186,7 @@ void RegisterGameScenes() {
         boot->AddComponent<LevelProgressPanel>();
         boot->AddComponent<StartLevelPanel>();
         boot->AddComponent<GameOverPanel>();
+        boot->AddComponent<SkillPanel>();
         boot->AddComponent<ApplicationLoader>();
     });
     SceneManager::SetFallbackBuilder([](Scene& scene) {

@@ -14,6 +14,7 @@
 #include "platform/core/Object.h"
 
 class EnemyHealth;
+class EnemyZone;
 
 class AutoPlayer : public engine::Behaviour {
 public:
@@ -36,6 +37,7 @@ public:
 private:
     enum class Phase { Idle, Holding };
     EnemyHealth* PickTarget(bool speedLevel) const;
+    bool TryTheSkill(EnemyZone& zone);
     // Pointer position that asks the view to turn to the given local yaw and pitch.
     engine::Vec2 AimPoint(float yaw, float pitch) const;
     void Press(engine::Vec2 at);
@@ -53,4 +55,5 @@ private:
     double pressTime = 0;
     uint64_t lastTapFrame = 0;
     bool x3Asked = false;  // the triple offer was taken on this end screen
+    uint64_t skillBusyUntil = 0;
 };

@@ -4,16 +4,16 @@
 // what the screens do when that feature is missing, as noted on each. The
 // screens also keep a named empty anchor for each such feature's widgets, so
 // the feature can parent its own widgets there:
-//   start screen: "UpgradesSlot", "SkillButtonSlot", "ShopButtonSlot", "SettingsSlot"
+//   start screen: "UpgradesSlot", "ShopButtonSlot", "SettingsSlot"
 //   end screen:   "NewRewardProgress" (the reward-skin bar, built and kept hidden)
 #include <functional>
+
+#include "platform/core/ResetRegistry.h"
 
 struct ScreenSeams {
     // ---- the start screen ----
     // The upgrades panel: shown or hidden with the start screen. Empty: nothing to show.
     static inline std::function<void(bool show)> ShowUpgrades;
-    // The skill button decides whether it shows for the level. Empty: no skill button.
-    static inline std::function<void()> ShowSkillPanel;
     // The skin trial offer. Empty: never offered.
     static inline std::function<bool()> CanShowTestSkin;
     static inline std::function<void()> ShowTestSkin;
@@ -38,7 +38,6 @@ struct ScreenSeams {
     // Every hook empty again (the test fixture).
     static void ResetForTests() {
         ShowUpgrades = nullptr;
-        ShowSkillPanel = nullptr;
         CanShowTestSkin = nullptr;
         ShowTestSkin = nullptr;
         ShowRateGame = nullptr;
@@ -52,3 +51,4 @@ struct ScreenSeams {
         ShowRewardRoll = nullptr;
     }
 };
+inline const bool screenSeamsReset = engine::ResetRegistry::Add(&ScreenSeams::ResetForTests);

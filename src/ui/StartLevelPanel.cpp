@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "shop/SpriteManager.h"
+#include "skills/SkillPanel.h"
 #include "ui/ScreenSeams.h"
 #include "ui/TutorialPanel.h"
 #include "ui/UiKit.h"
@@ -179,7 +180,6 @@ void StartLevelPanel::Build() {
         slots.push_back(ui::Rect(name, s, anchor, pos, size));
     };
     slot("UpgradesSlot", Vec2(0.5f, 0), Vec2(0, 830), Vec2(1000, 280));
-    slot("SkillButtonSlot", Vec2(1, 0.5f), Vec2(-130, -80), Vec2(220, 220));
     slot("ShopButtonSlot", Vec2(0, 0.5f), Vec2(130, -80), Vec2(220, 220));
     slot("SettingsSlot", Vec2(0, 1), Vec2(100, -100), Vec2(150, 150));
 
@@ -224,7 +224,8 @@ void StartLevelPanel::UpdateViewPanel() {
         Tween::Scale(&t->transform(), 1.0f, 0.45f).SetEase(Ease::OutBack);
     }
     if (Text* t = levelShadowText.Get()) t->setText(title);
-    if (ScreenSeams::ShowSkillPanel) ScreenSeams::ShowSkillPanel();
+    // The skill button decides for itself whether it shows in this level.
+    if (SkillPanel* skill = SkillPanel::Instance()) skill->ShowPanel();
     Show();
 }
 

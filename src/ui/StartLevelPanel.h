@@ -12,10 +12,10 @@
 // point turns green and the next one becomes current; after a loss nothing
 // moves; at the end of a block the strip is drawn afresh.
 //
-// Opening the screen is also when the upgrades panel, the skill button, the
-// skin trial offer and, once, the rate prompt are offered: those go through
-// ScreenSeams and do nothing until their features plug in. The screen keeps
-// empty anchors for their widgets ("UpgradesSlot", "SkillButtonSlot",
+// Opening the screen is also when the skill button is asked to show, and the
+// upgrades panel, the skin trial offer and, once, the rate prompt are offered:
+// those three go through ScreenSeams and do nothing until their features plug
+// in. The screen keeps empty anchors for later widgets ("UpgradesSlot",
 // "ShopButtonSlot", "SettingsSlot").
 #include <array>
 #include <functional>

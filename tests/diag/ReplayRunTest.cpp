@@ -11,40 +11,22 @@
 #include <unistd.h>
 
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "support/TempDir.h"
+#include "support/Window.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status = -1;
-    std::string output;
-};
+using Result = testing_support::RunResult;
 
 Result RunFlick(const std::string& args, const std::string& env = "") {
-    const std::string cmd = env + " " + FLICK_BINARY + std::string(" ") + args + " 2>&1";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return testing_support::RunCommand(env + " " + FLICK_BINARY + std::string(" ") + args);
 }
 
 class ReplayRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("flick-replayrun-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "-" + std::to_string(getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    void TearDown() override { fs::remove_all(root); }
-    std::string Path(const char* name) const { return (root / name).string(); }
+    std::string Path(const char* name) const { return (temp.path() / name).string(); }
 
     // The report's levels without the wall-clock seconds, which no replay can repeat.
     static nlohmann::json Levels(const std::string& report) {
@@ -63,7 +45,7 @@ protected:
         return nlohmann::json::parse(in)["frames"]["count"].get<size_t>();
     }
 
-    fs::path root;
+    testutil::TempDir temp;
 };
 
 TEST_F(ReplayRun, AHeadlessRunReplaysToTheSameLevelsStatsAndStore) {
@@ -97,10 +79,10 @@ TEST_F(ReplayRun, TheReplayStartsFromTheRecordedStore) {
 // The window's frames come from the real clock, so no two windowed runs are
 // alike: only the recording can repeat one.
 TEST_F(ReplayRun, AWindowedRunReplaysHeadlessToTheSameResults) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!testing_support::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     Result a = RunFlick("--autoplay --levels 1 --window 360x640 --data-dir " + Path("a") + " --record " +
                             Path("r.rec") + " --report " + Path("a.json"),
-                        "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x800x24'");
+                        "SDL_AUDIODRIVER=dummy " + testing_support::InXvfb("800x800x24"));
     ASSERT_EQ(a.status, 0) << a.output;
     Result b = RunFlick("--replay " + Path("r.rec") + " --data-dir " + Path("b") + " --report " + Path("b.json"));
     ASSERT_EQ(b.status, 0) << b.output;

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/ResetRegistry.h"
+
 namespace engine {
 
 class IPrefsStore {
@@ -66,5 +68,8 @@ public:
 private:
     static inline std::unique_ptr<IPrefsStore> current;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool prefsReset = engine::ResetRegistry::Add(&Prefs::ResetForTests);
 
 } // namespace engine
