@@ -21,6 +21,9 @@
 #include "ui/GameOverPanel.h"
 #include "skills/SkillManager.h"
 #include "skills/SkillPanel.h"
+#include "skills/UpgradesPanel.h"
+#include "economy/ScoreManager.h"
+#include "skills/PlayerUpgrades.h"
 #include "ui/StartLevelPanel.h"
 #include "ui/UiKit.h"
 #include "ui/Widgets.h"
@@ -121,6 +124,27 @@ bool AutoPlayer::TryTheSkill(EnemyZone& zone) {
     return true;
 }
 
+// On the start screen, an upgrade the balance pays for: the three types in
+// turn, one step per showing.
+bool AutoPlayer::TryAnUpgrade() {
+    if (boughtThisShow) return false;
+    UpgradesPanel* panel = UpgradesPanel::Instance();
+    if (!panel || !panel->IsShown()) return false;
+    const auto& items = panel->Items();
+    if (items.empty()) return false;
+    UpgradeItem* item = items[static_cast<size_t>(nextUpgrade % static_cast<int>(items.size()))].Get();
+    if (!item || item->isMaxLevel) return false;
+    const int level = PlayerUpgrades::GetUpgrade(item->upgradeType).Level;
+    if (ScoreManager::GetTotalCoins() < UpgradesPanel::Price(level)) return false;
+    const Rect r = item->gameObject().GetComponent<RectTransform>()->screenRect();
+    const Vec2 at(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    ScriptedInput::Press(at, Time::frameCount() + 1);
+    ScriptedInput::Release(at, Time::frameCount() + 3);
+    boughtThisShow = true;
+    ++nextUpgrade;
+    return true;
+}
+
 void AutoPlayer::Tap(Vec2 at) {
     ScriptedInput::Press(at, Time::frameCount() + 1);
     ScriptedInput::Release(at, Time::frameCount() + 3);
@@ -132,10 +156,15 @@ bool AutoPlayer::TapThroughScreens() {
     const bool rested = Time::frameCount() > lastTapFrame + 45;
     if (StartLevelPanel* start = StartLevelPanel::Instance(); start && start->IsShown()) {
         x3Asked = false;
-        if (rested && ui::Tappable(start->TapArea()))
-            Tap(Vec2(Screen::width() * 0.5f, Screen::height() * 0.45f));
+        if (!rested) return true;
+        if (TryAnUpgrade()) {
+            lastTapFrame = Time::frameCount();
+            return true;
+        }
+        if (ui::Tappable(start->TapArea())) Tap(Vec2(Screen::width() * 0.5f, Screen::height() * 0.45f));
         return true;
     }
+    boughtThisShow = false;
     GameOverPanel* end = GameOverPanel::Instance();
     if (!end || !end->IsOpen()) return false;
     if (!rested || ApplovinManager::IsShowAdNow() || end->Group()->alpha() < 0.95f) return true;

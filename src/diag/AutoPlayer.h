@@ -38,6 +38,7 @@ private:
     enum class Phase { Idle, Holding };
     EnemyHealth* PickTarget(bool speedLevel) const;
     bool TryTheSkill(EnemyZone& zone);
+    bool TryAnUpgrade();
     // Pointer position that asks the view to turn to the given local yaw and pitch.
     engine::Vec2 AimPoint(float yaw, float pitch) const;
     void Press(engine::Vec2 at);
@@ -56,4 +57,6 @@ private:
     uint64_t lastTapFrame = 0;
     bool x3Asked = false;  // the triple offer was taken on this end screen
     uint64_t skillBusyUntil = 0;
+    bool boughtThisShow = false;
+    int nextUpgrade = 0;
 };

@@ -80,7 +80,7 @@ void SkillPanel::Build() {
     GameObject* body = UiRect("Container", &panel->transform(), Vec2(0.5f), Vec2(0), Vec2(260, 260));
     container = body;
     // The first child of the body is where a tutorial's arrow attaches.
-    UiRect("ArrowAnchor", &body->transform(), Vec2(0.5f), Vec2(0, 40), Vec2(10, 10));
+    arrowAnchor = UiRect("ArrowAnchor", &body->transform(), Vec2(0.5f), Vec2(0, 40), Vec2(10, 10));
     Transform* b = &body->transform();
     Image* g = Picture("Glow", b, "Glow", Vec2(380), Color(1.0f, 0.85f, 0.3f, 0));
     glow = g;
@@ -145,6 +145,11 @@ Transform* SkillPanel::Container() const {
     return c ? &c->transform() : nullptr;
 }
 
+Transform* SkillPanel::ArrowAnchor() const {
+    GameObject* a = arrowAnchor.Get();
+    return a ? &a->transform() : nullptr;
+}
+
 float SkillPanel::BarFill() const { return charge / 100.0f; }
 
 bool SkillPanel::Visible() const {
@@ -201,7 +206,7 @@ void SkillPanel::Show() {
     CanvasGroup* g = canvasGroup.Get();
     if (!g) return;
     Tween::Kill(g);
-    FadeTo(g, 1.0f, 0.5f);
+    FadeTo(g, 1.0f, 0.5f).SetUpdate(true);
     g->setBlocksRaycasts(true);
 }
 
@@ -209,7 +214,7 @@ void SkillPanel::Hide() {
     CanvasGroup* g = canvasGroup.Get();
     if (!g) return;
     Tween::Kill(g);
-    FadeTo(g, 0.0f, 0.25f);
+    FadeTo(g, 0.0f, 0.25f).SetUpdate(true);
     g->setBlocksRaycasts(false);
     glowPulse.Kill();
     if (Image* gl = glow.Get()) gl->setAlpha(0);

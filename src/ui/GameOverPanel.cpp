@@ -15,7 +15,6 @@
 #include "flow/GameManager.h"
 #include "flow/LevelsManager.h"
 #include "platform/core/World.h"
-#include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
@@ -81,8 +80,7 @@ void GameOverPanel::OnDestroy() {
 }
 
 void GameOverPanel::Update() {
-    // Debug control: finish the level being played (key-down only).
-    if (Input::GetKeyDown(KeyCode::I)) GameManager::FinishLevel();
+    // Key I (finish the level) is read by the debug controls, on key-down only.
     if (Text* t = reviveSecondsText.Get(); t && reviveOpen)
         t->setText(std::to_string(int(std::ceil(ReviveFill() * reviveSeconds - 1e-4f))));
 }

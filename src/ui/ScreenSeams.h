@@ -4,7 +4,7 @@
 // what the screens do when that feature is missing, as noted on each. The
 // screens also keep a named empty anchor for each such feature's widgets, so
 // the feature can parent its own widgets there:
-//   start screen: "UpgradesSlot", "ShopButtonSlot", "SettingsSlot"
+//   start screen: "ShopButtonSlot", "SettingsSlot"
 //   end screen:   "NewRewardProgress" (the reward-skin bar, built and kept hidden)
 #include <functional>
 
@@ -12,8 +12,6 @@
 
 struct ScreenSeams {
     // ---- the start screen ----
-    // The upgrades panel: shown or hidden with the start screen. Empty: nothing to show.
-    static inline std::function<void(bool show)> ShowUpgrades;
     // The skin trial offer. Empty: never offered.
     static inline std::function<bool()> CanShowTestSkin;
     static inline std::function<void()> ShowTestSkin;
@@ -37,7 +35,6 @@ struct ScreenSeams {
 
     // Every hook empty again (the test fixture).
     static void ResetForTests() {
-        ShowUpgrades = nullptr;
         CanShowTestSkin = nullptr;
         ShowTestSkin = nullptr;
         ShowRateGame = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/ui/Graphic.h"
 #include "shop/SpriteManager.h"
 #include "skills/SkillPanel.h"
+#include "skills/UpgradesPanel.h"
 #include "ui/ScreenSeams.h"
 #include "ui/TutorialPanel.h"
 #include "ui/UiKit.h"
@@ -170,7 +171,8 @@ void StartLevelPanel::Build() {
     }
 
     // "TAP TO PLAY": the holder pulses, the words punch on the tap.
-    GameObject* tapHolder = ui::Rect("TapToContinue", s, Vec2(0.5f, 0), Vec2(0, 560), Vec2(900, 120));
+    // Below the upgrade cards, above the tapping hand.
+    GameObject* tapHolder = ui::Rect("TapToContinue", s, Vec2(0.5f, 0), Vec2(0, 468), Vec2(900, 120));
     tapHolder->AddComponent<TapToContinueScaleAnim>();
     Text* words = ui::Label("TapToPlay", &tapHolder->transform(), "TAP TO PLAY", 88, Vec2(0), Vec2(900, 120));
     tapToContinueText = words;
@@ -179,7 +181,6 @@ void StartLevelPanel::Build() {
     auto slot = [&](const char* name, Vec2 anchor, Vec2 pos, Vec2 size) {
         slots.push_back(ui::Rect(name, s, anchor, pos, size));
     };
-    slot("UpgradesSlot", Vec2(0.5f, 0), Vec2(0, 830), Vec2(1000, 280));
     slot("ShopButtonSlot", Vec2(0, 0.5f), Vec2(130, -80), Vec2(220, 220));
     slot("SettingsSlot", Vec2(0, 1), Vec2(100, -100), Vec2(150, 150));
 
@@ -206,7 +207,10 @@ void StartLevelPanel::ShowPanel(std::function<void()> onClose) {
 
 void StartLevelPanel::TryShowUpgradePanel() {
     const bool show = CanShowPanel() && LevelsManager::CurrentLevel() >= 3;
-    if (ScreenSeams::ShowUpgrades) ScreenSeams::ShowUpgrades(show);
+    UpgradesPanel* upgrades = UpgradesPanel::Instance();
+    if (!upgrades || upgrades->IsShown() == show) return;
+    if (show) upgrades->Show();
+    else upgrades->Hide();
 }
 
 void StartLevelPanel::UpdateViewPanel() {

@@ -12,11 +12,11 @@
 // point turns green and the next one becomes current; after a loss nothing
 // moves; at the end of a block the strip is drawn afresh.
 //
-// Opening the screen is also when the skill button is asked to show, and the
-// upgrades panel, the skin trial offer and, once, the rate prompt are offered:
-// those three go through ScreenSeams and do nothing until their features plug
-// in. The screen keeps empty anchors for later widgets ("UpgradesSlot",
-// "ShopButtonSlot", "SettingsSlot").
+// Opening the screen is also when the skill button is asked to show and the
+// upgrades panel is offered (from the fourth level, never in a bonus level);
+// the skin trial offer and, once, the rate prompt go through ScreenSeams and
+// do nothing until their features plug in. The screen keeps empty anchors
+// for later widgets ("ShopButtonSlot", "SettingsSlot").
 #include <array>
 #include <functional>
 #include <string>
@@ -85,7 +85,7 @@ public:
     engine::Image* CurrImage() const { return currImage.Get(); }
     engine::Image* RewardImage() const { return rewardImage.Get(); }
     LevelPointImage* Point(int i) const { return levelPointImages[i].Get(); }
-    // The anchor of a later feature's widgets ("UpgradesSlot", ...), or nullptr.
+    // The anchor of a later feature's widgets ("ShopButtonSlot", ...), or nullptr.
     engine::GameObject* Slot(const std::string& name) const;
     bool PromptVisible() const;
 

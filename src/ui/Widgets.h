@@ -11,7 +11,7 @@
 //   RotateAnim              a continuous spin
 //   SuperButton             a button that also fires on press
 //   CanvasSafeArea          fits a rectangle to the screen's safe area
-//   MainCanvas, CanvasCamera  the interface canvas and the level camera that attaches to it
+//   CanvasCamera            the level camera that attaches to the main interface canvas (MainCanvas)
 #include <memory>
 
 #include "platform/core/Component.h"
@@ -23,6 +23,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
+#include "ui/MainCanvas.h"
 
 class ButtonShow : public engine::Behaviour {
 public:
@@ -147,9 +148,6 @@ public:
 // Fits its rectangle's anchors to the screen's safe area (and follows it when
 // the window changes).
 class CanvasSafeArea : public engine::SafeArea {};
-
-// Marks the interface canvas that level cameras attach to.
-class MainCanvas : public engine::Behaviour {};
 
 // On a level's camera: on its first frame it becomes the main interface
 // canvas's camera (plane distance 1) and joins the main camera's overlay stack.

@@ -1,6 +1,6 @@
 // The level end screen: the money it credits (level, combo, triple offer),
 // the kill count, the revive offer with its countdown, the restart prompt, the
-// reward-skin bar's seam and the debug key.
+// reward-skin bar's seam.
 #include <gtest/gtest.h>
 
 #include "ads/AdsFixture.h"
@@ -269,23 +269,6 @@ TEST_F(EndScreen, RewardSkinBarCountsUpAndAnEmptyPoolIsNoDivision) {
     Seconds(1.5);
     EXPECT_EQ(panel->BarText()->text(), "100%");
     EXPECT_TRUE(skinScreen);
-}
-
-TEST_F(EndScreen, KeyIFinishesTheLevelOnKeyDownOnly) {
-    int finished = 0;
-    GameManager::OnFinishLevel.Add([&](int) { ++finished; });
-    GameManager::OnTap();
-    ScriptedInput::Key(KeyCode::I, true);
-    Step(10);
-    EXPECT_EQ(finished, 1);
-    GameManager::OnTap();  // the next level, the key still held
-    Step(10);
-    EXPECT_EQ(finished, 1);
-    ScriptedInput::Key(KeyCode::I, false);
-    Step();
-    ScriptedInput::Key(KeyCode::I, true);
-    Step();
-    EXPECT_EQ(finished, 2);
 }
 
 } // namespace

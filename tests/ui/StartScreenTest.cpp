@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Graphic.h"
+#include "skills/UpgradesPanel.h"
 #include "ui/ScreenFixture.h"
 #include "ui/ScreenSeams.h"
 #include "ui/StartLevelPanel.h"
@@ -83,30 +84,29 @@ TEST_F(StartScreen, LevelKindsOfTheStrip) {
 }
 
 TEST_F(StartScreen, FirstLevelShowsItsTitleThePointAndNoUpgrades) {
-    std::vector<bool> upgrades;
-    ScreenSeams::ShowUpgrades = [&](bool show) { upgrades.push_back(show); };
     Make(0);
+    UpgradesPanel* upgrades = panel->gameObject().AddComponent<UpgradesPanel>();
+    Step();
     Open(0);
     EXPECT_EQ(panel->LevelText()->text(), "Level 1");
     EXPECT_EQ(panel->LevelShadowText()->text(), "Level 1");
     EXPECT_TRUE(panel->ProgressPanel()->activeSelf());
     EXPECT_TRUE(Near(Disc(0), panel->Point(0)->CurrentColor));
     for (int i = 1; i < 10; ++i) EXPECT_TRUE(Near(Disc(i), panel->Point(i)->DefaultColor)) << i;
-    ASSERT_FALSE(upgrades.empty());
-    EXPECT_FALSE(upgrades.back());
+    EXPECT_FALSE(upgrades->IsShown());
     EXPECT_TRUE(panel->Point(9)->iconImage->enabled()) << "the boss of the block";
     EXPECT_EQ(panel->Point(9)->iconImage->sprite(), SpriteLibrary::Get("BossFight"));
 
     // Level index 3 offers the upgrades; a bonus level does not, and hides the strip.
     LevelsManager::SetCurrentLevel(3);
     StartLevelPanel::ShowPanel(nullptr);
-    EXPECT_TRUE(upgrades.back());
+    EXPECT_TRUE(upgrades->IsShown());
     GameManager::BonusLevelType = BonusLevelType::Speed;
     StartLevelPanel::ShowPanel(nullptr);
-    EXPECT_FALSE(upgrades.back());
+    EXPECT_FALSE(upgrades->IsShown());
     EXPECT_EQ(panel->LevelText()->text(), "Bonus Level");
     EXPECT_FALSE(panel->ProgressPanel()->activeSelf());
-    EXPECT_NE(panel->Slot("UpgradesSlot"), nullptr);
+    EXPECT_NE(panel->Slot("ShopButtonSlot"), nullptr);
 }
 
 TEST_F(StartScreen, StripAdvancesOnWinsAndStandsStillOnLosses) {
