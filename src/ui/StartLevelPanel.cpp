@@ -171,8 +171,8 @@ void StartLevelPanel::Build() {
     }
 
     // "TAP TO PLAY": the holder pulses, the words punch on the tap.
-    // Below the upgrade cards, above the tapping hand.
-    GameObject* tapHolder = ui::Rect("TapToContinue", s, Vec2(0.5f, 0), Vec2(0, 468), Vec2(900, 120));
+    // At the bottom, under the tapping hand, clear of the upgrade cards and the skill button.
+    GameObject* tapHolder = ui::Rect("TapToContinue", s, Vec2(0.5f, 0), Vec2(0, 262), Vec2(900, 120));
     tapHolder->AddComponent<TapToContinueScaleAnim>();
     Text* words = ui::Label("TapToPlay", &tapHolder->transform(), "TAP TO PLAY", 88, Vec2(0), Vec2(900, 120));
     tapToContinueText = words;

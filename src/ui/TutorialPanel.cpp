@@ -41,7 +41,7 @@ void TutorialPanel::Build() {
     safe->AddComponent<SafeArea>();
 
     // A hand pressing the screen, a ring spreading from each press.
-    GameObject* hint = ui::Rect("TapHint", &safe->transform(), Vec2(0.5f, 0), Vec2(0, 290), Vec2(220, 220));
+    GameObject* hint = ui::Rect("TapHint", &safe->transform(), Vec2(0.5f, 0), Vec2(0, 420), Vec2(220, 220));
     Transform* h = &hint->transform();
     Image* ring = ui::Picture("Ring", h, "SkillBar", Vec2(5, 30), Vec2(130), Color(1, 1, 1, 0.9f));
     Image* hand = ui::Picture("Hand", h, "DefaultHand", Vec2(34, -40), Vec2(190));
