@@ -1,7 +1,9 @@
 #pragma once
 // Stand-in for the combo counters until they are built: it counts the
 // knock-overs by flying enemies in this level's record, which is what the
-// enemy physics reports and the end screen will read.
+// enemy physics reports and the end screen will read. The record starts
+// afresh when a level starts (the end screen pays for this level's only).
+#include "flow/GameManager.h"
 #include "platform/core/ResetRegistry.h"
 
 struct ComboData {
@@ -11,6 +13,10 @@ struct ComboData {
 
 class ComboManager {
 public:
+    // Subscribes the per-level reset (once, however often it runs).
+    static void Initialization() {
+        GameManager::OnStartLevel.AddUnique(&data, [](int) { data = {}; });
+    }
     static void OnHitByOtherEnemy() { ++data.HitByOtherCount; }
     static const ComboData& GetComboData() { return data; }
     static void ResetForTests() { data = {}; }

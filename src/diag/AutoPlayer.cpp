@@ -133,6 +133,12 @@ bool AutoPlayer::TryAnUpgrade() {
     const auto& items = panel->Items();
     if (items.empty()) return false;
     UpgradeItem* item = items[static_cast<size_t>(nextUpgrade % static_cast<int>(items.size()))].Get();
+    // Its aim and timing are tuned to the flick's base power: a stronger flick
+    // throws bodies where it does not expect them, so it leaves that one be.
+    if (item && item->upgradeType == UpgradeType::FlickPower) {
+        ++nextUpgrade;
+        item = items[static_cast<size_t>(nextUpgrade % static_cast<int>(items.size()))].Get();
+    }
     if (!item || item->isMaxLevel) return false;
     const int level = PlayerUpgrades::GetUpgrade(item->upgradeType).Level;
     if (ScoreManager::GetTotalCoins() < UpgradesPanel::Price(level)) return false;

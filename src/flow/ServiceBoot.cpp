@@ -1,6 +1,7 @@
 #include "flow/ServiceBoot.h"
 
 #include "audio/SoundManager.h"
+#include "combat/ComboManager.h"
 #include "economy/StockManager.h"
 #include "shop/SpriteManager.h"
 #include "skills/SkillManager.h"
@@ -15,6 +16,7 @@ void InitializeServices() {
     SoundManager::Initialization();
     SpriteManager::Initialization();
     SkillManager::Initialization();
+    ComboManager::Initialization();
 }
 
 } // namespace ServiceBoot

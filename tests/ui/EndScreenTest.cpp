@@ -97,6 +97,15 @@ TEST_F(EndScreen, CompletedLevelCreditsItsMoneyAndTheComboBonus) {
     }
 }
 
+TEST_F(EndScreen, ComboBonusPaysThisLevelsKnockOversOnly) {
+    ComboManager::Initialization();
+    for (int i = 0; i < 4; ++i) ComboManager::OnHitByOtherEnemy();  // the level before
+    GameManager::OnStartLevel.Invoke(1);
+    ComboManager::OnHitByOtherEnemy();
+    OpenWon(1, 50);
+    EXPECT_EQ(panel->ComboBonusScoreText()->text(), "+10");
+}
+
 TEST_F(EndScreen, BonusLevelTitleAndOfferPlace) {
     GameManager::BonusLevelType = BonusLevelType::Speed;
     OpenWon(2, 200);
