@@ -1,8 +1,8 @@
 #include "flow/ServiceBoot.h"
 
 #include "audio/SoundManager.h"
-#include "combat/ComboManager.h"
 #include "economy/StockManager.h"
+#include "flow/LevelsManager.h"
 #include "shop/SpriteManager.h"
 #include "skills/SkillManager.h"
 
@@ -12,11 +12,11 @@ namespace ServiceBoot {
 // shop, skill and skin-reward services join here, in that order, as they
 // are built.
 void InitializeServices() {
+    LevelsManager::Initialization();  // first listener of the level result
     StockManager::Initialization();
     SoundManager::Initialization();
     SpriteManager::Initialization();
     SkillManager::Initialization();
-    ComboManager::Initialization();
 }
 
 } // namespace ServiceBoot

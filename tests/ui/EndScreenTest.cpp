@@ -77,7 +77,9 @@ TEST_F(EndScreen, CompletedLevelCreditsItsMoneyAndTheComboBonus) {
     const Case cases[] = {{0, "+0", -90, 50}, {3, "+30", 0, 80}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bonusText);
-        ComboManager::ResetForTests();
+        // The level scene's combo counters, fresh for this level.
+        GameObject* combo = GameObject::Create("Combo");
+        combo->AddComponent<ComboManager>();
         for (int i = 0; i < c.hitsByOthers; ++i) ComboManager::OnHitByOtherEnemy();
         const int before = ScoreManager::GetTotalCoins();
         OpenWon(1, 50);
@@ -93,17 +95,9 @@ TEST_F(EndScreen, CompletedLevelCreditsItsMoneyAndTheComboBonus) {
         EXPECT_EQ(closes, 1);
         EXPECT_FALSE(panel->IsOpen());
         closes = 0;
+        GameObject::Destroy(combo);
         Seconds(0.5);
     }
-}
-
-TEST_F(EndScreen, ComboBonusPaysThisLevelsKnockOversOnly) {
-    ComboManager::Initialization();
-    for (int i = 0; i < 4; ++i) ComboManager::OnHitByOtherEnemy();  // the level before
-    GameManager::OnStartLevel.Invoke(1);
-    ComboManager::OnHitByOtherEnemy();
-    OpenWon(1, 50);
-    EXPECT_EQ(panel->ComboBonusScoreText()->text(), "+10");
 }
 
 TEST_F(EndScreen, BonusLevelTitleAndOfferPlace) {

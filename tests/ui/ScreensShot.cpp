@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
         } else if (state == "completed") {
             RunUntil([] { return EnemyZone::GetCurrentZone() && EnemyZone::GetCurrentZone()->IsActivated(); }, 30);
             if (EnemyZone* z = EnemyZone::GetCurrentZone()) z->KillAll();
-            ComboManager::OnHitByOtherEnemy();
+            ComboManager::OnHitByOtherEnemy();  // two knock-overs, to show the combo bonus
             ComboManager::OnHitByOtherEnemy();
             RunFor(0.5);
             GameManager::FinishLevel();
