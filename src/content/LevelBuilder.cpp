@@ -8,6 +8,7 @@
 #include <map>
 
 #include "combat/EnemyZone.h"
+#include "content/EnemyPrefabs.h"
 #include "content/Prefabs.h"
 #include "flow/LevelGenerator.h"
 #include "flow/MaterialManager.h"
@@ -22,6 +23,7 @@
 #include "flow/ApplicationLoader.h"
 #include "platform/app/Log.h"
 #include "platform/core/World.h"
+#include "platform/nav/NavMesh.h"
 
 using namespace engine;
 
@@ -165,6 +167,12 @@ GameObject* LevelBuilder::Build(const LevelData& level) {
     BuildSegments(level.route, &route->transform(), "Segment", b);
     BuildSegments(level.elevator.route, &elevatorRoute->transform(), "Route", b);
     route->AddComponent<LevelWayPoints>();  // reads its segments when it wakes, after the build
+
+    // The walkable mesh for this level's enemies, baked once everything built here has woken.
+    NavMesh::settings.agentRadius = kEnemyAgentRadius;
+    NavMesh::settings.agentHeight = kEnemyAgentHeight;
+    NavMesh::settings.agentClimb = kEnemyAgentClimb;
+    NavMesh::RequestBake();
     return root;
 }
 

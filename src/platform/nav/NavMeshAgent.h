@@ -5,7 +5,7 @@
 // around its transform); from then on the agent moves its transform each
 // frame in the Animate phase, by scaled time, keeping apart from other agents.
 // A disabled agent leaves its transform alone. Moving the transform of an
-// enabled agent from game code warps the agent there.
+// enabled agent from game code warps the agent there; turning it does not.
 //
 // SetDestination plans a path at once. When the destination cannot be
 // reached (cut off, or off the mesh) the agent heads for the nearest point it
