@@ -5,6 +5,7 @@
 #include "combat/PhysicBase.h"
 #include "flow/GameManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/app/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -47,6 +48,10 @@ void MoveToTarget::Walk(const Vec3& to) {
         // Switching on places the agent on the nearest point of the mesh.
         a->setEnabled(true);
         a->SetDestination(to);
+        if (a->pathStatus() != NavMeshPathStatus::PathComplete)
+            FLICK_LOG(name() << " cannot reach " << to.x << " " << to.y << " " << to.z << " from "
+                             << transform().position().x << " " << transform().position().y << " "
+                             << transform().position().z << (a->isOnNavMesh() ? "" : " (off the mesh)"));
     }
 }
 
