@@ -357,7 +357,9 @@ void NavWorld::Animate() {
         if (a->pathSet && ag->targetState == DT_CROWDAGENT_TARGET_VALID && !a->stopped) {
             Vec3 d = a->dest - pos;
             d.y = 0;
-            if (glm::length(d) <= std::max(a->stoppingDistance, 0.05f)) {
+            // Short of a goal it cannot reach, it goes all the way to the nearest point.
+            const float stopAt = a->status == NavMeshPathStatus::PathComplete ? a->stoppingDistance : 0;
+            if (glm::length(d) <= std::max(stopAt, 0.05f)) {
                 // Arrived: stand still here rather than coast past the goal.
                 crowd->resetMoveTarget(s.idx);
                 if (dtCrowdAgent* e = crowd->getEditableAgent(s.idx)) {
