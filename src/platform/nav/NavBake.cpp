@@ -165,7 +165,9 @@ bool BuildTile(const Geometry& g, const std::vector<Footprint>& prints, const Na
     cfg.walkableHeight = int(std::ceil(st.agentHeight / cfg.ch));
     cfg.walkableClimb = int(std::floor(st.agentClimb / cfg.ch));
     cfg.walkableRadius = int(std::ceil(st.agentRadius / cfg.cs));
-    cfg.maxEdgeLen = int(12 / cfg.cs);
+    // Short edges keep polygons small, so paths planned between their edges
+    // take the shorter way round an obstacle.
+    cfg.maxEdgeLen = int(2 / cfg.cs);
     cfg.maxSimplificationError = 1.3f;
     // Islands smaller than this (the top of a crate) are no ground to walk on.
     cfg.minRegionArea = std::max(4, int(std::ceil(st.minIslandArea / (cfg.cs * cfg.cs))));
