@@ -14,6 +14,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/core/SceneEvent.h"
+#include "platform/core/ResetRegistry.h"
 
 namespace engine {
 class MeshRenderer;
@@ -73,3 +74,6 @@ private:
     bool struck = false;
     ForceSource lastSource = ForceSource::Shelban;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool enemyHealthReset = engine::ResetRegistry::Add(&EnemyHealth::ResetForTests);
