@@ -15,6 +15,7 @@
 #include "combat/EnemyZone.h"
 #include "combat/MoveToTarget.h"
 #include "content/EnemyPrefabs.h"
+#include "flow/GameManager.h"
 #include "content/LevelBuilder.h"
 #include "content/LevelFile.h"
 #include "platform/anim/Animator.h"
@@ -27,7 +28,7 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/time/Time.h"
-#include "prefs/TempDir.h"
+#include "support/TempDir.h"
 #include "route/MoveController.h"
 #include "support/EngineFixture.h"
 
@@ -219,6 +220,30 @@ TEST_F(WalkTest, TheAgentIsOffDuringRagdollAndAStoodUpBodyOffTheMeshIsWarpedOnto
     ASSERT_TRUE(NavMesh::SamplePosition(p - Vec3(0, content::kEnemyPelvisHeight, 0), hit, 0.3f));
     EXPECT_TRUE(StepUntil([&] { return FlatDistance(e->transform().position(), rig->transform().position()) <= 0.85f; }, 8))
         << "and walks to the player";
+}
+
+// In a speed level the rig keeps running: a walker re-aims at where it is
+// every frame; elsewhere it keeps the goal it was sent to.
+TEST_F(WalkTest, InASpeedLevelTheWalkerFollowsTheRigEveryFrame) {
+    Build({{0, 0, 10}});
+    auto foes = Wake();
+    ASSERT_EQ(foes.size(), 1u);
+    NavMeshAgent* agent = Agent(foes[0]);
+    const Vec3 first = agent->destination();
+    struct Case {
+        BonusLevelType level;
+        bool follows;
+    };
+    for (const Case& c : {Case{BonusLevelType::None, false}, Case{BonusLevelType::Speed, true}}) {
+        SCOPED_TRACE(int(c.level));
+        GameManager::BonusLevelType = c.level;
+        const Vec3 to = rig->transform().position() + Vec3(c.follows ? 2.0f : 1.0f, 0, 1.5f);
+        rig->transform().setPosition(to);
+        Step(2);
+        if (c.follows) EXPECT_LT(FlatDistance(agent->destination(), to), 0.1f);
+        else EXPECT_LT(FlatDistance(agent->destination(), first), 0.1f);
+    }
+    GameManager::BonusLevelType = BonusLevelType::None;
 }
 
 // The performance test's switch: agent speed 0 holds every walker where it
