@@ -15,6 +15,7 @@
 #include "combat/EnemyZone.h"
 #include "combat/MoveToTarget.h"
 #include "content/EnemyPrefabs.h"
+#include "diag/PlayStats.h"
 #include "flow/GameManager.h"
 #include "content/LevelBuilder.h"
 #include "content/LevelFile.h"
@@ -244,6 +245,32 @@ TEST_F(WalkTest, InASpeedLevelTheWalkerFollowsTheRigEveryFrame) {
         else EXPECT_LT(FlatDistance(agent->destination(), first), 0.1f);
     }
     GameManager::BonusLevelType = BonusLevelType::None;
+}
+
+// The play record tells a fall on the enemy's own feet (its way led over an
+// edge: a level fault) from a body flicked or knocked off one.
+TEST_F(WalkTest, AFallOnItsOwnFeetIsCountedApartFromARagdollsFall) {
+    for (bool ragdoll : {false, true}) {
+        SCOPED_TRACE(ragdoll);
+        Engine::ResetForTests();
+        testing_support::ResetAllServices();
+        Build({{0, 0, 6}}, json::array(), true);
+        auto foes = Wake();
+        ASSERT_EQ(foes.size(), 1u);
+        EnemyBehaviour* e = foes[0];
+        EnemyPhysic* physic = e->gameObject().GetComponent<EnemyPhysic>();
+        if (ragdoll) {
+            physic->EnableRagDoll();
+            Step();
+            // Dropped through the floor, every part at once.
+            for (Rigidbody* rb : physic->GetRbs()) rb->setPosition(rb->position() - Vec3(0, 2.5f, 0));
+        } else {
+            e->transform().setPosition(e->transform().position() - Vec3(0, 1.6f, 0));
+        }
+        ASSERT_TRUE(StepUntil([&] { return e->EnemyHealth->IsDeath(); }, 3));
+        EXPECT_EQ(PlayStats::Current().kills["fall"], 1);
+        EXPECT_EQ(PlayStats::Current().counts.count("walkedOffEdge"), ragdoll ? 0u : 1u);
+    }
 }
 
 // The performance test's switch: agent speed 0 holds every walker where it
