@@ -38,12 +38,13 @@ void MoveToTarget::OnDestroy() {
 }
 
 void MoveToTarget::Walk(const Vec3& to) {
+    // A ragdoll's bodies are the physics engine's: neither the animation nor
+    // the agent touches them until it has stood up.
+    if (PhysicBase* p = physic.Get(); p && p->IsRagDoll) return;
     if (Animator* a = animator.Get()) {
         a->setEnabled(true);
         a->SetBool("Move", true);
     }
-    // A ragdoll's bodies are the physics engine's: the agent waits for the stand-up.
-    if (PhysicBase* p = physic.Get(); p && p->IsRagDoll) return;
     if (NavMeshAgent* a = agent.Get()) {
         // Switching on places the agent on the nearest point of the mesh.
         a->setEnabled(true);

@@ -202,11 +202,15 @@ TEST_F(WalkTest, TheAgentIsOffDuringRagdollAndAStoodUpBodyOffTheMeshIsWarpedOnto
     EnemyBehaviour* e = foes[0];
     EnemyPhysic* physic = e->gameObject().GetComponent<EnemyPhysic>();
     physic->EnableRagDoll();
+    // Sent somewhere while down (as a chicken or the army would be): nothing moves it yet.
+    Walker(e)->Move(Vec3(-5, 0, 20), [] {});
+    Animator* anim = e->gameObject().GetComponent<Animator>();
     bool stood = false;
     Vec3 rose{0};  // where the body was in its last frame as a ragdoll
     for (double t = 0; t < 8 && !stood; t += kFrame) {
         rose = e->transform().position();
         ASSERT_FALSE(Agent(e)->isActiveAndEnabled()) << "the agent steers a ragdoll";
+        ASSERT_FALSE(anim->enabled()) << "the animation poses a ragdoll";
         Step();
         stood = !physic->IsRagDoll;
     }
