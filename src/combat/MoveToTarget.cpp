@@ -104,6 +104,8 @@ void MoveToTarget::FollowAgentSpeed() {
     const float pace = walkSpeed > 0 ? glm::length(v) / walkSpeed : 0;
     striding = striding ? pace > kStrideStop : pace > kStrideStart;
     anim->SetFloat("MoveSpeed", striding ? pace : 0);
+    // Striding, the body faces the way it walks; standing, the player (below).
+    a->updateRotation = striding;
     // Standing (held up, or as near as it gets to a goal it cannot reach):
     // face the player rather than the last step.
     if (!striding)
