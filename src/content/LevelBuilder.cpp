@@ -10,7 +10,10 @@
 
 #include "combat/EnemyZone.h"
 #include "content/EnemyPrefabs.h"
+#include "content/DebugToolsPrefab.h"
 #include "content/Prefabs.h"
+#include "diag/AutoQuality.h"
+#include "diag/DebugControls.h"
 #include "flow/LevelGenerator.h"
 #include "flow/MaterialManager.h"
 #include "platform/render/Lighting.h"
@@ -169,6 +172,9 @@ GameObject* LevelBuilder::Build(const LevelData& level) {
     BuildSegments(level.elevator.route, &elevatorRoute->transform(), "Route", b);
     route->AddComponent<LevelWayPoints>();  // reads its segments when it wakes, after the build
 
+    GameObject::Create("AutoQuality")->AddComponent<AutoQuality>();
+    if (DebugControls::Enabled()) MakeDebugTools();
+
     // The walkable mesh for this level's enemies, baked once everything built here has woken.
     NavMesh::settings.agentRadius = kEnemyAgentRadius;
     NavMesh::settings.agentHeight = kEnemyAgentHeight;
@@ -188,6 +194,7 @@ void RegisterGameScenes() {
         boot->AddComponent<Analytics>();
         boot->AddComponent<StartLevelPanel>();
         boot->AddComponent<SkillPanel>();
+        if (DebugControls::Enabled()) boot->AddComponent<DebugControls>();
         boot->AddComponent<ApplicationLoader>();
     });
     SceneManager::SetFallbackBuilder([](Scene& scene) {

@@ -12,6 +12,7 @@
 #include "platform/app/App.h"
 #include "platform/app/Log.h"
 #include "platform/core/World.h"
+#include "platform/time/Time.h"
 #include "save/SaveLoadDataManager.h"
 #include "ui/GameOverPanel.h"
 #include "ui/StartLevelPanel.h"
@@ -57,8 +58,10 @@ void GameManager::OnSceneLoaded(const std::string& sceneName) {
     FPSDisplay::StartWriteFPS();
 }
 
+double GameManager::LevelClock() { return levelTimeOnWallClock ? UnixTime::TimeSeconds() : Time::time(); }
+
 void GameManager::OnTap() {
-    levelStartTime = UnixTime::TimeSeconds();
+    levelStartTime = LevelClock();
     levelRunning = true;
     OnStartLevel.Invoke(LevelsManager::CurrentLevel());
     IsGameStarted = true;
@@ -79,7 +82,7 @@ void GameManager::FinishLevel() {
     r.IsComplete = !(death && death->isDead);
     r.LevelNameIndex = LevelsManager::GetLevelNameIndex();
     r.NextLevelBonus = r.IsComplete && LevelsManager::IsNextLevelBonus();
-    r.LevelTime = static_cast<int>(std::trunc(UnixTime::TimeSeconds() - levelStartTime));
+    r.LevelTime = static_cast<int>(std::trunc(LevelClock() - levelStartTime));
     const FPSDisplay::Samples fps = FPSDisplay::GetFPS();
     r.FPS_perc1 = fps.perc1;
     r.FPS_perc5 = fps.perc5;
@@ -119,4 +122,5 @@ void GameManager::ResetForTests() {
     levelStartTime = 0;
     isLoaded = false;
     levelRunning = false;
+    levelTimeOnWallClock = false;
 }

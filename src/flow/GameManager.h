@@ -30,6 +30,14 @@ public:
     static const LevelResult* GetLevelResult() { return levelResult ? &*levelResult : nullptr; }
     static void Save();
 
+    // Whether a level is being played that FinishLevel would end now.
+    static bool CanFinishLevel() { return levelRunning; }
+    // What the level time is measured on: the wall clock for a windowed run
+    // (also when it is replayed headless); otherwise the game seconds of the
+    // virtual clock, so a headless level's time is the same on every machine
+    // and not the few wall seconds it took. The program says which.
+    static double LevelClock();
+    static void SetLevelTimeOnWallClock(bool on) { levelTimeOnWallClock = on; }
     static double LevelStartTime() { return levelStartTime; }
     static void ResetForTests();
 
@@ -42,6 +50,7 @@ private:
     static inline double levelStartTime = 0;
     static inline bool isLoaded = false;
     static inline bool levelRunning = false;
+    static inline bool levelTimeOnWallClock = false;
     static inline char sceneLoadedKey = 0;
 };
 

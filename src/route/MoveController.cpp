@@ -1,6 +1,7 @@
 #include "route/MoveController.h"
 
 #include "combat/HandControllerNew.h"
+#include "diag/DebugControls.h"
 #include "flow/ApplicationLoader.h"
 #include "flow/GameManager.h"
 #include "platform/anim/Animator.h"
@@ -30,7 +31,7 @@ void MoveController::OnDestroy() {
 }
 
 void MoveController::Update() {
-    if (Input::GetKeyDown(KeyCode::W)) {
+    if (DebugControls::KeyDown(KeyCode::W)) {
         ++currentIndex;
         StartMove(currentIndex);
     }

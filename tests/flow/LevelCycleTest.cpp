@@ -161,13 +161,31 @@ TEST_F(LevelCycleTest, SecondFinishOfOneLevelDoesNothing) {
     EXPECT_EQ(LevelsManager::CurrentLevel(), 1);
 }
 
-TEST_F(LevelCycleTest, LevelTimeIsTruncatedToWholeSeconds) {
+TEST_F(LevelCycleTest, WindowedLevelTimeIsWallSecondsTruncated) {
+    GameManager::SetLevelTimeOnWallClock(true);  // as the program sets it for a windowed run
     double now = 1000.0;
     UnixTime::SetClockForTests([&] { return now; });
     Boot();
     now += 59.9;
+    Step(3);  // a few game frames are not what counts
     GameManager::FinishLevel();
     EXPECT_EQ(GameManager::GetLevelResult()->LevelTime, 59);
+}
+
+TEST_F(LevelCycleTest, HeadlessLevelTimeCountsGameSecondsOfTheVirtualClock) {
+    double now = 1000.0;
+    UnixTime::SetClockForTests([&] { return now; });
+    Boot();
+    const double start = Time::time();
+    Step(300);          // 2.5 s of play
+    PauseManager::Pause();
+    Step(600);          // paused: game time stands still
+    PauseManager::Unpause();
+    Step(59);           // 0.49 s more
+    now += 3600;        // the wall clock plays no part
+    GameManager::FinishLevel();
+    ASSERT_NEAR(Time::time() - start, 2.99, 0.01);
+    EXPECT_EQ(GameManager::GetLevelResult()->LevelTime, 2);
 }
 
 TEST_F(LevelCycleTest, WithoutAnInterstitialTheEndScreenOpensAtOnce) {
