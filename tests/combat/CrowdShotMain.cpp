@@ -79,6 +79,9 @@ int main(int argc, char** argv) {
         for (; t < times[k]; t += dt) frame();
         shot("crowd-" + std::to_string(k));
     }
+    // The world goes before the window: left to the exit handlers, its
+    // teardown after the window had closed crashed the program now and then.
+    Engine::ResetForTests();
     Display::Close();
     return 0;
 }
