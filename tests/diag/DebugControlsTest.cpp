@@ -111,9 +111,7 @@ TEST_F(DebugControlsTest, KeysOfFeaturesStillToComeSayTheyDoNothingUntilHooked) 
     const Case cases[] = {{KeyCode::B, "B", &DebugControls::BreakGlassKey},
                           {KeyCode::E, "E", &DebugControls::ElectricSparksKey},
                           {KeyCode::M, "M", &DebugControls::QuestPulseKey},
-                          {KeyCode::J, "J", &DebugControls::SkillOfferKey},
-                          {KeyCode::H, "H", &DebugControls::TransformationKey},
-                          {KeyCode::U, "U", &DebugControls::UpgradesPanelKey}};
+                          {KeyCode::H, "H", &DebugControls::TransformationKey}};
     Boot(true);
     Log::SetCapture(true);
     Log::SetEnabled(true);
