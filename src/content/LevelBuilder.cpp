@@ -12,6 +12,7 @@
 
 #include "combat/ComboManager.h"
 #include "combat/EnemyZone.h"
+#include "content/EnemyPrefabs.h"
 #include "content/DebugToolsPrefab.h"
 #include "content/Prefabs.h"
 #include "diag/AutoQuality.h"
@@ -35,6 +36,7 @@
 #include "flow/ApplicationLoader.h"
 #include "platform/app/Log.h"
 #include "platform/core/World.h"
+#include "platform/nav/NavMesh.h"
 
 using namespace engine;
 
@@ -184,6 +186,12 @@ GameObject* LevelBuilder::Build(const LevelData& level) {
 
     GameObject::Create("AutoQuality")->AddComponent<AutoQuality>();
     if (DebugControls::Enabled()) MakeDebugTools();
+
+    // The walkable mesh for this level's enemies, baked once everything built here has woken.
+    NavMesh::settings.agentRadius = kEnemyAgentRadius;
+    NavMesh::settings.agentHeight = kEnemyAgentHeight;
+    NavMesh::settings.agentClimb = kEnemyAgentClimb;
+    NavMesh::RequestBake();
     return root;
 }
 
