@@ -250,6 +250,7 @@ GameObject* BuildBones(Transform* animated, const Skin& s) {
     charge->transform().setLocalPosition(Vec3(-0.1f, 0.5f, 0));
     for (MeshRenderer* r : bones->GetComponentsInChildren<MeshRenderer>(true)) {
         r->alwaysDraw = true;
+        r->viewModel = true;
         r->castShadows = false;
     }
     return bones;
@@ -395,7 +396,11 @@ GameObject* MakeLeg(Transform* rig) {
     Limb(&knee->transform(), "ShinMesh", Vec3(0), Vec3(0, -0.4f, 0), 0.085f, trousers);
     Part(&knee->transform(), "Shoe", RoundedBox(Vec3(0.16f, 0.12f, 0.32f), 0.05f), shoe, Vec3(0, -0.45f, 0.07f));
     Part(&knee->transform(), "Sole", RoundedBox(Vec3(0.165f, 0.04f, 0.33f), 0.015f), sole, Vec3(0, -0.52f, 0.07f));
-    for (MeshRenderer* r : leg->GetComponentsInChildren<MeshRenderer>(true)) r->castShadows = false;
+    // The leg that kicks doors is the player's own body: drawn over the world like the hand.
+    for (MeshRenderer* r : leg->GetComponentsInChildren<MeshRenderer>(true)) {
+        r->castShadows = false;
+        r->viewModel = true;
+    }
     auto* animator = leg->AddComponent<Animator>();
     animator->setRuntimeAnimatorController(LegController());
     return leg;

@@ -209,6 +209,8 @@ Rig MakeRig(const Pose& pose) {
     cam->transform().setLocalPosition(Vec3(0, kEyeHeight, 0));
     rig.camera = cam->AddComponent<Camera>();
     rig.camera->fieldOfView = 60;
+    // The hand keeps the size and place it was drawn for, whatever the world's field.
+    rig.camera->viewModelFieldOfView = 60;
     rig.camera->nearClipPlane = 0.05f;
     mover->hand = cam->AddComponent<HandControllerNew>();
     cam->AddComponent<CameraShake>();

@@ -60,6 +60,12 @@ Mat4 Camera::projectionMatrix() const {
     return p * mirror;
 }
 
+Mat4 Camera::viewModelProjectionMatrix() const {
+    if (orthographic || viewModelFieldOfView <= 0) return projectionMatrix();
+    const Mat4 mirror = glm::scale(Mat4(1), Vec3(1, 1, -1));
+    return glm::perspective(viewModelFieldOfView * Deg2Rad, aspect(), nearClipPlane, farClipPlane) * mirror;
+}
+
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
     const Vec4 camSpace = worldToCameraMatrix() * Vec4(world, 1);
     const Vec4 clip = projectionMatrix() * camSpace;
