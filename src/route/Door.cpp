@@ -9,6 +9,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/tween/Tween.h"
 #include "route/MoveController.h"
 
 using namespace engine;
@@ -59,5 +60,32 @@ void Door::KnockOff(const Vec3& force) {
     if (Rigidbody* body = rb.Get()) {
         body->setIsKinematic(false);
         body->AddForce(force, ForceMode::VelocityChange);
+        // Up and tumbling over its bottom edge's axis, away from the kick.
+        body->AddForce(Vec3(0, kickLift, 0), ForceMode::VelocityChange);
+        const Vec3 along = SafeNormalize(Vec3(force.x, 0, force.z));
+        if (glm::length(along) > 0.5f) body->setAngularVelocity(glm::cross(Vectors::up, along) * kickTumble);
     }
+    Ref<Door> self(this);
+    DelayCallManager::DelayCall(
+        [self] {
+            if (Door* d = self.Get()) d->BreakUp();
+        },
+        breakDelay, true);
+}
+
+void Door::BreakUp() {
+    Rigidbody* body = rb.Get();
+    if (gone || !body) return;
+    gone = true;
+    Transform& leaf = body->transform();
+    // The splinters burst again where the leaf came down.
+    if (ParticleSystem* p = part.Get()) {
+        p->transform().setPosition(leaf.position());
+        p->Play();
+    }
+    body->setIsKinematic(true);
+    Ref<GameObject> leafObject(&leaf.gameObject());
+    Tween::Scale(&leaf, Vec3(0.01f), breakSeconds).SetEase(Ease::InQuad).OnComplete([leafObject] {
+        if (GameObject* g = leafObject.Get()) g->SetActive(false);
+    });
 }
