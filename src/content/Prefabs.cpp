@@ -1,5 +1,7 @@
 #include "content/Prefabs.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "combat/CameraShake.h"
@@ -14,6 +16,7 @@
 #include "content/EnemyPrefabs.h"
 #include "content/HandPrefab.h"
 #include "skills/SuperFlick.h"
+#include "ui/HitsLeftIndicator.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -28,7 +31,9 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
 #include "route/Door.h"
 #include "route/Elevator.h"
 #include "route/MoveController.h"
@@ -82,6 +87,30 @@ ParticleSystem* MakeHitBurst(Transform* zone) {
 }
 
 // The red flash over the whole screen when the player is hit.
+// White, clear in the middle and opaque at the edges: tinted red by the
+// flash image, a hit reddens the rim of the view and leaves the fight readable.
+std::shared_ptr<Sprite> VignetteSprite() {
+    static std::shared_ptr<Sprite> sprite = [] {
+        const int w = 64, h = 112;
+        auto tex = std::make_shared<Texture>(w, h);
+        tex->clampToEdge = true;
+        auto& px = tex->pixels();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float dx = ((x + 0.5f) / w - 0.5f) * 2, dy = ((y + 0.5f) / h - 0.5f) * 2;
+                // Rounded-rectangle distance, so the corners are not redder than the sides.
+                const float r = std::pow(std::pow(std::abs(dx), 4.0f) + std::pow(std::abs(dy), 4.0f), 0.25f);
+                const float a = std::clamp((r - 0.62f) / 0.38f, 0.0f, 1.0f);
+                uint8_t* p = &px[(size_t(y) * w + x) * 4];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<uint8_t>(a * a * (3 - 2 * a) * 255);
+            }
+        tex->name = "DamageVignette";
+        return std::make_shared<Sprite>(tex, "DamageVignette");
+    }();
+    return sprite;
+}
+
 void MakeDamageFlash() {
     GameObject* canvasObject = GameObject::Create("DamageCanvas");
     canvasObject->AddComponent<RectTransform>();
@@ -91,6 +120,7 @@ void MakeDamageFlash() {
     rt->setAnchors(Vec2(0), Vec2(1));
     rt->setSizeDelta(Vec2(0));
     auto* image = flash->AddComponent<Image>();
+    image->setSprite(VignetteSprite());
     image->setColor(Color(0.95f, 0.08f, 0.08f, 0));
     image->raycastTarget = false;
     auto* animator = flash->AddComponent<Animator>();
@@ -208,7 +238,10 @@ Rig MakeRig(const Pose& pose) {
     GameObject* cam = GameObject::Create("Camera", &root->transform());
     cam->transform().setLocalPosition(Vec3(0, kEyeHeight, 0));
     rig.camera = cam->AddComponent<Camera>();
+    // A portrait view with 60 degrees of height sees only about 36 across;
+    // 66 across shows a whole fight at each stop on a 9:16 screen.
     rig.camera->fieldOfView = 60;
+    rig.camera->horizontalFieldOfView = kViewWidthDegrees;
     // The hand keeps the size and place it was drawn for, whatever the world's field.
     rig.camera->viewModelFieldOfView = 60;
     rig.camera->nearClipPlane = 0.05f;
@@ -257,6 +290,7 @@ Rig MakeRig(const Pose& pose) {
     biteObject->AddComponent<DamageTrigger>()->camera = rig.camera;
 
     MakeDamageFlash();
+    HitsLeftIndicator::Make(nullptr);
     rig.root = root;
     return rig;
 }

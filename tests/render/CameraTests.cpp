@@ -212,6 +212,21 @@ TEST_F(Renderers, ViewModelIsQueuedAfterEveryWorldRenderer) {
                             [&](const RenderQueue::Entry& e) { return e.renderer == finger; }));
 }
 
+// A field set across the view: a point on the 33 degree line to the right
+// lands on the right edge of a 9:16 screen, and the vertical field follows.
+TEST_F(Projection, HorizontalFieldOfViewFollowsTheAspect) {
+    Camera* cam = MakeCamera(Vec3(0));
+    cam->horizontalFieldOfView = 66;
+    const Vec3 edge = cam->WorldToViewportPoint(Vec3(std::tan(33.0f * Deg2Rad), 0, 1));
+    EXPECT_NEAR(edge.x, 1.0f, 1e-4f);
+    const float expected = 2 * std::atan(std::tan(33.0f * Deg2Rad) * 960.0f / 540.0f) * Rad2Deg;
+    EXPECT_NEAR(cam->verticalFieldOfView(), expected, 1e-3f);
+    Screen::SetSize(1080, 1080);
+    EXPECT_NEAR(cam->verticalFieldOfView(), 66.0f, 1e-3f) << "square: the same both ways";
+    cam->horizontalFieldOfView = 0;
+    EXPECT_EQ(cam->verticalFieldOfView(), 60.0f);
+}
+
 TEST_F(Renderers, ViewModelHasItsOwnFieldOfView) {
     Camera* cam = MakeCamera(Vec3(0), Vec3(0), 95);
     EXPECT_EQ(cam->viewModelProjectionMatrix(), cam->projectionMatrix()) << "0 uses the camera's field";

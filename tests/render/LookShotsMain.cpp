@@ -94,7 +94,9 @@ int main(int argc, char** argv) {
             if (near) Engine::AddSystem(&Renderer::Instance());
             else Engine::RemoveSystem(&Renderer::Instance());
         }
-        if (passive && startedAt < 0 && frame > 0 && frame % 60 == 0) GameManager::OnTap();
+        // Nobody plays: a tap on the start screen, as a player would, and then hands off.
+        if (passive && startedAt < 0 && frame > 0 && frame % 60 == 0) ScriptedInput::Press(Vec2(270, 300));
+        if (passive && startedAt < 0 && frame > 0 && frame % 60 == 2) ScriptedInput::Release(Vec2(270, 300));
         Engine::Frame(dt);
         if (startedAt >= 0) {
             const double t = Time::time() - startedAt;

@@ -55,9 +55,15 @@ Mat4 Camera::projectionMatrix() const {
         const float h = orthographicSize, w = h * aspect();
         p = glm::ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
     } else {
-        p = glm::perspective(fieldOfView * Deg2Rad, aspect(), nearClipPlane, farClipPlane);
+        p = glm::perspective(verticalFieldOfView() * Deg2Rad, aspect(), nearClipPlane, farClipPlane);
     }
     return p * mirror;
+}
+
+float Camera::verticalFieldOfView() const {
+    if (horizontalFieldOfView <= 0) return fieldOfView;
+    const float halfWidth = std::tan(std::clamp(horizontalFieldOfView, 1.0f, 170.0f) * 0.5f * Deg2Rad);
+    return std::clamp(2.0f * std::atan(halfWidth / aspect()) * Rad2Deg, 1.0f, 170.0f);
 }
 
 Mat4 Camera::viewModelProjectionMatrix() const {

@@ -25,6 +25,11 @@ public:
     ~Camera() override;
 
     float fieldOfView = 60.0f;  // vertical, degrees
+    // When above 0, the field across the view in degrees: the vertical field
+    // then follows the aspect (a tall portrait view keeps a useful width).
+    float horizontalFieldOfView = 0.0f;
+    // The vertical field in force: fieldOfView, or the one horizontalFieldOfView gives.
+    float verticalFieldOfView() const;
     // The view model's own vertical field (the first-person hand keeps its
     // size and place whatever the world's field); 0 uses fieldOfView.
     float viewModelFieldOfView = 0.0f;

@@ -114,7 +114,7 @@ void DrawWorldSprites(const Camera& cam, const Mat4& viewProj) {
             const Vec3 o = t.position();
             // Distance-field smoothing: about one screen pixel.
             const float depth = std::max(0.1f, glm::dot(o - camPos, camFwd));
-            const float pxPerUnit = cam.pixelHeight() / (2.0f * depth * std::tan(cam.fieldOfView * Deg2Rad * 0.5f));
+            const float pxPerUnit = cam.pixelHeight() / (2.0f * depth * std::tan(cam.verticalFieldOfView() * Deg2Rad * 0.5f));
             const float glyphPx = tm->characterSize * glm::length(u) / std::max(k, 1e-6f) * pxPerUnit;
             const float smooth = std::clamp(Font::sdfPerPixel * Font::baseSize / std::max(1.0f, glyphPx) * 0.7f, 0.01f, 0.25f);
             for (int pass = tm->outlineWidth > 0 ? 0 : 1; pass < 2; ++pass) {
