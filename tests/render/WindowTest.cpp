@@ -103,4 +103,32 @@ TEST(ShowcaseProgram, ReportsAMissingDisplayInsteadOfCrashing) {
     EXPECT_NE(out.find("no display available"), std::string::npos) << out;
 }
 
+// Anti-aliasing: with 4 samples the edge of a turned box blends into the
+// background; switched off (the low-quality setting) the edge is hard.
+TEST(AntiAliasWindow, FourSamplesSmoothEdgesAndOffLeavesThemHard) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x1024x24\" ") +
+                            FLICK_AA_PROBE_BINARY + " 2>&1";
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        std::array<char, 512> buf{};
+        while (fgets(buf.data(), int(buf.size()), p)) out += buf.data();
+        ASSERT_EQ(pclose(p), 0) << out;
+    }
+    int off = -1, offEdge = -1, on = -1, onEdge = -1, dark = 0;
+    for (size_t at = out.find("asked="); at != std::string::npos; at = out.find("asked=", at + 1)) {
+        int asked = 0, samples = 0, edge = 0;
+        if (std::sscanf(out.c_str() + at, "asked=%d samples=%d edge=%d dark=%d", &asked, &samples, &edge, &dark) < 3) continue;
+        if (asked == 0) off = samples, offEdge = edge;
+        else on = samples, onEdge = edge;
+    }
+    ASSERT_GE(off, 0) << out;
+    ASSERT_GE(on, 0) << out;
+    EXPECT_EQ(off, 0);
+    EXPECT_LT(offEdge, 20) << "off: only the box's colour and the background";
+    if (on == 0) GTEST_SKIP() << "this GL offers no multisampling";
+    EXPECT_EQ(on, 4);
+    EXPECT_GT(onEdge, 150) << "the box's outline is blended";
+}
+
 } // namespace

@@ -140,7 +140,7 @@ int DrawCamera(Camera& cam) {
         EnsureTarget(*cam.targetTexture);
         glBindFramebuffer(GL_FRAMEBUFFER, cam.targetTexture->framebuffer);
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
     }
     const Rect pr = cam.pixelRect();
     const GLint vx = GLint(std::lround(pr.x)), vy = GLint(std::lround(pr.y));

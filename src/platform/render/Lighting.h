@@ -48,8 +48,9 @@ struct RenderSettings {
 struct QualitySettings {
     // Blob shadows under characters.
     static inline bool shadows = true;
-    // Multisample count requested when the window opens (0 = off).
-    static inline int antiAliasing = 0;
+    // Multisample count of the world's anti-aliasing, read every frame
+    // (0 = off); Renderer::SetAntiAliasing sets it.
+    static inline int antiAliasing = 4;
 };
 
 } // namespace engine

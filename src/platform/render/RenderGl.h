@@ -44,6 +44,9 @@ extern int drawCalls, triangles;
 extern Program litProgram, spriteProgram, skyProgram;
 extern GLuint instanceBuffer, spriteVao, spriteVbo, spriteIbo, skyVao, skyVbo;
 extern std::shared_ptr<Texture> blobTexture, dotTexture;
+// Where screen cameras draw this frame: the window's framebuffer (0) or the
+// multisampled scene target that is resolved into it before the interface.
+extern GLuint screenFramebuffer;
 
 // Compiles the programs and makes the shared buffers once a window is open.
 bool InitGl();

@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/render/Font.h"
+#include "platform/render/Lighting.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Registry.h"
 #include "platform/render/RenderGl.h"
@@ -57,6 +58,76 @@ void Renderer::RemoveOverlay(const void* owner) {
     std::erase_if(Instance().overlays, [&](const Overlay& o) { return o.owner == owner; });
 }
 
+namespace {
+
+// The multisampled target the world is drawn into when anti-aliasing is on.
+struct SceneTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int w = 0, h = 0, samples = 0;
+} sceneTarget;
+int maxSamples = -1;  // what the GL offers (-1: not asked yet)
+
+void ReleaseSceneTarget() {
+    if (glReady && sceneTarget.fbo) {
+        glDeleteFramebuffers(1, &sceneTarget.fbo);
+        glDeleteRenderbuffers(1, &sceneTarget.color);
+        glDeleteRenderbuffers(1, &sceneTarget.depth);
+    }
+    sceneTarget = SceneTarget{};
+}
+
+// Makes (or remakes) the target for this size and sample count; 0 when the
+// GL cannot, and the frame then goes straight to the window.
+GLuint SceneFramebuffer(int w, int h, int samples) {
+    if (samples <= 1) {
+        ReleaseSceneTarget();
+        return 0;
+    }
+    if (sceneTarget.fbo && sceneTarget.w == w && sceneTarget.h == h && sceneTarget.samples == samples)
+        return sceneTarget.fbo;
+    ReleaseSceneTarget();
+    // A resolve into the window needs the window's own colour format.
+    GLint alphaBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, Display::IsGLES() ? GL_BACK : GL_BACK_LEFT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+    glGenRenderbuffers(1, &sceneTarget.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneTarget.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, alphaBits > 0 ? GL_RGBA8 : GL_RGB8, w, h);
+    glGenRenderbuffers(1, &sceneTarget.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneTarget.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    glGenFramebuffers(1, &sceneTarget.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneTarget.color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneTarget.depth);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    sceneTarget.w = w, sceneTarget.h = h, sceneTarget.samples = samples;
+
+    if (!ok) {
+        ReleaseSceneTarget();
+        maxSamples = 0;  // do not try again every frame
+        return 0;
+    }
+    return sceneTarget.fbo;
+}
+
+} // namespace
+
+void Renderer::SetAntiAliasing(int samples) { QualitySettings::antiAliasing = std::max(0, samples); }
+
+int Renderer::AntiAliasingSamples() {
+    if (!glReady) return 0;
+    if (maxSamples < 0) {
+        GLint n = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &n);
+        maxSamples = n;
+    }
+    const int asked = QualitySettings::antiAliasing;
+    return asked <= 1 ? 0 : std::min(asked, maxSamples);
+}
+
 void Renderer::Render() {
     if (App::Headless() || !Display::IsOpen()) {
         stats = Stats{};
@@ -73,11 +144,13 @@ void Renderer::Render() {
         return a->depth < b->depth;
     });
     for (MeshRenderer* r : Registry<MeshRenderer>::All()) r->isVisibleToAnyCamera = false;
+    screenFramebuffer = SceneFramebuffer(Screen::width(), Screen::height(), AntiAliasingSamples());
+    stats.samples = screenFramebuffer ? sceneTarget.samples : 0;
     bool screenCleared = false;
     for (Camera* c : cams) {
         if (!c->targetTexture && !screenCleared) {
             // Whatever the first screen camera leaves uncovered is black.
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
             glViewport(0, 0, Screen::width(), Screen::height());
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -94,6 +167,22 @@ void Renderer::Render() {
             o->targetTexture = own;
         }
     }
+    if (screenFramebuffer && screenCleared) {
+        // Resolve the multisampled world into the window; the interface is drawn on top unsampled.
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        glBlitFramebuffer(0, 0, Screen::width(), Screen::height(), 0, 0, Screen::width(), Screen::height(),
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (glGetError() != GL_NO_ERROR) {
+            // This GL cannot resolve into the window: draw straight to it from now on.
+            ReleaseSceneTarget();
+            maxSamples = 0;
+        }
+    }
+    screenFramebuffer = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, Screen::width(), Screen::height());
     if (!screenCleared) {
@@ -123,6 +212,8 @@ void Renderer::Shutdown() {}
 void Renderer::ContextLost() {
     // Handles die with the context; forget them so nothing deletes stale names.
     glReady = false;
+    sceneTarget = SceneTarget{};
+    maxSamples = -1;
     ForgetBatches();
     litProgram = spriteProgram = skyProgram = Program{};
     instanceBuffer = spriteVao = spriteVbo = spriteIbo = skyVao = skyVbo = 0;

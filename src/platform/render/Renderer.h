@@ -48,6 +48,7 @@ public:
         int triangles = 0;
         int meshInstances = 0;  // mesh renderers drawn
         int cameras = 0;
+        int samples = 0;  // multisampling of the world this frame (0 = off)
     };
     static const Stats& LastFrameStats() { return Instance().stats; }
 
@@ -56,6 +57,13 @@ public:
     using OverlayFn = std::function<void(OverlayContext&)>;
     static void AddOverlay(const void* owner, int order, OverlayFn fn);
     static void RemoveOverlay(const void* owner);
+
+    // Anti-aliasing of the world: multisampling with this many samples (4 by
+    // default; 0 or 1 turns it off, e.g. for a low-quality setting). Takes
+    // effect on the next frame; the GL's own maximum caps it.
+    static void SetAntiAliasing(int samples);
+    // The sample count in force (0 = off, or no window, or the GL offers none).
+    static int AntiAliasingSamples();
 
     // Reads back the frame just drawn (call after Render, before Present)
     // and writes it as PNG. False with a reason when there is no frame.
