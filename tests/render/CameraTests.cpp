@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <fstream>
 
 #include <stb_image_write.h>
@@ -15,6 +16,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderQueue.h"
+#include "platform/render/Renderer.h"
+#include "platform/time/Time.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Sprite.h"
 
@@ -141,6 +144,51 @@ TEST_F(Projection, MainCameraIsTheFirstEnabledScreenCamera) {
 }
 
 using Renderers = RenderFixture;
+
+// The first frames of a scene stay off screen until its objects have had
+// their first frame; before any camera exists nothing is shown either, but
+// never for longer than maxHeldFrames in a row.
+TEST_F(Renderers, NoFrameIsPresentedBeforeTheSceneHasRunOnce) {
+    Renderer::ResetForTests();
+    SceneManager::ResetForTests();
+    Engine::AddSystem(&Renderer::Instance());
+    SceneManager::RegisterBuilder("Room", [](Scene&) {
+        GameObject* go = GameObject::Create("Camera");
+        go->AddComponent<Camera>();
+    });
+    Engine::Frame(1.0 / 120);
+    EXPECT_TRUE(Renderer::PresentHeld()) << "no camera yet: a black frame";
+    SceneManager::LoadSceneAsync("Room");
+    std::map<uint64_t, bool> held;  // frame number -> kept off screen
+    for (int i = 0; i < 4; ++i) {
+        Engine::Frame(1.0 / 120);
+        held[Time::frameCount()] = Renderer::PresentHeld();
+    }
+    const uint64_t loaded = SceneManager::LastLoadFrame();
+    ASSERT_TRUE(held.count(loaded) && held.count(loaded + 1)) << "the scene loads within the four frames";
+    for (const auto& [frame, h] : held) EXPECT_EQ(h, frame <= loaded) << "frame " << frame << ", loaded in " << loaded;
+    // Loading the scene again holds exactly its first frame.
+    SceneManager::LoadSceneAsync("Room");
+    int heldFrames = 0;
+    for (int i = 0; i < 5; ++i) {
+        Engine::Frame(1.0 / 120);
+        heldFrames += Renderer::PresentHeld();
+    }
+    EXPECT_EQ(heldFrames, 1);
+
+    // A program with no camera at all is held at most maxHeldFrames in a row.
+    Engine::ResetForTests();
+    Renderer::ResetForTests();
+    Engine::AddSystem(&Renderer::Instance());
+    int longest = 0, run = 0;
+    for (int i = 0; i < 3 * Renderer::maxHeldFrames; ++i) {
+        Engine::Frame(1.0 / 120);
+        run = Renderer::PresentHeld() ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    EXPECT_EQ(longest, Renderer::maxHeldFrames);
+    EXPECT_FALSE(Renderer::PresentHeld());
+}
 
 TEST_F(Renderers, WorldBoundsFollowTheObject) {
     GameObject* root = GameObject::Create("Root");

@@ -148,7 +148,9 @@ void Display::Close() {
 
 void Display::Present() {
     if (!IsOpen()) return;
-    SDL_GL_SwapWindow(window);
+    // A frame that would pop (a scene's very first, before its objects have
+    // run) stays off screen: the window keeps showing the last one.
+    if (!Renderer::PresentHeld()) SDL_GL_SwapWindow(window);
     // Keeps the window responsive (close, resize) even in a loop that reads
     // no input; queued events stay for the input system.
     SDL_PumpEvents();

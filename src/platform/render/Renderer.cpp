@@ -7,6 +7,8 @@
 #include <stb_image_write.h>
 
 #include "platform/app/App.h"
+#include "platform/core/World.h"
+#include "platform/time/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/render/Font.h"
@@ -128,7 +130,31 @@ int Renderer::AntiAliasingSamples() {
     return asked <= 1 ? 0 : std::min(asked, maxSamples);
 }
 
+void Renderer::DecideHold() {
+    bool screenCamera = false;
+    for (Camera* c : Camera::allCameras())
+        if (c->isActiveAndEnabled() && !c->targetTexture) screenCamera = true;
+    if (screenCamera) sceneShown = true;
+    const bool justLoaded = SceneManager::LastLoadFrame() != 0 && SceneManager::LastLoadFrame() == Time::frameCount();
+    if ((justLoaded || !sceneShown) && heldFrames < maxHeldFrames) {
+        held = true;
+        ++heldFrames;
+    } else {
+        // Never more than maxHeldFrames in a row, even with no camera at all.
+        held = false;
+        heldFrames = 0;
+        sceneShown = true;
+    }
+}
+
+void Renderer::ResetForTests() {
+    Renderer& r = Instance();
+    r.held = r.sceneShown = false;
+    r.heldFrames = 0;
+}
+
 void Renderer::Render() {
+    DecideHold();
     if (App::Headless() || !Display::IsOpen()) {
         stats = Stats{};
         return;

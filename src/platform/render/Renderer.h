@@ -71,11 +71,24 @@ public:
     // RGBA rows, bottom row first flipped to top-first.
     static bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
 
+    // Whether the frame just drawn should stay off screen, so the player
+    // never sees a pop: a scene finished loading in it (its objects have not
+    // had their first frame: default colours, no hand yet), or no camera has
+    // drawn the world since the window opened (a black frame), for at most
+    // maxHeldFrames frames. Worked out headless too.
+    static bool PresentHeld() { return Instance().held; }
+    static constexpr int maxHeldFrames = 30;
+    static void ResetForTests();
+
     // Called by the display when the GL context goes away.
     static void ContextLost();
 
 private:
+    void DecideHold();
     Stats stats;
+    bool held = false;
+    bool sceneShown = false;  // a screen camera has drawn once
+    int heldFrames = 0;
     struct Overlay {
         const void* owner;
         int order;
