@@ -63,6 +63,32 @@ TEST_F(CombatTest, AFlickedBodyKnocksOverTheEnemyBehindIt) {
     EXPECT_EQ(ComboManager::GetComboData().HitByOtherCount, 1);
 }
 
+// However an enemy dies, its body ends on the floor: one killed where it
+// stands (a cleared zone) collapses, one flicked into a wall slides down it.
+class DeadBodyTest : public CombatTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DeadBodyTest, ADeadBodysPelvisSettlesBelowStandingHeight) {
+    const std::string how = GetParam();
+    Build({{1.0f, {{{0, 0, 5.0f}}}}});
+    ASSERT_TRUE(WaitForStop());
+    EnemyBehaviour* foe = Enemies().front();
+    Rigidbody* pelvis = Physic(foe)->parent.Get();
+    ASSERT_NE(pelvis, nullptr);
+    const float standing = pelvis->transform().position().y;
+    if (how == "killed standing") {
+        Health(foe)->Death();
+    } else {
+        ASSERT_TRUE(StepUntil([&] { return !flick->targets.empty(); }, 5.0)) << "walks into reach";
+        Flick();
+    }
+    ASSERT_TRUE(StepUntil([&] { return Health(foe)->IsDeath(); }, 0.5));
+    StepSeconds(4.0);
+    EXPECT_TRUE(Physic(foe)->IsRagDoll) << how;
+    EXPECT_LT(pelvis->transform().position().y, standing - 0.3f) << how << ": the body lies down";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DeadBodyTest, ::testing::Values("killed standing", "flicked"));
+
 struct FallCase {
     float drop;
     bool ignoreHeight;
