@@ -33,8 +33,11 @@ bool Camera::isStacked() const {
 
 Rect Camera::pixelRect() const {
     const float W = float(targetTexture ? targetTexture->width() : Screen::width());
-    const float H = float(targetTexture ? targetTexture->height() : Screen::height());
-    return Rect(rect.x * W, rect.y * H, rect.width * W, rect.height * H);
+    float H = float(targetTexture ? targetTexture->height() : Screen::height());
+    // On the screen, the reserved bottom strip (the banner) is not drawn over.
+    const float y0 = targetTexture ? 0.0f : Screen::reservedBottom() * H;
+    H -= y0;
+    return Rect(rect.x * W, y0 + rect.y * H, rect.width * W, rect.height * H);
 }
 
 int Camera::pixelWidth() const { return std::max(1, int(std::lround(pixelRect().width))); }
