@@ -6,6 +6,7 @@
 #include "combat/CustomGravity.h"
 #include "combat/MoveToTarget.h"
 #include "combat/PlayerKiller.h"
+#include "diag/PlayStats.h"
 #include "enemies/ThrowedObject.h"
 #include "flow/DelayCallManager.h"
 #include "flow/GameManager.h"
@@ -178,6 +179,7 @@ void EnemyPhysic::Update() {
             if (timeToDestroyPhysic >= 0.2f && upright && topples < maxTopples) {
                 // Propped up against something: tip it over backwards.
                 ++topples;
+                PlayStats::Count("deadBodiesTipped");
                 timeToDestroyPhysic = 0;
                 const Vec3 back = SafeNormalize(Vec3(-transform().forward().x, 0, -transform().forward().z));
                 h->AddForce(back * toppleSpeed, ForceMode::VelocityChange);
@@ -244,6 +246,7 @@ void EnemyPhysic::OnDeath() {
     isDeath = true;
     if (!IsRagDoll) {
         // Killed where it stood (a cleared zone, a blast): it collapses.
+        PlayStats::Count("deadBodiesCollapsed");
         StopWalking();
         standUpCall.Cancel();
         standUpPending = false;

@@ -457,9 +457,6 @@ GameObject* BuildEnemy(const EnemyData& data, Transform* zone, const Look& look,
     auto* punch = root->AddComponent<EnemyPunchDistance>();
     punch->moveToTarget = move;
     punch->animator = animator;
-    // Punching from a little further than arm's length keeps the head from
-    // filling the view; the clip's swing still reads as a blow.
-    punch->distance = 1.05f;
 
     auto* location = root->AddComponent<EnemyLocation>();
     auto* destroy = root->AddComponent<EnemyDestroy>();

@@ -225,8 +225,10 @@ GameObject* BuildBones(Transform* animated, const Skin& s) {
         if (!s.glove) {
             Limb(&k->transform(), "Bone1", Vec3(0), Vec3(0, f.len1, 0), f.radius, skin);
             Limb(&k2->transform(), "Bone2", Vec3(0), Vec3(0, f.len2, 0), f.radius * 0.93f, skin);
-            Part(&k2->transform(), "Nail", RoundedBox(Vec3(f.radius * 1.1f, f.radius * 1.2f, 0.01f), 0.005f),
-                 Mat(Hex(0xFFE0CF)), Vec3(0, f.len2 - 0.01f, -f.radius * 0.85f));
+            // A rounded nail: a flattened ellipsoid lying on the fingertip.
+            Part(&k2->transform(), "Nail", Mesh::Sphere(0.5f, 12), Mat(Hex(0xFBD3C8)),
+                 Vec3(0, f.len2 - 0.012f, -f.radius * 0.82f), IdentityQuat(),
+                 Vec3(f.radius * 1.15f, f.radius * 1.45f, 0.016f));
         }
     }
     GameObject* thumb = GameObject::Create("Thumb", b);

@@ -6,6 +6,7 @@
 #include "combat/EnemyBehaviour.h"
 #include "combat/EnemyHealth.h"
 #include "combat/EnemyZone.h"
+#include "combat/HandControllerNew.h"
 #include "combat/PlayerDeath.h"
 #include "flow/GameManager.h"
 #include "platform/app/Log.h"
@@ -145,6 +146,10 @@ void AutoPlayer::Update() {
     const float reach = speedLevel ? speedStrikeFar : strikeFar;
 
     if (phase == Phase::Idle) {
+        // While the route turns the view back to the front it follows no drag
+        // (and takes the finger's place afresh afterwards): press after that.
+        const HandControllerNew* view = cam->gameObject().GetComponent<HandControllerNew>();
+        if (view && view->blockControll && horizontal >= closeThreat) return;
         pressAt = Vec2(Screen::width() * 0.5f, Screen::height() * 0.4f);
         const Vec3 e = cam->transform().localEulerAngles();
         pressPitch = Unwrap(e.x, kMinPitch, kMaxPitch);
@@ -158,8 +163,14 @@ void AutoPlayer::Update() {
         FLICK_LOG("autoplay: holding " << t->name() << " at " << horizontal << " m yaw " << yaw << " since "
                                        << (Time::time() - pressTime));
     MoveTo(AimPoint(yaw, pitch));
-    // Wait for the wind-up, unless the enemy is about to punch.
-    const bool woundUp = Time::time() - pressTime >= windUpSeconds || horizontal < closeThreat;
+    // Wait for the wind-up and for the view, which eases after the finger,
+    // to come round to the aim; unless the enemy is about to punch.
+    const Vec3 e = cam->transform().localEulerAngles();
+    const float viewYaw = Unwrap(e.y, kMinYaw - 30, kMaxYaw + 30), viewPitch = Unwrap(e.x, kMinPitch - 30, kMaxPitch + 30);
+    const bool onAim = std::abs(viewYaw - std::clamp(yaw, kMinYaw, kMaxYaw)) < aimTolerance &&
+                       std::abs(viewPitch - std::clamp(pitch, kMinPitch, kMaxPitch)) < aimTolerance;
+    const bool threat = horizontal < closeThreat;
+    const bool woundUp = (Time::time() - pressTime >= windUpSeconds && onAim) || threat;
     if (woundUp && horizontal <= reach && horizontal >= strikeNear) {
         FLICK_LOG("autoplay: flick at " << t->name() << " " << horizontal << " m, yaw " << yaw << " pitch " << pitch);
         Release(pointer);

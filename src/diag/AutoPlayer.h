@@ -30,6 +30,7 @@ public:
     static constexpr float speedStrikeFar = 3.3f;  // on a speed level the zone sits further ahead
     static constexpr float windUpSeconds = 0.15f;
     static constexpr float closeThreat = 1.3f;  // nearer than this: flick at once
+    static constexpr float aimTolerance = 2.0f;  // degrees the view may still lag the aim at a release
 
 private:
     enum class Phase { Idle, Holding };

@@ -3,6 +3,7 @@
 #include "audio/EasyVibration.h"
 #include "audio/SoundManager.h"
 #include "combat/Hand.h"
+#include "diag/PlayStats.h"
 #include "flow/DelayCallManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/CharacterJoint.h"
@@ -53,6 +54,7 @@ void Door::OnTriggerEnter(Collider& other) {
 void Door::KnockOff(const Vec3& force) {
     if (knockedOff) return;
     knockedOff = true;
+    PlayStats::Count("doorsKnockedOff");
     EasyVibration::Vibrate(VibrationType::Norm30);
     SoundManager::PlaySound("MinusDoor2", false, false, 1, false, 0.22f, 0, 0);
     if (ParticleSystem* p = part.Get()) p->Play();

@@ -159,12 +159,27 @@ uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 out vec4 fragColor;
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), f.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
 void main() {
     vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCamPos);
     float y = dir.y;
     vec3 c = y > 0.0 ? mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), 0.55))
                      : mix(uHorizon, uBottom, pow(clamp(-y, 0.0, 1.0), 0.5));
+    if (y > 0.0) {
+        // Soft fair-weather clouds on a high layer, thinning towards the horizon haze.
+        vec2 uv = dir.xz / (y + 0.15) * 0.9;
+        float n = (Noise(uv) + 0.5 * Noise(uv * 2.13 + 7.1) + 0.25 * Noise(uv * 4.37 + 3.3)) / 1.75;
+        float cover = smoothstep(0.56, 0.78, n) * smoothstep(0.03, 0.25, y);
+        c = mix(c, vec3(1.0), cover * 0.8);
+    }
+    // A bright band along the horizon line.
+    c = mix(c, uHorizon * 1.04 + 0.03, exp(-abs(y) * 40.0) * 0.5);
     fragColor = vec4(c, 1.0);
 }
 )";
