@@ -175,8 +175,8 @@ void main() {
         // Soft fair-weather clouds on a high layer, thinning towards the horizon haze.
         vec2 uv = dir.xz / (y + 0.15) * 0.9;
         float n = (Noise(uv) + 0.5 * Noise(uv * 2.13 + 7.1) + 0.25 * Noise(uv * 4.37 + 3.3)) / 1.75;
-        float cover = smoothstep(0.56, 0.78, n) * smoothstep(0.03, 0.25, y);
-        c = mix(c, vec3(1.0), cover * 0.8);
+        float cover = smoothstep(0.5, 0.74, n) * smoothstep(0.03, 0.25, y);
+        c = mix(c, vec3(1.0), cover * 0.9);
     }
     // A bright band along the horizon line.
     c = mix(c, uHorizon * 1.04 + 0.03, exp(-abs(y) * 40.0) * 0.5);
