@@ -157,7 +157,10 @@ void EnemyPhysic::OnCollisionEnter(const Collision& collision) {
     if (Rigidbody* p = parent.Get())
         p->AddForce(d * (speed * hitPower) + Vectors::up * (speed * hitPower), ForceMode::Impulse);
     OnForceImpact.Invoke(source, other->transform().position());
-    if (source == ForceSource::PhysicObject) ComboManager::OnHitByOtherEnemy();
+    if (source == ForceSource::PhysicObject) {
+        ComboManager::OnHitByOtherEnemy();
+        ++PlayStats::Current().knockOvers;
+    }
     EasyVibration::Vibrate(VibrationType::Norm30);
 }
 

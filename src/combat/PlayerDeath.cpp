@@ -53,8 +53,8 @@ void PlayerDeath::OnDestroy() {
 
 void PlayerDeath::OnDeath(const Vec3& sourcePosition, EnemyType enemyType, int enemyIndex) {
     if (GameManager::BonusLevelType == BonusLevelType::Speed) return;
-    ++PlayStats::Current().hitsTaken;
     --health;
+    ++PlayStats::Current().hitsTaken;
     FLICK_LOG("ReceiveDamage" << " from " << sourcePosition.x << "," << sourcePosition.z << " rig " << transform().position().x << "," << transform().position().z << " fwd " << transform().forward().x << "," << transform().forward().z);
     EasyVibration::Vibrate(VibrationType::Norm30);
     PlayerDamageEffect::Hit(sourcePosition);
