@@ -297,6 +297,24 @@ Rig MakeRig(const Pose& pose) {
     return rig;
 }
 
+namespace {
+
+// Inside the lift: a mirror and a handrail on the back wall, a lit ceiling
+// panel, the call panel by the door and a mat on the floor (each a little
+// proud of the wall it sits on, so no two faces share a plane).
+void CabinInterior(Transform* t) {
+    static const auto mirror = Lit(0xCFE3F2), rail = Lit(0xE8ECF0), mat = Lit(0x7D6B5D), panel = Lit(0x3E4652),
+                      lamp = Material::Create(ShaderKind::Unlit, Hex(0xFFF8E1));
+    BoxPart("Mirror", t, Vec3(0, 1.75f, 0.985f), Vec3(1.5f, 1.1f, 0.03f), mirror, false);
+    BoxPart("Handrail", t, Vec3(0, 0.95f, 0.9f), Vec3(2.0f, 0.06f, 0.06f), rail, false);
+    for (float x : {-0.95f, 0.95f}) BoxPart("RailPost", t, Vec3(x, 0.95f, 0.955f), Vec3(0.05f, 0.05f, 0.07f), rail, false);
+    BoxPart("CeilingLight", t, Vec3(0, 2.925f, 0.1f), Vec3(1.3f, 0.05f, 0.9f), lamp, false);
+    BoxPart("CallPanel", t, Vec3(1.085f, 1.3f, -0.75f), Vec3(0.03f, 0.55f, 0.3f), panel, false);
+    BoxPart("FloorMat", t, Vec3(0, 0.015f, 0.15f), Vec3(1.9f, 0.03f, 1.5f), mat, false);
+}
+
+} // namespace
+
 GameObject* MakeElevator(const Pose& pose, bool decoy, Transform* parent) {
     static const auto metal = Lit(0xB8C2CC), frame = Lit(0x5B6675), doorMat = Lit(0xD8DEE4), inside = Lit(0xFFE9B0);
     GameObject* root = GameObject::Create(decoy ? "DecoyElevator" : "Elevator", parent);
@@ -306,20 +324,7 @@ GameObject* MakeElevator(const Pose& pose, bool decoy, Transform* parent) {
     // elevator is turned to face it); the rig ends inside it.
     Transform* t = &root->transform();
     BoxPart("Back", t, Vec3(0, 1.5f, 1.1f), Vec3(2.4f, 3.0f, 0.2f), inside, true);
-    // Inside: a mirror and a handrail on the back wall, a lit ceiling panel,
-    // the call panel by the door and a mat on the floor (all a little proud
-    // of the walls they sit on, so no two faces share a plane).
-    {
-        static const auto mirror = Lit(0xCFE3F2), rail = Lit(0xE8ECF0),
-                          lamp = Material::Create(ShaderKind::Unlit, Hex(0xFFF8E1)), mat = Lit(0x7D6B5D),
-                          panel = Lit(0x3E4652);
-        BoxPart("Mirror", t, Vec3(0, 1.75f, 0.985f), Vec3(1.5f, 1.1f, 0.03f), mirror, false);
-        BoxPart("Handrail", t, Vec3(0, 0.95f, 0.9f), Vec3(2.0f, 0.06f, 0.06f), rail, false);
-        for (float x : {-0.95f, 0.95f}) BoxPart("RailPost", t, Vec3(x, 0.95f, 0.955f), Vec3(0.05f, 0.05f, 0.07f), rail, false);
-        BoxPart("CeilingLight", t, Vec3(0, 2.925f, 0.1f), Vec3(1.3f, 0.05f, 0.9f), lamp, false);
-        BoxPart("CallPanel", t, Vec3(1.085f, 1.3f, -0.75f), Vec3(0.03f, 0.55f, 0.3f), panel, false);
-        BoxPart("FloorMat", t, Vec3(0, 0.015f, 0.15f), Vec3(1.9f, 0.03f, 1.5f), mat, false);
-    }
+    CabinInterior(t);
     BoxPart("Left", t, Vec3(-1.2f, 1.5f, 0), Vec3(0.2f, 3.0f, 2.4f), metal, true);
     BoxPart("Right", t, Vec3(1.2f, 1.5f, 0), Vec3(0.2f, 3.0f, 2.4f), metal, true);
     BoxPart("Roof", t, Vec3(0, 3.05f, 0), Vec3(2.6f, 0.2f, 2.6f), frame, false);

@@ -172,9 +172,10 @@ void AutoPlayer::Update() {
 
     if (phase == Phase::Idle) {
         // While the route turns the view back to the front it follows no drag
-        // (and takes the finger's place afresh afterwards): press after that.
+        // (and takes the finger's place afresh afterwards): press after that,
+        // except on a bonus run, where there is no time to wait.
         const HandControllerNew* view = cam->gameObject().GetComponent<HandControllerNew>();
-        if (view && view->blockControll && horizontal >= closeThreat) return;
+        if (view && view->blockControll && horizontal >= closeThreat && !speedLevel) return;
         pressAt = Vec2(Screen::width() * 0.5f, Screen::height() * 0.4f);
         const Vec3 e = cam->transform().localEulerAngles();
         pressPitch = Unwrap(e.x, kMinPitch, kMaxPitch);
@@ -189,10 +190,12 @@ void AutoPlayer::Update() {
                                        << (Time::time() - pressTime));
     MoveTo(AimPoint(yaw, pitch));
     // Wait for the wind-up and for the view, which eases after the finger,
-    // to come round to the aim; unless the enemy is about to punch.
+    // to come round to the aim; unless the enemy is about to punch. A bonus
+    // run never stops, so there it strikes as the enemy comes into reach
+    // (its flick zone sits further ahead and the enemies wait on the route).
     const Vec3 e = cam->transform().localEulerAngles();
     const float viewYaw = Unwrap(e.y, kMinYaw - 30, kMaxYaw + 30), viewPitch = Unwrap(e.x, kMinPitch - 30, kMaxPitch + 30);
-    const bool onAim = std::abs(viewYaw - std::clamp(yaw, kMinYaw, kMaxYaw)) < aimTolerance &&
+    const bool onAim = speedLevel || std::abs(viewYaw - std::clamp(yaw, kMinYaw, kMaxYaw)) < aimTolerance &&
                        std::abs(viewPitch - std::clamp(pitch, kMinPitch, kMaxPitch)) < aimTolerance;
     const bool threat = horizontal < closeThreat;
     const bool woundUp = (Time::time() - pressTime >= windUpSeconds && onAim) || threat;
