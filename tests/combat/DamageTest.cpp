@@ -7,6 +7,9 @@
 #include "flow/GameManager.h"
 #include "flow/LevelsManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderQueue.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -231,6 +234,30 @@ TEST_F(CombatTest, AimingStaysWithinItsLimits) {
         ScriptedInput::Release(d.to);
         Step();
     }
+}
+
+// The hand (every skin) and the kicking leg are the view model: in the
+// player's camera they come after every renderer of the level's world.
+TEST_F(CombatTest, TheHandIsDrawnAfterEveryWorldRenderer) {
+    Build({{1.0f, {{{0, 0, 3.0f}, 1, true}}}});
+    Step();
+    Hand* hand = Hand::Instance();
+    ASSERT_NE(hand, nullptr);
+    const auto parts = hand->gameObject().GetComponentsInChildren<MeshRenderer>(true);
+    ASSERT_GT(parts.size(), 10u);
+    for (MeshRenderer* r : parts) EXPECT_TRUE(r->viewModel) << r->gameObject().name();
+    Camera* cam = view->gameObject().GetComponent<Camera>();
+    const RenderQueue q = RenderQueue::Build(*cam);
+    size_t lastWorld = 0, firstHand = q.entries.size(), handParts = 0;
+    for (size_t i = 0; i < q.entries.size(); ++i) {
+        const bool isHand = q.entries[i].renderer->transform().IsChildOf(&hand->transform());
+        if (isHand) firstHand = std::min(firstHand, i), ++handParts;
+        else lastWorld = i;
+        EXPECT_EQ(q.entries[i].pass == RenderPass::ViewModel, q.entries[i].renderer->viewModel);
+    }
+    EXPECT_GT(handParts, 5u) << "the shown skin is drawn";
+    EXPECT_GT(lastWorld, 0u) << "the floor and the enemy are drawn";
+    EXPECT_LT(lastWorld, firstHand);
 }
 
 float Signed(float a) { return a > 180 ? a - 360 : a; }
