@@ -1,4 +1,6 @@
 #include "combat/EnemyPunchDistance.h"
+
+#include <cmath>
 #include "platform/app/Log.h"
 
 #include "combat/CombatSound.h"
@@ -21,6 +23,7 @@ void EnemyPunchDistance::Update() {
     MoveToTarget* walker = moveToTarget.Get();
     if (!walker || !walker->IsHasTarget()) return;
     Vec3 d = walker->Target.Get()->position() - transform().position();
+    if (std::abs(d.y) > reachHeight) return;
     d.y = 0;
     if (glm::length(d) > distance) return;
     if (canAttack && GameManager::BonusLevelType == BonusLevelType::None)

@@ -157,6 +157,22 @@ TEST_F(CombatTest, FourPunchesKillANewZoneRestoresTheHitsAndDeathFailsTheLevel) 
     EXPECT_EQ(result->KilledInZoneId, 1);
 }
 
+// An enemy right under (or over) the player, a storey away, cannot punch it:
+// the reach over the floor is not enough without the height.
+TEST_F(CombatTest, AnEnemyAStoreyBelowThePlayerCannotPunchIt) {
+    GameManager::OnTap();
+    Build({{1.0f, {{{0, 0, 4.0f}}}}});
+    ASSERT_TRUE(WaitForStop());
+    EXPECT_EQ(player->health, 4);
+    Transform& rig = mover->transform();
+    const Vec3 floor = rig.position();
+    rig.setPosition(floor + Vec3(0, 3.0f, 0));  // as if on a gallery over the enemy's floor
+    StepSeconds(6.0);
+    EXPECT_EQ(player->health, 4) << "no punch reaches up a storey";
+    rig.setPosition(floor);
+    EXPECT_TRUE(StepUntil([&] { return player->health < 4; }, 4.0)) << "back on its floor it is punched";
+}
+
 struct IdleCase {
     int level;
     BonusLevelType bonus;
