@@ -1,4 +1,6 @@
+#include "skills/GetSkillPanel.h"
 #include "skills/SkillPanel.h"
+#include "skills/UpgradesPanel.h"
 #include "content/LevelBuilder.h"
 
 #include <cstdio>
@@ -9,7 +11,10 @@
 #include <map>
 
 #include "combat/EnemyZone.h"
+#include "content/DebugToolsPrefab.h"
 #include "content/Prefabs.h"
+#include "diag/AutoQuality.h"
+#include "diag/DebugControls.h"
 #include "flow/LevelGenerator.h"
 #include "flow/MaterialManager.h"
 #include "platform/render/Lighting.h"
@@ -166,6 +171,9 @@ GameObject* LevelBuilder::Build(const LevelData& level) {
     BuildSegments(level.route, &route->transform(), "Segment", b);
     BuildSegments(level.elevator.route, &elevatorRoute->transform(), "Route", b);
     route->AddComponent<LevelWayPoints>();  // reads its segments when it wakes, after the build
+
+    GameObject::Create("AutoQuality")->AddComponent<AutoQuality>();
+    if (DebugControls::Enabled()) MakeDebugTools();
     return root;
 }
 
@@ -180,6 +188,9 @@ void RegisterGameScenes() {
         boot->AddComponent<Analytics>();
         boot->AddComponent<StartLevelPanel>();
         boot->AddComponent<SkillPanel>();
+        boot->AddComponent<UpgradesPanel>();
+        boot->AddComponent<GetSkillPanel>();
+        if (DebugControls::Enabled()) boot->AddComponent<DebugControls>();
         boot->AddComponent<ApplicationLoader>();
     });
     SceneManager::SetFallbackBuilder([](Scene& scene) {

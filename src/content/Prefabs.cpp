@@ -16,6 +16,7 @@
 #include "content/EnemyPrefabs.h"
 #include "content/HandPrefab.h"
 #include "skills/SuperFlick.h"
+#include "skills/SkillTutorial.h"
 #include "content/SkillPrefabs.h"
 #include "ui/HitsLeftIndicator.h"
 #include "platform/ui/Canvas.h"
@@ -250,6 +251,7 @@ Rig MakeRig(const Pose& pose) {
     cam->AddComponent<CameraShake>();
 
     MakeSuperFlickViews(superFlick, &root->transform(), &cam->transform());
+    root->AddComponent<SkillTutorial>();
     Hand* hand = MakeHand(&cam->transform());
     mover->handAnim = hand->gameObject().GetComponent<Animator>();
     hand->LegAnimator = MakeLeg(&root->transform())->GetComponent<Animator>();

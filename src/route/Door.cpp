@@ -62,8 +62,7 @@ void Door::KnockOff(const Vec3& force) {
     if (Rigidbody* body = rb.Get()) {
         body->setIsKinematic(false);
         body->AddForce(force, ForceMode::VelocityChange);
-        // Up and tumbling over its bottom edge's axis, away from the kick.
-        body->AddForce(Vec3(0, kickLift, 0), ForceMode::VelocityChange);
+        // Tumbling over, away from the kick, so it never stays standing in the doorway.
         const Vec3 along = SafeNormalize(Vec3(force.x, 0, force.z));
         if (glm::length(along) > 0.5f) body->setAngularVelocity(glm::cross(Vectors::up, along) * kickTumble);
     }

@@ -3,7 +3,7 @@
 // the player's leg kicks it off; a flying enemy ragdoll can knock it off too.
 // Once off, the leaf flies as a physics body and the door ignores the rest.
 // The leaf never stays on the route for the rig to walk through: the kick
-// lifts and tumbles it, and where it comes down it breaks into splinters.
+// tumbles it away, and where it comes down it breaks into splinters.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -25,9 +25,8 @@ public:
     static constexpr float pauseSeconds = 0.5f;
     static constexpr float rigKickFactor = 7.0f;
     static constexpr float enemyKickFactor = 10.0f;
-    // Added to the kick so the leaf flies up and over rather than toppling
-    // flat onto the route (m/s up, and radians per second of tumble).
-    static constexpr float kickLift = 2.5f;
+    // Spin given with the kick (radians per second) so the leaf tumbles
+    // away rather than standing on in the doorway.
     static constexpr float kickTumble = 5.0f;
     // Seconds of flight before the leaf breaks up, and how long it takes.
     static constexpr float breakDelay = 0.6f;

@@ -45,12 +45,29 @@ struct RenderSettings {
     static void ResetToDefaults();
 };
 
+// How much the renderer spends on looks. Normal is the project's settings
+// below; Low is chosen when the game runs slowly: no multisampling, no
+// shadows, and every optional costly pass off.
+enum class QualityLevel { Normal, Low };
+
 struct QualitySettings {
     // Blob shadows under characters.
     static inline bool shadows = true;
     // Multisample count of the world's anti-aliasing, read every frame
-    // (0 = off); Renderer::SetAntiAliasing sets it.
+    // (0 = off); Renderer::SetAntiAliasing sets it too.
     static inline int antiAliasing = 4;
+
+    // Low remembers the normal settings and turns them off; Normal brings
+    // them back. Setting the level already in force changes nothing.
+    static void SetQualityLevel(QualityLevel level);
+    static QualityLevel GetQualityLevel() { return level; }
+    // Back to Normal with the settings the program started with.
+    static void ResetForTests();
+
+private:
+    static inline QualityLevel level = QualityLevel::Normal;
+    static inline bool normalShadows = true;
+    static inline int normalAntiAliasing = 4;
 };
 
 } // namespace engine

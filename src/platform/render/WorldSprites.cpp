@@ -139,7 +139,7 @@ void DrawWorldSprites(const Camera& cam, const Mat4& viewProj) {
 }
 
 void DrawBlobShadows(const Camera& cam, const Mat4& viewProj) {
-    if (!QualitySettings::shadows) return;
+    if (!QualitySettings::shadows || !cam.renderShadows) return;
     batch.mvp = viewProj;
     for (BlobShadow* s : Registry<BlobShadow>::All()) {
         if (!s->isActiveAndEnabled() || !((cam.cullingMask >> (s->gameObject().layer() & 31)) & 1u)) continue;
