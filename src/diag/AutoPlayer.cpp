@@ -317,7 +317,8 @@ void AutoPlayer::Update() {
     const bool onAim = speedLevel || (std::abs(viewYaw - std::clamp(yaw, kMinYaw, kMaxYaw)) < aimTolerance &&
                                       std::abs(viewPitch - aimPitch) < aimTolerance);
     const bool threat = horizontal < closeThreat;
-    const bool woundUp = (Time::time() - pressTime >= windUpSeconds && onAim) || threat;
+    const double held = Time::time() - pressTime;
+    const bool woundUp = (held >= windUpSeconds && onAim) || held >= windUpSeconds + maxAimWait || threat;
     if (woundUp && horizontal <= reach && horizontal >= strikeNear) {
         FLICK_LOG("autoplay: flick at " << t->name() << " " << horizontal << " m, yaw " << yaw << " pitch " << pitch);
         Release(pointer);
