@@ -205,8 +205,10 @@ int main(int argc, char** argv) {
     DebugControls::SetEnabled(opt.debug);
     App::SetHeadless(opt.headless);
     App::SetDataDir(opt.dataDir.empty() ? App::DefaultDataDir() : std::filesystem::path(opt.dataDir));
-    App::SetResourceDir(FLICK_RESOURCE_DIR);
-    App::SetAssetDir(FLICK_ASSET_DIR);
+    if (std::string error; !App::LocateData(FLICK_RESOURCE_DIR, FLICK_ASSET_DIR, &error)) {
+        std::fprintf(stderr, "flick: %s\n", error.c_str());
+        return 1;
+    }
     Random::InitState(opt.seed);
     kit::AdMode adMode = kit::AdMode::Local;
     kit::ParseAdMode(opt.ads, adMode);
