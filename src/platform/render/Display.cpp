@@ -94,6 +94,10 @@ void Display::SetWindowSize(int w, int h) {
     }
 }
 
+bool Display::ShowErrorDialog(const std::string& title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), window) == 0;
+}
+
 bool Display::IsOpen() { return window && context; }
 bool Display::IsGLES() { return gles; }
 
