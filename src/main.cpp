@@ -154,7 +154,10 @@ int main(int argc, char** argv) {
     App::SetHeadless(opt.headless);
     App::SetDataDir(opt.dataDir.empty() ? App::DefaultDataDir() : std::filesystem::path(opt.dataDir));
     App::SetResourceDir(FLICK_RESOURCE_DIR);
-    App::SetAssetDir(FLICK_ASSET_DIR);
+    // FLICK_ASSETS points the game at another copy of its shipped assets (an
+    // installed package's folder, or a test's folder of broken level files).
+    const char* assets = std::getenv("FLICK_ASSETS");
+    App::SetAssetDir(assets && *assets ? assets : FLICK_ASSET_DIR);
     Random::InitState(seed);
     kit::AdMode adMode = kit::AdMode::Local;
     kit::ParseAdMode(opt.ads, adMode);
