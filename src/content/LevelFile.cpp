@@ -167,6 +167,13 @@ private:
     std::vector<Frame> frames;
 };
 
+// The JSON library's message without its "[json.exception.parse_error.101] " tag.
+std::string WithoutTag(std::string what) {
+    if (what.rfind("[json.", 0) == 0)
+        if (const size_t close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
+    return what;
+}
+
 Pose ReadPose(const Node& n) {
     Pose p;
     p.position = n["position"].Place();
@@ -357,13 +364,11 @@ LevelData LevelFile::Parse(const std::string& text, const std::string& fileName)
             return true;
         });
     } catch (const json::parse_error& e) {
-        throw LevelFileError(fileName + ": not valid JSON: " + e.what());
+        throw LevelFileError(fileName + ": not valid JSON: " + WithoutTag(e.what()));
     } catch (const json::exception& e) {
         // A number beyond the range of a double (1e400) stops the parser at a value whose place we know.
         const std::string where = path.Text();
-        std::string what = e.what();
-        if (const size_t close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
-        throw LevelFileError(fileName + ": " + (where.empty() ? "top level" : where) + ": " + what);
+        throw LevelFileError(fileName + ": " + (where.empty() ? "top level" : where) + ": " + WithoutTag(e.what()));
     }
     const Node root{doc, "", fileName};
     root.OnlyKeys({"name", "style", "speedLevel", "rig", "geometry", "route", "elevator", "decoys", "zones", "props", "notes"});

@@ -38,9 +38,9 @@ public:
     static double PaceFrame();
     static void ToggleFullscreen();
     static void SetTitle(const std::string& title);
-    // Shows a message in a modal error dialog over the window (or on its own
-    // when none is open) and waits until the player closes it. Returns false
-    // when no dialog could be shown (for example, no display).
+    // Hides the window and shows a message in a modal error dialog, waiting
+    // until the player closes it. Returns false when no dialog could be shown
+    // (for example, no display).
     static bool ShowErrorDialog(const std::string& title, const std::string& message);
 
     // What the context turned out to be (for logs and tests).
