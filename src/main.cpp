@@ -6,21 +6,27 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "content/LevelBuilder.h"
 #include "diag/AutoPlayer.h"
+#include "diag/Replay.h"
 #include "diag/RunReport.h"
 #include "flow/GameManager.h"
+#include "flow/PauseManager.h"
 #include "platform/app/App.h"
 #include "platform/kit/AdOverlayView.h"
 #include "platform/kit/LocalAdKit.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/UISystem.h"
 #include "platform/kit/VessikIntegration.h"
 #include "platform/app/InstanceLock.h"
@@ -55,7 +61,54 @@ struct Options {
     std::string window;
     std::string screenshot;
     bool autoplay = false;
+    std::string record;
+    std::string replay;
+    bool watch = false;
 };
+
+// The options that change what happens in play: a recording keeps those given,
+// and a replay gives them again. (Options added later that change play belong here.)
+const char* const kPlayOptions[] = {"--seed", "--ads", "--autoplay", "--levels", "--fps", "--today", "--human", "--debug"};
+
+std::vector<std::string> PlayArguments(const CLI::App& cli, const Options& opt) {
+    std::vector<std::string> out;
+    for (const char* name : kPlayOptions) {
+        const CLI::Option* o = cli.get_option_no_throw(name);
+        if (!o || o->count() == 0) continue;
+        out.push_back(name);
+        if (o->get_expected_min() != 0)  // a flag has no value to repeat
+            for (const std::string& v : o->results()) out.push_back(v);
+    }
+    // The seed always, so a later change of its default cannot change the replay.
+    if (!cli.get_option_no_throw("--seed") || cli.get_option_no_throw("--seed")->count() == 0) {
+        out.push_back("--seed");
+        out.push_back(opt.seed);
+    }
+    return out;
+}
+
+// The value of --replay on the command line, before it is parsed: the
+// recording's options have to join the command line first.
+std::string ReplayPathArgument(const std::vector<std::string>& args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--replay" && i + 1 < args.size()) return args[i + 1];
+        if (args[i].rfind("--replay=", 0) == 0) return args[i].substr(9);
+    }
+    return {};
+}
+
+// The recorded run's frames drive the game: their input through the input
+// system, their window pauses as the window raised them.
+void FeedReplayFrame(const ReplayFrame& frame) {
+    for (const ReplayEntry& entry : frame.entries) {
+        if (const auto* e = std::get_if<Input::FedEvent>(&entry)) {
+            Input::Feed(*e);
+        } else if (const auto* p = std::get_if<ReplayPause>(&entry)) {
+            App::OnApplicationPause.Invoke(p->paused);
+            World::Get().BroadcastApplicationPause(p->paused);
+        }
+    }
+}
 
 // "540x960" → 540, 960; false for anything else.
 bool ParseWindowSize(const std::string& text, int& w, int& h) {
@@ -141,8 +194,23 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", opt.autoplay, "Let the built-in player play (also in the window)");
     cli.add_option("--ads", opt.ads, "Advertisements: local (placeholders), none (never ready), instant")
         ->check(CLI::IsMember({"local", "none", "instant"}));
+    cli.add_option("--record", opt.record, "Record the run (options, starting store, frame times, input) to FILE");
+    cli.add_option("--replay", opt.replay, "Play a recording back (headless unless --watch)");
+    cli.add_flag("--watch", opt.watch, "With --replay: show the replay in a window");
+    // A replay's recorded options join the command line, as if given first.
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ReplayReader replay;
+    if (const std::string path = ReplayPathArgument(args); !path.empty()) {
+        std::string error;
+        if (!replay.Open(path, App::Version(), &error)) {
+            std::fprintf(stderr, "flick: cannot replay %s\n", error.c_str());
+            return 1;
+        }
+        args.insert(args.begin(), replay.Header().args.begin(), replay.Header().args.end());
+    }
     try {
-        cli.parse(argc, argv);
+        std::vector<std::string> reversed(args.rbegin(), args.rend());  // the order CLI11 reads
+        cli.parse(reversed);
     } catch (const CLI::ParseError& e) {
         const int code = cli.exit(e);
         return code == 0 ? 0 : 2;
@@ -150,6 +218,37 @@ int main(int argc, char** argv) {
 
     uint64_t seed = 1;
     ParseSeed(opt.seed, seed);
+    const bool replaying = !opt.replay.empty();
+    if (replaying) {
+        if (!opt.record.empty()) {
+            std::fprintf(stderr, "flick: --record and --replay do not go together\n");
+            return 2;
+        }
+        opt.headless = !opt.watch;
+        const ReplayHeader& h = replay.Header();
+        Display::SetWindowSize(h.screenWidth, h.screenHeight);
+        Screen::SetSize(h.screenWidth, h.screenHeight);
+    } else if (opt.watch) {
+        std::fprintf(stderr, "flick: --watch goes with --replay FILE\n");
+        return 2;
+    }
+    // A replay starts from its recorded store, never from a player's progress.
+    std::string replayDataDir;
+    if (replaying) {
+        if (opt.dataDir.empty()) {
+            char pattern[] = "/tmp/flick-replay-XXXXXX";
+            if (!mkdtemp(pattern)) {
+                std::fprintf(stderr, "flick: cannot make a folder for the replay\n");
+                return 1;
+            }
+            opt.dataDir = pattern;
+        } else if (std::filesystem::exists(std::filesystem::path(opt.dataDir) / SqlitePrefsStore::fileName)) {
+            std::fprintf(stderr, "flick: --replay starts from the recorded store; %s already holds saved progress\n",
+                         opt.dataDir.c_str());
+            return 1;
+        }
+    }
+
     Log::SetEnabled(opt.log);
     App::SetHeadless(opt.headless);
     App::SetDataDir(opt.dataDir.empty() ? App::DefaultDataDir() : std::filesystem::path(opt.dataDir));
@@ -208,14 +307,46 @@ int main(int argc, char** argv) {
     // store out of reach is left alone and the run keeps progress in memory
     // (both said on standard error).
     Prefs::Set(OpenPrefsStore(App::DataDir()));
+    if (replaying)
+        for (const auto& [key, value] : replay.Header().store) Prefs::Instance().Set(key, value);
+
+    // What decides the run, recorded as it happens (or fed back from a recording).
+    const bool windowedRun = replaying ? replay.Header().windowed : !opt.headless;
+    ReplayRecorder recorder;
+    double frameWall = UnixTime::TimeSeconds();
+    if (!opt.record.empty()) {
+        ReplayHeader h;
+        h.version = App::Version();
+        h.args = PlayArguments(cli, opt);
+        h.screenWidth = Screen::width();
+        h.screenHeight = Screen::height();
+        h.windowed = windowedRun;
+        h.store = Prefs::Instance().Entries();
+        std::string error;
+        if (!recorder.Start(opt.record, h, &error)) {
+            std::fprintf(stderr, "flick: %s\n", error.c_str());
+            return 1;
+        }
+        Input::SetFeedObserver([&recorder](const Input::FedEvent& e) { recorder.Add(e); });
+        Display::SetPauseObserver([&recorder](bool paused) { recorder.Add(ReplayPause{paused}); });
+        GameManager::OnLevelResultReady.Add(&recorder, [&recorder](const LevelResult&) { recorder.Flush(); });
+    }
+    // Within a recorded or replayed frame the wall clock reads the frame's
+    // second, so whatever the game times from it comes out the same.
+    if (recorder.Active() || replaying) UnixTime::SetClockForTests([&frameWall] { return frameWall; });
+    ReplayFrame replayFrame;
+    if (replaying) {
+        Display::SetWindowPausesApp(false);
+        InputSystem::SetReplaySource([&replayFrame] { FeedReplayFrame(replayFrame); });
+    }
 
     Engine::AddSystem(&InputSystem::Instance());
-    if (!opt.headless) {
-        Engine::AddSystem(&UISystem::Instance());
-        Engine::AddSystem(&Renderer::Instance());
-        // The built-in player never presses close: its placeholders close themselves.
-        kit::InstallAdOverlayView(opt.autoplay);
-    }
+    // The interface runs headless too (layout and presses, undrawn): its
+    // buttons take the built-in player's taps as they take a person's.
+    Engine::AddSystem(&UISystem::Instance());
+    if (!opt.headless) Engine::AddSystem(&Renderer::Instance());
+    // The built-in player never presses close: its placeholders close themselves.
+    if (windowedRun) kit::InstallAdOverlayView(opt.autoplay);
     content::RegisterGameScenes();
     RunReport::Begin();
     if (opt.autoplay) {
@@ -239,15 +370,26 @@ int main(int argc, char** argv) {
     bool screenshotFailed = false;
     using Clock = std::chrono::steady_clock;
     while (!App::QuitRequested() && !signalled && (opt.frames == 0 || frame < opt.frames)) {
-        const double dt = opt.headless ? clock->Tick() : Display::PaceFrame();
+        double dt = opt.headless ? clock->Tick() : Display::PaceFrame();
+        if (replaying) {
+            if (!replay.Next(replayFrame)) break;
+            dt = replayFrame.dt;
+            frameWall = replayFrame.wall;
+        } else if (recorder.Active()) {
+            UnixTime::SetClockForTests(nullptr);
+            frameWall = UnixTime::TimeSeconds();
+            UnixTime::SetClockForTests([&frameWall] { return frameWall; });
+            recorder.BeginFrame(dt, frameWall);
+        }
         const auto begin = Clock::now();
         Engine::Frame(dt);
         // Frame times are kept only for the report: a run without one grows no list.
         if (!opt.report.empty())
             RunReport::AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
         ++frame;
+        // Escape quits; a headless replay of a windowed run quits where it did.
+        if ((!opt.headless || windowedRun) && Input::GetKeyDown(KeyCode::Escape)) App::Quit();
         if (!opt.headless) {
-            if (Input::GetKeyDown(KeyCode::Escape)) App::Quit();
             if (!opt.screenshot.empty() && frame == opt.frames) {
                 std::string error;
                 if (!Renderer::Screenshot(opt.screenshot, &error)) {
@@ -260,6 +402,14 @@ int main(int argc, char** argv) {
         if (opt.levels > 0 && RunReport::LevelsFinished() >= opt.levels) break;
     }
     FLICK_LOG("quit after " << frame << " frames, game time " << Time::time() << " s");
+    if (replaying && !replay.Problem().empty())
+        std::fprintf(stderr, "flick: %s; replayed up to there\n", replay.Problem().c_str());
+    if (recorder.Active()) {
+        Input::SetFeedObserver(nullptr);
+        Display::SetPauseObserver(nullptr);
+        GameManager::OnLevelResultReady.RemoveAll(&recorder);
+        recorder.Finish();
+    }
     RaiseSaveEventAndQuit();
     // A run that cannot go on (a level file missing or broken) has already said
     // why on standard error; a window also shows it before it closes.

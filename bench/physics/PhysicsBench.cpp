@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "physics/RagdollBuilder.h"
+#include "platform/physics/RagdollBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsSystem.h"
 

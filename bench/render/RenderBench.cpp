@@ -14,7 +14,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/showcase/Showcase.h"
+#include "support/showcase/Showcase.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UISystem.h"
 
@@ -34,7 +34,7 @@ static void FrameTime(benchmark::State& state, int characters, int particles, bo
     Engine::AddSystem(&Renderer::Instance());
     Engine::ResetForTests();
     Time::setTargetFrameRate(0);
-    BuildBenchmarkScene(characters, particles, ui);
+    showcase::BuildBenchmarkScene(characters, particles, ui);
     for (int i = 0; i < 10; ++i) {  // warm up: uploads, atlas, first layout
         Engine::Frame(1.0 / 120);
         Display::Present();

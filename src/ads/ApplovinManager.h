@@ -16,6 +16,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ResetRegistry.h"
 
 class ApplovinManager : public engine::Behaviour {
 public:
@@ -69,3 +70,6 @@ private:
     static inline bool isShowAdNow = false;
     static inline bool pointerInput = true;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool applovinManagerReset = engine::ResetRegistry::Add(&ApplovinManager::ResetForTests);

@@ -21,6 +21,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ResetRegistry.h"
 
 class SoundManager {
 public:
@@ -101,3 +102,6 @@ private:
     static inline std::set<std::string> soundCooldawns;
     static inline bool applicationFocused = true;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool soundManagerReset = engine::ResetRegistry::Add(&SoundManager::ResetForTests);

@@ -2,6 +2,7 @@
 
 #include "combat/CombatSound.h"
 #include "combat/PlayerKiller.h"
+#include "diag/PlayStats.h"
 #include "flow/ApplicationLoader.h"
 #include "flow/GameManager.h"
 #include "flow/MaterialManager.h"
@@ -20,6 +21,9 @@ void EnemyHealth::EnsureSubscribed() {
     subscribed = true;
     GameManager::OnFinishLevel.AddUnique(&finishKey, [](int) { OnSomeDeath.Clear(); });
 }
+
+// Every enemy the level builds or spawns later counts once, dormant or awake.
+void EnemyHealth::Awake() { ++PlayStats::Current().enemies; }
 
 void EnemyHealth::Start() {
     EnsureSubscribed();
@@ -40,14 +44,30 @@ void EnemyHealth::OnDisable() {
 }
 
 void EnemyHealth::OnHit(ForceSource source, const Vec3&) {
+    struck = true;
+    lastSource = source;
     auto it = forceImpact.find(source);
     ShelbanHitCount -= it == forceImpact.end() ? 1.0f : it->second;
     if (ShelbanHitCount <= 0) Death();
 }
 
-void EnemyHealth::Death() {
+std::string_view EnemyHealth::KillCause() const {
+    if (!struck) return "other";
+    switch (lastSource) {
+    case ForceSource::Shelban: return "flick";
+    case ForceSource::PhysicObject: return "knockOver";
+    case ForceSource::ThrowObject: return "thrown";
+    case ForceSource::ExtraKill: return "superFlick";
+    }
+    return "other";
+}
+
+void EnemyHealth::Death() { Death(KillCause()); }
+
+void EnemyHealth::Death(std::string_view cause) {
     if (isDeath) return;
     isDeath = true;
+    PlayStats::Kill(cause);
     if (PhysicBase* p = enemyPhysic.Get()) p->OnDeath();
     MakeGrayScale();
     OnDeath.Invoke();
@@ -81,7 +101,7 @@ void EnemyHealth::MakeGrayScale() {
 
 void EnemyHealth::Update() {
     const float y = transform().position().y;
-    if (!isDeath && !ignoreHeight && y < startYPosition - deathFall) Death();
+    if (!isDeath && !ignoreHeight && y < startYPosition - deathFall) Death("fall");
     if (y < startYPosition - screamFall && needScreamFall && !fallSound.empty()) {
         needScreamFall = false;
         if (AudioSource* s = combat::PlayPitched(fallSound, 0.5f, 0.9f, 1.1f, 0.1f)) {

@@ -6,6 +6,7 @@
 // it started dies of the fall, screaming once on the way down.
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "combat/PhysicBase.h"
@@ -13,6 +14,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/core/SceneEvent.h"
+#include "platform/core/ResetRegistry.h"
 
 namespace engine {
 class MeshRenderer;
@@ -46,12 +48,18 @@ public:
 
     bool IsDeath() const { return isDeath; }
     void OnHit(ForceSource source, const engine::Vec3& position);
-    // Dies now. Does nothing when already dead.
+    // Dies now, of the last strike's cause (see KillCause). Does nothing when already dead.
     void Death();
+    // Dies now of a named cause, for the run report: "fall", "idle", "fan", ...
+    void Death(std::string_view cause);
+    // The cause the last strike would give a death: "flick", "knockOver", "thrown",
+    // "superFlick", or "other" when nothing has struck the enemy yet.
+    std::string_view KillCause() const;
     // Marks dead without any event or grey-out (the enemy is being replaced).
     void SetDeathStatus() { isDeath = true; }
     void MakeGrayScale();
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDisable() override;
@@ -63,4 +71,9 @@ private:
     static inline bool subscribed = false;
     bool isDeath = false;
     bool hitSubscribed = false;
+    bool struck = false;
+    ForceSource lastSource = ForceSource::Shelban;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool enemyHealthReset = engine::ResetRegistry::Add(&EnemyHealth::ResetForTests);

@@ -6,6 +6,7 @@
 #include "combat/CustomGravity.h"
 #include "combat/MoveToTarget.h"
 #include "combat/PlayerKiller.h"
+#include "diag/PlayStats.h"
 #include "enemies/ThrowedObject.h"
 #include "flow/DelayCallManager.h"
 #include "flow/GameManager.h"
@@ -151,7 +152,10 @@ void EnemyPhysic::OnCollisionEnter(const Collision& collision) {
     if (Rigidbody* p = parent.Get())
         p->AddForce(d * (speed * hitPower) + Vectors::up * (speed * hitPower), ForceMode::Impulse);
     OnForceImpact.Invoke(source, other->transform().position());
-    if (source == ForceSource::PhysicObject) ComboManager::OnHitByOtherEnemy();
+    if (source == ForceSource::PhysicObject) {
+        ComboManager::OnHitByOtherEnemy();
+        ++PlayStats::Current().knockOvers;
+    }
     EasyVibration::Vibrate(VibrationType::Norm30);
 }
 

@@ -136,7 +136,7 @@ void EnemyZone::KillAll() {
     for (EnemyBehaviour* e : GetEnemies()) {
         ::EnemyHealth* h = e->EnemyHealth.Get();
         if (h && !h->IsDeath()) {
-            h->Death();
+            h->Death("idle");
             killed = true;
         }
     }

@@ -13,6 +13,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/core/ResetRegistry.h"
 
 class EnemyBehaviour;
 
@@ -63,6 +64,9 @@ private:
     static inline int zoneEnded = 0;
     static inline bool subscribed = false;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool enemyZoneReset = engine::ResetRegistry::Add(&EnemyZone::ResetForTests);
 
 // The parent of all zones.
 class EnemyZones : public engine::Behaviour {

@@ -5,6 +5,7 @@
 #include "combat/EnemyZone.h"
 #include "combat/HandControllerNew.h"
 #include "combat/PlayerDamageEffect.h"
+#include "diag/PlayStats.h"
 #include "flow/GameManager.h"
 #include "flow/PauseManager.h"
 #include "platform/app/Log.h"
@@ -52,6 +53,7 @@ void PlayerDeath::OnDestroy() {
 void PlayerDeath::OnDeath(const Vec3& sourcePosition, EnemyType enemyType, int enemyIndex) {
     if (GameManager::BonusLevelType == BonusLevelType::Speed) return;
     --health;
+    ++PlayStats::Current().hitsTaken;
     FLICK_LOG("ReceiveDamage" << " from " << sourcePosition.x << "," << sourcePosition.z << " rig " << transform().position().x << "," << transform().position().z << " fwd " << transform().forward().x << "," << transform().forward().z);
     EasyVibration::Vibrate(VibrationType::Norm30);
     PlayerDamageEffect::PlayAnim();

@@ -9,6 +9,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/ResetRegistry.h"
 
 namespace engine {
 class Rigidbody;
@@ -48,3 +49,6 @@ private:
     void EndRevive();
     static inline engine::Ref<PlayerDeath> instance;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool playerDeathReset = engine::ResetRegistry::Add(&PlayerDeath::ResetForTests);

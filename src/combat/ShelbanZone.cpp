@@ -14,6 +14,7 @@
 #include "combat/PlayerKiller.h"
 #include "combat/PrimaryPointer.h"
 #include "combat/ShelbanReadyZone.h"
+#include "diag/PlayStats.h"
 #include "enemies/ThrowedObject.h"
 #include "flow/ApplicationLoader.h"
 #include "flow/GameManager.h"
@@ -196,6 +197,8 @@ void ShelbanZone::Shelban() {
         }
         ++struck;
     }
+    ++PlayStats::Current().flicks;
+    if (struck == 0) ++PlayStats::Current().misses;
     try {
         if (struck > 0) {
             combat::PlayPitched("Hit2", 0.2f, 0.9f, 1.1f);

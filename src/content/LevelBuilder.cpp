@@ -1,3 +1,4 @@
+#include "skills/SkillPanel.h"
 #include "content/LevelBuilder.h"
 
 #include <cstdio>
@@ -179,6 +180,7 @@ void RegisterGameScenes() {
         boot->AddComponent<FirebaseAnalytics>();
         boot->AddComponent<Analytics>();
         boot->AddComponent<StartLevelPanel>();
+        boot->AddComponent<SkillPanel>();
         boot->AddComponent<ApplicationLoader>();
     });
     SceneManager::SetFallbackBuilder([](Scene& scene) {

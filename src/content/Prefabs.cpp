@@ -14,6 +14,7 @@
 #include "content/EnemyPrefabs.h"
 #include "content/HandPrefab.h"
 #include "skills/SuperFlick.h"
+#include "content/SkillPrefabs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -213,6 +214,7 @@ Rig MakeRig(const Pose& pose) {
     mover->hand = cam->AddComponent<HandControllerNew>();
     cam->AddComponent<CameraShake>();
 
+    MakeSuperFlickViews(superFlick, &root->transform(), &cam->transform());
     Hand* hand = MakeHand(&cam->transform());
     mover->handAnim = hand->gameObject().GetComponent<Animator>();
     hand->LegAnimator = MakeLeg(&root->transform())->GetComponent<Animator>();

@@ -14,7 +14,11 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/time/Time.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "route/MoveController.h"
+#include "skills/SkillManager.h"
+#include "skills/SkillPanel.h"
 #include "ui/StartLevelPanel.h"
 
 using namespace engine;
@@ -93,6 +97,26 @@ EnemyHealth* AutoPlayer::PickTarget(bool speedLevel) const {
     return best;
 }
 
+// A full skill at a zone with a crowd: press the skill button, as a person
+// would, and wait while the super flick winds up.
+bool AutoPlayer::TryTheSkill(EnemyZone& zone) {
+    if (Time::frameCount() < skillBusyUntil) return true;
+    if (SkillManager::GetSkillCharge() < SkillManager::FullCharge) return false;
+    SkillPanel* panel = SkillPanel::Instance();
+    Button* button = panel ? panel->ButtonWidget() : nullptr;
+    if (!button || !panel->Visible()) return false;
+    int living = 0;
+    for (EnemyBehaviour* e : zone.GetEnemies())
+        if (::EnemyHealth* h = e->EnemyHealth.Get(); h && !h->IsDeath() && e->IsActive) ++living;
+    if (living < 3) return false;
+    const Rect r = button->gameObject().GetComponent<RectTransform>()->screenRect();
+    const Vec2 at(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    ScriptedInput::Press(at, Time::frameCount() + 1);
+    ScriptedInput::Release(at, Time::frameCount() + 3);
+    skillBusyUntil = Time::frameCount() + 240;  // the wind-up and the release, then fight on
+    return true;
+}
+
 void AutoPlayer::Update() {
     // The start screen: one tap per showing.
     if (StartLevelPanel* start = StartLevelPanel::Instance(); start && start->IsShown()) {
@@ -122,6 +146,7 @@ void AutoPlayer::Update() {
         phase = Phase::Idle;
         return;
     }
+    if (phase == Phase::Idle && !speedLevel && TryTheSkill(*zone)) return;
 
     // The nearest threat, chosen afresh every frame: a flicked enemy flies
     // off while others keep coming.

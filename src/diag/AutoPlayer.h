@@ -12,6 +12,7 @@
 #include "platform/core/Object.h"
 
 class EnemyHealth;
+class EnemyZone;
 
 class AutoPlayer : public engine::Behaviour {
 public:
@@ -34,6 +35,7 @@ public:
 private:
     enum class Phase { Idle, Holding };
     EnemyHealth* PickTarget(bool speedLevel) const;
+    bool TryTheSkill(EnemyZone& zone);
     // Pointer position that asks the view to turn to the given local yaw and pitch.
     engine::Vec2 AimPoint(float yaw, float pitch) const;
     void Press(engine::Vec2 at);
@@ -48,4 +50,5 @@ private:
     double pressTime = 0;
     uint64_t lastTapFrame = 0;
     bool tappedThisShow = false;
+    uint64_t skillBusyUntil = 0;
 };

@@ -3,6 +3,8 @@
 // low sample, a second low sample and the average. Fed by the frame hub.
 #include <vector>
 
+#include "platform/core/ResetRegistry.h"
+
 class FPSDisplay {
 public:
     struct Samples {
@@ -29,3 +31,6 @@ private:
     static inline std::vector<int> fpsS;
     static inline int lastFps = 0;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool fpsDisplayReset = engine::ResetRegistry::Add(&FPSDisplay::ResetForTests);

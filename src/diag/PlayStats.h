@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/ResetRegistry.h"
+
 struct LevelStats {
     int enemies = 0;                   // enemies spawned in the level (built or created later)
     std::map<std::string, int> kills;  // kills by cause: "flick", "fall", "knockOver", ...
@@ -46,3 +48,6 @@ private:
     static void StartLevel();
     static inline std::vector<LevelStats> levels;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool playStatsReset = engine::ResetRegistry::Add(&PlayStats::ResetForTests);

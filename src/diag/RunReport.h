@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "flow/LevelResult.h"
+#include "platform/core/ResetRegistry.h"
 
 class RunReport {
 public:
@@ -37,6 +38,9 @@ private:
     static inline double startWall = 0;
     static inline double startGame = 0;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool runReportReset = engine::ResetRegistry::Add(&RunReport::ResetForTests);
 
 // Until the built-in player exists, a --levels run plays itself with the
 // debug controls: every zone is cleared a moment after it wakes (as the

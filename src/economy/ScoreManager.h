@@ -12,6 +12,7 @@
 
 #include "economy/ScoreSave.h"
 #include "economy/StockManager.h"
+#include "platform/core/ResetRegistry.h"
 
 class ScoreManager {
 public:
@@ -49,6 +50,9 @@ private:
     static inline ScoreSave save;
     static inline int levelScore = 0;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool scoreManagerReset = engine::ResetRegistry::Add(&ScoreManager::ResetForTests);
 
 // The text of the balance display: below 1000 the number itself; from 1000 on
 // whole thousands, a point, the hundreds digit and "K" (1234 → "1.2K",

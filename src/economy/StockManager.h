@@ -4,6 +4,7 @@
 // listens. Callers that take money check ScoreManager::GetTotalCoins() first.
 #include "save/CallbackList.h"
 #include "save/SaveCodec.h"
+#include "platform/core/ResetRegistry.h"
 
 enum class StockType : int { None = 0, Money = 1 };
 FLICK_SAVE_ENUM(StockType, None, Money)
@@ -32,3 +33,6 @@ public:
     // Drops every subscriber; used by the test fixture.
     static void ResetForTests();
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool stockManagerReset = engine::ResetRegistry::Add(&StockManager::ResetForTests);

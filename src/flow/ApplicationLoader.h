@@ -4,6 +4,7 @@
 // desktop, when it quits), so every persistent service writes its record.
 #include "platform/core/Component.h"
 #include "save/SaveEvent.h"
+#include "platform/core/ResetRegistry.h"
 
 class ApplicationLoader : public engine::Behaviour {
 public:
@@ -23,3 +24,6 @@ public:
 
     static void ResetForTests();
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool applicationLoaderReset = engine::ResetRegistry::Add(&ApplicationLoader::ResetForTests);

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "platform/core/Component.h"
+#include "platform/core/ResetRegistry.h"
 
 class DelayCallManager : public engine::Behaviour {
 public:
@@ -41,3 +42,6 @@ private:
     static inline int delayMaxIndex = 1;
     static inline std::unordered_set<int> CanceledIds;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool delayCallManagerReset = engine::ResetRegistry::Add(&DelayCallManager::ResetForTests);

@@ -5,6 +5,7 @@
 // hub lives on its own object that survives scene loads.
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/ResetRegistry.h"
 
 class FrameUpdateEvent : public engine::Behaviour {
 public:
@@ -30,3 +31,6 @@ public:
 private:
     static void EnsureHub();
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool frameUpdateEventReset = engine::ResetRegistry::Add(&FrameUpdateEvent::ResetForTests);

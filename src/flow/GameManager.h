@@ -8,6 +8,7 @@
 
 #include "flow/LevelResult.h"
 #include "platform/core/Event.h"
+#include "platform/core/ResetRegistry.h"
 
 class GameManager {
 public:
@@ -43,3 +44,6 @@ private:
     static inline bool levelRunning = false;
     static inline char sceneLoadedKey = 0;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool gameManagerReset = engine::ResetRegistry::Add(&GameManager::ResetForTests);

@@ -10,6 +10,8 @@
 #include <map>
 #include <string>
 
+#include "platform/core/ResetRegistry.h"
+
 struct LevelResult;
 
 enum class LevelType { Default = 0, ChickTrick = 1, BossFight = 2, Event = 3 };
@@ -58,3 +60,6 @@ private:
     static inline bool initialized = false;
     static inline int currentLevel = 0;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool levelsManagerReset = engine::ResetRegistry::Add(&LevelsManager::ResetForTests);

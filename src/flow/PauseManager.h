@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/core/Event.h"
+#include "platform/core/ResetRegistry.h"
 
 class PauseManager {
 public:
@@ -24,6 +25,9 @@ private:
     static inline bool paused = false;
     static inline float rememberedScale = 1;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool pauseManagerReset = engine::ResetRegistry::Add(&PauseManager::ResetForTests);
 
 // Slows the game down (0.2) or stops it (0), together with the physics step,
 // so physics keeps its real-time rate in slow motion and stands still at a stop.

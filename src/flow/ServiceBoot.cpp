@@ -3,6 +3,7 @@
 #include "audio/SoundManager.h"
 #include "economy/StockManager.h"
 #include "shop/SpriteManager.h"
+#include "skills/SkillManager.h"
 
 namespace ServiceBoot {
 
@@ -13,6 +14,7 @@ void InitializeServices() {
     StockManager::Initialization();
     SoundManager::Initialization();
     SpriteManager::Initialization();
+    SkillManager::Initialization();
 }
 
 } // namespace ServiceBoot

@@ -7,6 +7,7 @@
 // (Remove, then Add). The app layer calls OnApplicationPause with its pause
 // notification; the boot behaviour can also call Raise directly.
 #include "save/CallbackList.h"
+#include "platform/core/ResetRegistry.h"
 
 namespace Save {
 
@@ -31,5 +32,8 @@ public:
 private:
     static inline CallbackList<> routines;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool saveEventReset = engine::ResetRegistry::Add(&SaveEvent::ResetForTests);
 
 } // namespace Save

@@ -24,6 +24,7 @@
 #include "save/EasyDeserializer.h"
 #include "save/EasySerializer.h"
 #include "save/ISaveLoadDataManager.h"
+#include "platform/core/ResetRegistry.h"
 
 namespace Save {
 
@@ -90,5 +91,8 @@ private:
     static inline std::map<std::string, std::string> overridedSaves;
     static inline std::function<void()> onComplete;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool saveLoadDataManagerReset = engine::ResetRegistry::Add(&SaveLoadDataManager::ResetForTests);
 
 } // namespace Save

@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+#include "platform/core/ResetRegistry.h"
+
 namespace engine {
 class Sprite;
 }
@@ -22,3 +24,6 @@ private:
     static inline bool initialized = false;
     static inline std::set<std::string> names;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool spriteManagerReset = engine::ResetRegistry::Add(&SpriteManager::ResetForTests);

@@ -9,7 +9,7 @@
 #include "platform/app/App.h"
 #include "platform/core/GameObject.h"
 #include "platform/kit/VessikIntegration.h"
-#include "prefs/TempDir.h"
+#include "support/TempDir.h"
 #include "support/EngineFixture.h"
 
 namespace adstest {

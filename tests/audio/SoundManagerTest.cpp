@@ -4,7 +4,7 @@
 // the volume keys and the music track.
 #include <gtest/gtest.h>
 
-#include "audio/SoundFixture.h"
+#include "support/SoundFixture.h"
 #include "audio/SoundManager.h"
 #include "flow/ApplicationLoader.h"
 #include "platform/app/Log.h"

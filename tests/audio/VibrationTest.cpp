@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/EasyVibration.h"
-#include "audio/SoundFixture.h"
+#include "support/SoundFixture.h"
 #include "audio/SoundManager.h"
 #include "platform/audio/Vibrator.h"
 

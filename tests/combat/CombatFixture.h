@@ -26,7 +26,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Screen.h"
 #include "platform/time/Time.h"
-#include "prefs/TempDir.h"
+#include "support/TempDir.h"
 #include "route/MoveController.h"
 #include "support/EngineFixture.h"
 
@@ -44,7 +44,7 @@ struct Foe {
 };
 
 // A zone: where the rig stops for it and its enemies.
-struct ZoneSpec {
+struct ZoneLayout {
     float stopZ;
     std::vector<Foe> foes;
 };
@@ -63,7 +63,7 @@ protected:
 
     // Builds the level: the rig at the origin facing +Z, one route segment
     // per zone ending at its stop, then the elevator far ahead.
-    void Build(const std::vector<ZoneSpec>& zones) {
+    void Build(const std::vector<ZoneLayout>& zones) {
         json level;
         level["name"] = "Level0";
         level["rig"] = {{"position", {0, 0, 0}}};

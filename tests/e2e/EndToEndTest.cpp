@@ -37,6 +37,12 @@ TEST_P(EndToEnd, BuiltInPlayerWinsEveryLevel) {
         scenes.insert(name);
         EXPECT_TRUE(l["IsComplete"].get<bool>()) << name << " (index " << l["Level"] << ") lost: killed by "
                                                  << l["KilledByEnemyType"] << " in zone " << l["KilledInZoneId"];
+        // The play record: in a won level every enemy spawned was killed, by some cause.
+        const auto& stats = l["stats"];
+        int kills = 0;
+        for (const auto& [cause, n] : stats["kills"].items()) kills += n.get<int>();
+        if (l["IsComplete"].get<bool>()) EXPECT_EQ(kills, stats["enemies"].get<int>()) << name << ": " << stats.dump();
+        EXPECT_LE(stats["misses"].get<int>(), stats["flicks"].get<int>()) << name;
     }
     // Every scene the game ships was played at least once.
     for (const std::string& s : content::LevelFile::ShippedSceneNames()) EXPECT_TRUE(scenes.count(s)) << s;

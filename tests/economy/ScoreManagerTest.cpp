@@ -9,7 +9,7 @@
 #include "platform/app/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
-#include "prefs/TempDir.h"
+#include "support/TempDir.h"
 #include "save/SaveEvent.h"
 #include "save/SaveLoadDataManager.h"
 

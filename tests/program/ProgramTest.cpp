@@ -12,29 +12,18 @@
 #include <stb_image.h>
 
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "support/Window.h"
 #include <algorithm>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string output;
-};
+using Result = testing_support::RunResult;
 
 // Runs the game with arguments; output is standard error and standard output together.
 Result RunFlick(const std::string& args, const std::string& env = "") {
-    std::string cmd = env + " " + FLICK_BINARY + std::string(" ") + args + " 2>&1";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return testing_support::RunCommand(env + " " + FLICK_BINARY + std::string(" ") + args);
 }
 
 std::string TempDir(const char* tag) {
@@ -148,11 +137,11 @@ TEST(ProgramTest, CorruptStoreIsMovedAsideAndTheGameStarts) {
 }
 
 TEST(ProgramTest, WindowShowsTheFirstLevelInAScreenshot) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!testing_support::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     std::string d = TempDir("window");
     const std::string shot = d + "/shot.png";
     Result r = RunFlick("--frames 90 --window 360x640 --screenshot " + shot + " --ads none --data-dir " + d,
-                        "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x800x24'");
+                        "SDL_AUDIODRIVER=dummy " + testing_support::InXvfb("800x800x24"));
     ASSERT_EQ(r.status, 0) << r.output;
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 3);

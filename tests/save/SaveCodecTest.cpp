@@ -10,6 +10,7 @@
 #include "save/EasyDeserializer.h"
 #include "save/EasySerializer.h"
 #include "save/TestRecords.h"
+#include "support/LogCapture.h"
 
 using namespace testrec;
 using Save::Decode;
@@ -22,14 +23,7 @@ namespace {
 
 class LogCapture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Log::SetEnabled(true);
-        engine::Log::SetCapture(true);
-    }
-    void TearDown() override {
-        engine::Log::SetCapture(false);
-        engine::Log::SetEnabled(false);
-    }
+    testing_support::LogCapture log;
 };
 
 struct Golden {
@@ -71,9 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
     Values, StoredText,
     ::testing::Values(
         Golden{"LevelCounter", Enc(5), "5"},
-        Golden{"UpgradeRecord", Enc(SpecUpgrades()),
+        Golden{"UpgradeRecord", Enc(SampleUpgrades()),
                R"({"UpgradeLevels":[{"upgradeType":"FlickPower","Level":3},{"upgradeType":"SkillCharge","Level":1}]})"},
-        Golden{"ShopRecord", Enc(SpecShop()),
+        Golden{"ShopRecord", Enc(SampleShop()),
                R"({"ShopItemsNew":{"Default":{"GetItem":true,"AdWatched":0},"Vampire":{"GetItem":false,"AdWatched":2}},"HandView":"Default","Version":2})"},
         Golden{"KeyIndex", Enc(std::vector<std::string>{"ScoreSave", "SoundSettingsSave", "ShopSave", "SkillSave"}),
                R"(["ScoreSave","SoundSettingsSave","ShopSave","SkillSave"])"},
@@ -124,7 +118,7 @@ TEST(SaveCodec, RecordsComeBackEqual) {
     e.byKind[UpgradeType::Health] = {UpgradeLevel{UpgradeType::Health, 4}};
     EXPECT_EQ(Decode<Everything>(Encode(e)), e);
 
-    EXPECT_EQ(Decode<ShopSave>(Encode(SpecShop())), SpecShop());
+    EXPECT_EQ(Decode<ShopSave>(Encode(SampleShop())), SampleShop());
     EXPECT_EQ(Decode<LevelResult>(Encode(SampleResult())), SampleResult());
     EXPECT_EQ(Decode<UpgradeType>(Encode(static_cast<UpgradeType>(7))), static_cast<UpgradeType>(7));
 }

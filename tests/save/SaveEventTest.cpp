@@ -7,6 +7,7 @@
 #include "platform/app/Log.h"
 #include "save/CallbackList.h"
 #include "save/SaveEvent.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -28,14 +29,9 @@ protected:
     void SetUp() override {
         calls.clear();
         Save::SaveEvent::ResetForTests();
-        engine::Log::SetEnabled(true);
-        engine::Log::SetCapture(true);
     }
-    void TearDown() override {
-        Save::SaveEvent::ResetForTests();
-        engine::Log::SetCapture(false);
-        engine::Log::SetEnabled(false);
-    }
+    void TearDown() override { Save::SaveEvent::ResetForTests(); }
+    testing_support::LogCapture log;
 };
 
 TEST_F(SaveEventTest, RunsRoutinesInSubscriptionOrder) {

@@ -8,6 +8,7 @@
 #include "save/PrefsSaveLoadDataManager.h"
 #include "save/SaveLoadDataManager.h"
 #include "save/TestRecords.h"
+#include "support/LogCapture.h"
 
 using Save::SaveLoadDataManager;
 using namespace testrec;
@@ -19,15 +20,12 @@ protected:
     void SetUp() override {
         engine::Prefs::ResetForTests();
         SaveLoadDataManager::ResetForTests();
-        engine::Log::SetEnabled(true);
-        engine::Log::SetCapture(true);
     }
     void TearDown() override {
-        engine::Log::SetCapture(false);
-        engine::Log::SetEnabled(false);
         SaveLoadDataManager::ResetForTests();
         engine::Prefs::ResetForTests();
     }
+    testing_support::LogCapture log;
     static engine::IPrefsStore& prefs() { return engine::Prefs::Instance(); }
     static std::string Index() { return prefs().Get("KostulSaveKeys"); }
 };
@@ -47,7 +45,7 @@ TEST_F(SaveFacade, LevelCounterIsStoredAsJsonUnderSuffixedKeyAndIndexedOnce) {
 TEST_F(SaveFacade, FirstStartIndexListsKeysInOrderOfFirstWriting) {
     SaveLoadDataManager::Save("Score", ScoreSave{});
     SaveLoadDataManager::Save("SoundSettings", SoundSettings{});
-    SaveLoadDataManager::Save("Shop", SpecShop());
+    SaveLoadDataManager::Save("Shop", SampleShop());
     SaveLoadDataManager::Save("Skill", SkillSave{});
     SaveLoadDataManager::Save("Score", ScoreSave{3});
     EXPECT_EQ(Index(), R"(["ScoreSave","SoundSettingsSave","ShopSave","SkillSave"])");
@@ -55,7 +53,7 @@ TEST_F(SaveFacade, FirstStartIndexListsKeysInOrderOfFirstWriting) {
               R"({"ShopItemsNew":{"Default":{"GetItem":true,"AdWatched":0},"Vampire":{"GetItem":false,"AdWatched":2}},"HandView":"Default","Version":2})");
     EXPECT_EQ(prefs().Get("SkillSave"), R"({"ChargeCount":0,"SkillType":"None","LevelCount":0})");
     EXPECT_EQ(prefs().Get("UpgradeSaveSave"), "");
-    SaveLoadDataManager::Save("UpgradeSave", SpecUpgrades());
+    SaveLoadDataManager::Save("UpgradeSave", SampleUpgrades());
     EXPECT_TRUE(prefs().HasKey("UpgradeSaveSave"));
 }
 

@@ -103,14 +103,14 @@ struct Everything {
                       byKind)
 };
 
-inline ShopSave SpecShop() {
+inline ShopSave SampleShop() {
     ShopSave shop;
     shop.ShopItemsNew[HandView::Default] = {true, 0};
     shop.ShopItemsNew[HandView::Vampire] = {false, 2};
     return shop;
 }
 
-inline UpgradeSave SpecUpgrades() {
+inline UpgradeSave SampleUpgrades() {
     return UpgradeSave{{{UpgradeType::FlickPower, 3}, {UpgradeType::SkillCharge, 1}}};
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ResetRegistry.h"
+
 namespace engine {
 
 class AudioClip {
@@ -65,5 +67,8 @@ public:
 private:
     static inline std::map<std::string, AudioClipPtr> cache;  // key: folder/name
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool audioClipsReset = engine::ResetRegistry::Add(&AudioClips::Clear);
 
 } // namespace engine

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/ResetRegistry.h"
+
 namespace engine {
 
 class Vibrator {
@@ -31,5 +33,8 @@ private:
     static inline int cancels = 0;
     static inline bool lastReached = false;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool vibratorReset = engine::ResetRegistry::Add(&Vibrator::ResetForTests);
 
 } // namespace engine

@@ -59,6 +59,7 @@ void Input::BeginFrameFeed() {
 
 void Input::FeedMouseButton(int b, bool down) {
     if (b < 0 || b >= 3) return;
+    Observe(FedEvent::Kind::MouseButton, b, down ? 1 : 0);
     hasMouse = true;
     if (down) {
         if (mouseHeld[b]) return;
@@ -76,6 +77,7 @@ void Input::FeedMouseButton(int b, bool down) {
 }
 
 void Input::FeedMouseMove(Vec2 p) {
+    Observe(FedEvent::Kind::MouseMove, 0, 0, p);
     hasMouse = true;
     mousePos = p;
 }
@@ -83,6 +85,7 @@ void Input::FeedMouseMove(Vec2 p) {
 void Input::FeedKey(KeyCode k, bool down) {
     const int i = Index(k);
     if (i == 0) return;
+    Observe(FedEvent::Kind::Key, i, down ? 1 : 0);
     if (down) {
         if (!keyHeld[i]) keyDown[i] = true;
         keyHeld[i] = true;
@@ -92,7 +95,10 @@ void Input::FeedKey(KeyCode k, bool down) {
     }
 }
 
-void Input::FeedText(const std::string& s) { typed += s; }
+void Input::FeedText(const std::string& s) {
+    Observe(FedEvent::Kind::Text, 0, 0, Vec2(0), s);
+    typed += s;
+}
 
 Input::Finger* Input::FindFinger(int id) {
     for (Finger& f : fingers)
@@ -101,6 +107,7 @@ Input::Finger* Input::FindFinger(int id) {
 }
 
 void Input::FeedTouch(int id, TouchEvent ev, Vec2 p) {
+    Observe(FedEvent::Kind::Touch, id, static_cast<int>(ev), p);
     Finger* f = FindFinger(id);
     switch (ev) {
     case TouchEvent::Down:
@@ -167,6 +174,21 @@ void Input::ReleaseAll() {
         if (!f.ended && !f.canceled) FeedTouch(f.id, TouchEvent::Cancel, f.position);
 }
 
+void Input::Feed(const FedEvent& e) {
+    switch (e.kind) {
+    case FedEvent::Kind::MouseButton: FeedMouseButton(e.code, e.action != 0); break;
+    case FedEvent::Kind::MouseMove: FeedMouseMove(e.position); break;
+    case FedEvent::Kind::Key:
+        if (e.code > 0 && e.code < kKeys) FeedKey(static_cast<KeyCode>(e.code), e.action != 0);
+        break;
+    case FedEvent::Kind::Text: FeedText(e.text); break;
+    case FedEvent::Kind::Touch:
+        if (e.action >= 0 && e.action <= static_cast<int>(TouchEvent::Cancel))
+            FeedTouch(e.code, static_cast<TouchEvent>(e.action), e.position);
+        break;
+    }
+}
+
 void Input::ResetForTests() {
     keyDown.fill(false);
     keyHeld.fill(false);
@@ -181,6 +203,7 @@ void Input::ResetForTests() {
     fingers.clear();
     touchesNow.clear();
     realTouchesActive = false;
+    feedObserver = nullptr;
 }
 
 } // namespace engine

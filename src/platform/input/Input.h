@@ -13,6 +13,7 @@
 // does.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,21 @@ public:
     // Releases everything held (focus lost: no key stays stuck).
     static void ReleaseAll();
 
+    // One fed event as a value: what a recording keeps and a replay feeds back.
+    struct FedEvent {
+        enum class Kind : uint8_t { MouseButton, MouseMove, Key, Text, Touch };
+        Kind kind = Kind::MouseMove;
+        int code = 0;    // mouse button, key code or finger id
+        int action = 0;  // 1 down / 0 up, or the TouchEvent
+        Vec2 position{0};
+        std::string text;
+    };
+    // Called with every event fed from now on, whatever its source; an empty
+    // function stops it. The recorder of a replay listens here.
+    static void SetFeedObserver(std::function<void(const FedEvent&)> observer) { feedObserver = std::move(observer); }
+    // Feeds one recorded event through the same path as the devices.
+    static void Feed(const FedEvent& e);
+
     static void ResetForTests();
 
 private:
@@ -113,6 +129,10 @@ private:
     static inline std::vector<Finger> fingers;
     static inline std::vector<Touch> touchesNow;
     static inline bool realTouchesActive = false;
+    static inline std::function<void(const FedEvent&)> feedObserver;
+    static void Observe(FedEvent::Kind kind, int code, int action, Vec2 position = Vec2(0), std::string text = {}) {
+        if (feedObserver) feedObserver(FedEvent{kind, code, action, position, std::move(text)});
+    }
 };
 
 } // namespace engine

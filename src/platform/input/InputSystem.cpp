@@ -51,9 +51,10 @@ Vec2 ToBottomLeft(int x, int y, Uint32 windowId) {
     return Vec2(static_cast<float>(x), static_cast<float>(WindowHeight(windowId) - y));
 }
 
-void PollSdl() {
+void PollSdl(bool feed) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (!feed) continue;  // a replay feeds the recorded input instead
         switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -117,13 +118,16 @@ void InputSystem::PollInput() {
     if (frame == polledFrame) return;
     polledFrame = frame;
     Input::BeginFrameFeed();
-    if (SDL_WasInit(SDL_INIT_VIDEO)) PollSdl();
-    ScriptedInput::Apply(frame);
+    const bool live = !replay;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) PollSdl(live);
+    ScriptedInput::Apply(frame, live);
+    if (replay) replay();
     Input::EndFrameFeed();
 }
 
 void InputSystem::Shutdown() {
     polledFrame = ~0ull;
+    replay = nullptr;
     Input::ResetForTests();
     ScriptedInput::Clear();
 }
@@ -165,12 +169,13 @@ void ScriptedInput::Text(const std::string& s, uint64_t frame) {
     Push(std::move(e));
 }
 
-void ScriptedInput::Apply(uint64_t frame) {
+void ScriptedInput::Apply(uint64_t frame, bool feed) {
     if (queue.empty()) return;
     std::vector<Event> due;
     std::vector<Event> later;
     for (Event& e : queue) (e.frame == Now || e.frame <= frame ? due : later).push_back(std::move(e));
     queue = std::move(later);
+    if (!feed) return;
     std::sort(due.begin(), due.end(), [](const Event& a, const Event& b) { return a.order < b.order; });
     for (const Event& e : due) {
         switch (e.kind) {

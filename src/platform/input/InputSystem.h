@@ -5,6 +5,7 @@
 // input in PollInput (the interface's event system calls EnsurePolled, so the
 // order of registration does not matter for it).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,14 @@ public:
     // Polls unless this frame has been polled already.
     static void EnsurePolled() { Instance().PollInput(); }
 
+    // While set, the devices' and the scripted device's events are read and
+    // dropped, and feedFrame feeds the frame's input instead (a replay). An
+    // empty function returns to the devices.
+    static void SetReplaySource(std::function<void()> feedFrame) { Instance().replay = std::move(feedFrame); }
+
 private:
     uint64_t polledFrame = ~0ull;
+    std::function<void()> replay;
 };
 
 // A scripted input device: events queued for given frame numbers (the value
@@ -47,8 +54,9 @@ public:
     static size_t Pending() { return queue.size(); }
     static void Clear() { queue.clear(); }
 
-    // Feeds the events due at this frame (called by InputSystem).
-    static void Apply(uint64_t frame);
+    // Feeds the events due at this frame (called by InputSystem); with feed
+    // false they are only taken off the queue.
+    static void Apply(uint64_t frame, bool feed = true);
 
 private:
     enum class Kind { Press, Move, Release, KeyDown, KeyUp, Text };

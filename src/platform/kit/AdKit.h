@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/core/Event.h"
+#include "platform/core/ResetRegistry.h"
 
 namespace kit {
 
@@ -53,6 +54,9 @@ public:
         Rewarded = RewardedEvents{};
     }
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool vessikCallbacksReset = engine::ResetRegistry::Add(&VessikCallbacks::ResetForTests);
 
 class IAdKit {
 public:

@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/ResetRegistry.h"
+
 namespace kit {
 
 using AnalyticsValue = std::variant<std::string, int64_t, double, bool>;
@@ -29,5 +31,8 @@ public:
 private:
     static inline std::vector<std::string> written;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool analyticsLogReset = engine::ResetRegistry::Add(&AnalyticsLog::ResetForTests);
 
 } // namespace kit

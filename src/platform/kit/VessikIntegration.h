@@ -14,6 +14,7 @@
 
 #include "platform/kit/AdKit.h"
 #include "platform/kit/LocalAdKit.h"
+#include "platform/core/ResetRegistry.h"
 
 namespace kit {
 
@@ -72,6 +73,9 @@ private:
     static inline std::unique_ptr<IAdKit> kit;
     static inline std::vector<std::string> operations;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool vessikIntegrationReset = engine::ResetRegistry::Add(&VessikIntegration::ResetForTests);
 
 // Starts the kit's SDK (once per run): records the start in the analytics log.
 class VessikLauncher {

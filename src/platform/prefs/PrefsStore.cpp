@@ -16,6 +16,10 @@ std::string MemoryPrefsStore::Get(const std::string& key) const {
     return it == values.end() ? std::string() : it->second;
 }
 
+std::vector<std::pair<std::string, std::string>> MemoryPrefsStore::Entries() const {
+    return {values.begin(), values.end()};
+}
+
 bool MemoryPrefsStore::HasKey(const std::string& key) const { return values.count(key) != 0; }
 
 void MemoryPrefsStore::DeleteKey(const std::string& key) { values.erase(key); }

@@ -9,7 +9,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/core/ResetRegistry.h"
 
 namespace engine {
 
@@ -29,6 +32,8 @@ public:
     virtual void DeleteKeys(const std::vector<std::string>& keys) = 0;
     // Removes every key of the store.
     virtual void DeleteAll() = 0;
+    // Every pair, ordered by key (a recording keeps the store a run started from).
+    virtual std::vector<std::pair<std::string, std::string>> Entries() const = 0;
 };
 
 // Keeps the pairs in a map; nothing survives the process. Used by unit tests
@@ -41,6 +46,7 @@ public:
     void DeleteKey(const std::string& key) override;
     void DeleteKeys(const std::vector<std::string>& keys) override;
     void DeleteAll() override;
+    std::vector<std::pair<std::string, std::string>> Entries() const override;
 
     // Number of stored keys (for tests).
     size_t Size() const { return values.size(); }
@@ -70,5 +76,8 @@ private:
     static inline std::unique_ptr<IPrefsStore> current;
     static inline std::string saveFailure;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool prefsReset = engine::ResetRegistry::Add(&Prefs::ResetForTests);
 
 } // namespace engine

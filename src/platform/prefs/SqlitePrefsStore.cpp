@@ -323,6 +323,24 @@ std::string SqlitePrefsStore::Get(const std::string& key) const {
     return value;
 }
 
+std::vector<std::pair<std::string, std::string>> SqlitePrefsStore::Entries() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(impl->db, "SELECT key, value FROM prefs ORDER BY key", -1, &stmt, nullptr) != SQLITE_OK) {
+        FLICK_LOG("Preference store read failed: " << impl->Error());
+        return out;
+    }
+    auto column = [stmt](int i) {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, i))) : std::string();
+    };
+    int code;
+    while ((code = sqlite3_step(stmt)) == SQLITE_ROW) out.emplace_back(column(0), column(1));
+    if (code != SQLITE_DONE) FLICK_LOG("Preference store read failed: " << impl->Error());
+    sqlite3_finalize(stmt);
+    return out;
+}
+
 bool SqlitePrefsStore::HasKey(const std::string& key) const {
     if (impl->unsaved.count(key)) return true;
     sqlite3_stmt* stmt = impl->getStmt;

@@ -54,6 +54,7 @@ public:
     void DeleteKey(const std::string& key) override;
     void DeleteKeys(const std::vector<std::string>& keys) override;
     void DeleteAll() override;
+    std::vector<std::pair<std::string, std::string>> Entries() const override;
 
     // Full path of the database file.
     const std::filesystem::path& Path() const;

@@ -25,9 +25,13 @@ bool paused = false;
 std::chrono::steady_clock::time_point lastFrame;
 bool lastFrameSet = false;
 
+std::function<void(bool)> pauseObserver;
+bool windowPausesApp = true;
+
 void SetPaused(bool on) {
-    if (paused == on) return;
+    if (paused == on || !windowPausesApp) return;
     paused = on;
+    if (pauseObserver) pauseObserver(on);
     App::OnApplicationPause.Invoke(on);
     World::Get().BroadcastApplicationPause(on);
 }
@@ -211,5 +215,8 @@ void Display::ToggleFullscreen() {
 void Display::SetTitle(const std::string& title) {
     if (window) SDL_SetWindowTitle(window, title.c_str());
 }
+
+void Display::SetPauseObserver(std::function<void(bool)> observer) { pauseObserver = std::move(observer); }
+void Display::SetWindowPausesApp(bool on) { windowPausesApp = on; }
 
 } // namespace engine

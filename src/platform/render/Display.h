@@ -15,6 +15,7 @@
 //       Display::Present();
 //   }
 //   Display::Close();
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -42,6 +43,12 @@ public:
     // until the player closes it. Returns false when no dialog could be shown
     // (for example, no display).
     static bool ShowErrorDialog(const std::string& title, const std::string& message);
+
+    // What a recording of the run needs of the window's pauses: the observer
+    // hears each pause/resume the window raises, and a replay (which raises
+    // the recorded ones itself) switches the window's own off.
+    static void SetPauseObserver(std::function<void(bool)> observer);
+    static void SetWindowPausesApp(bool on);
 
     // What the context turned out to be (for logs and tests).
     static bool IsGLES();

@@ -1,0 +1,95 @@
+// WAV decoding (good files, and every way a file can be bad) and the clip
+// cache of the resource folder.
+#include <gtest/gtest.h>
+
+#include "support/SoundFixture.h"
+#include "platform/audio/AudioClip.h"
+
+using engine::AudioClip;
+using engine::AudioClips;
+
+namespace {
+
+TEST(AudioClipDecode, RoundTripKeepsChannelsRateAndSamples) {
+    struct Case {
+        int channels;
+        int rate;
+    } cases[] = {{1, 22050}, {2, 44100}, {1, 8000}};
+    for (const auto& c : cases) {
+        std::vector<float> samples;
+        for (int i = 0; i < 1000 * c.channels; ++i) samples.push_back(std::sin(float(i) * 0.01f) * 0.8f);
+        auto clip = AudioClip::DecodeWav("x", AudioClip::EncodeWav16(samples, c.channels, c.rate));
+        ASSERT_TRUE(clip) << c.channels << "ch " << c.rate;
+        EXPECT_EQ(clip->channels(), c.channels);
+        EXPECT_EQ(clip->frequency(), c.rate);
+        EXPECT_EQ(clip->frames(), 1000u);
+        EXPECT_NEAR(clip->length(), 1000.0 / c.rate, 1e-6);
+        for (size_t i = 0; i < samples.size(); ++i) ASSERT_NEAR(clip->samples()[i], samples[i], 1.0 / 16384);
+    }
+}
+
+// A valid header with one field patched at `offset` to a 16-bit value.
+std::vector<unsigned char> Patched(size_t offset, uint16_t value) {
+    auto b = AudioClip::EncodeWav16(std::vector<float>(100, 0.1f), 1, 22050);
+    b[offset] = uint8_t(value & 0xff);
+    b[offset + 1] = uint8_t(value >> 8);
+    return b;
+}
+
+TEST(AudioClipDecode, BadFilesGiveNothingAndSayWhy) {
+    auto good = AudioClip::EncodeWav16(std::vector<float>(100, 0.1f), 1, 22050);
+    std::vector<unsigned char> noData(good.begin(), good.begin() + 36);  // header and fmt only
+    std::vector<unsigned char> dataFirst = good;
+    std::copy(good.begin() + 36, good.end(), dataFirst.begin() + 12);  // data where fmt should be
+    std::copy(good.begin() + 12, good.begin() + 36, dataFirst.end() - 24);
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        const char* reason;
+    } cases[] = {
+        {"empty", {}, "not a RIFF/WAVE"},
+        {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!'}, "not a RIFF/WAVE"},
+        {"float samples", Patched(20, 3), "only PCM"},
+        {"8-bit", Patched(34, 8), "only 16-bit"},
+        {"three channels", Patched(22, 3), "mono or stereo"},
+        {"no data chunk", noData, "no data chunk"},
+        {"data before format", dataFirst, "data chunk before format"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(AudioClip::DecodeWav("Bad", c.bytes, &error), nullptr) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(error.rfind("Bad", 0), 0u) << "names the clip: " << error;
+    }
+}
+
+TEST(AudioClipDecode, TruncatedDataKeepsTheWholeFramesThatArePresent) {
+    auto b = AudioClip::EncodeWav16(std::vector<float>(200, 0.25f), 2, 44100);  // 100 stereo frames
+    b.resize(b.size() - 7);                                                      // cut into frame 99
+    auto clip = AudioClip::DecodeWav("cut", b);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->frames(), 98u);
+}
+
+class ClipCache : public audiotest::SoundFixture {};
+
+TEST_F(ClipCache, LoadsByNameFromTheSoundsFolderOnceAndListsEveryWav) {
+    AddSound("Hit", 0.1f);
+    AddSound("Coin", 0.2f);
+    audiotest::WriteBytes(dir.path() / "resources" / "Sounds" / "Broken.wav", {'R', 'I', 'F', 'F'});
+    audiotest::WriteBytes(dir.path() / "resources" / "Sounds" / "readme.txt", {'x'});
+
+    auto hit = AudioClips::Get("Hit");
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->name(), "Hit");
+    EXPECT_NEAR(hit->length(), 0.1, 1e-3);
+    EXPECT_EQ(AudioClips::Get("Hit"), hit) << "second request comes from the cache";
+    EXPECT_EQ(AudioClips::Get("Missing"), nullptr);
+    EXPECT_EQ(AudioClips::Get("Broken"), nullptr);
+
+    std::vector<std::string> names;
+    for (const auto& c : AudioClips::LoadAll("Sounds")) names.push_back(c->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Coin", "Hit"}));
+}
+
+} // namespace

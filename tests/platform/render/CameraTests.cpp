@@ -1,0 +1,329 @@
+// Camera projections (headless, on the virtual screen), renderer bounds,
+// shared and instance materials, primitive meshes, particles, sprites.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <stb_image_write.h>
+
+#include "platform/app/App.h"
+#include "platform/core/Engine.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Sprite.h"
+#include "support/EngineFixture.h"
+
+namespace engine::test {
+
+class RenderFixture : public testing_support::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Screen::SetSize(540, 960);
+    }
+    Camera* MakeCamera(Vec3 pos, Vec3 euler = Vec3(0), float fov = 60) {
+        GameObject* go = GameObject::Create("Camera");
+        go->transform().setPosition(pos);
+        go->transform().setEulerAngles(euler);
+        Camera* c = go->AddComponent<Camera>();
+        c->fieldOfView = fov;
+        return c;
+    }
+};
+
+using Projection = RenderFixture;
+
+struct ViewportCase {
+    const char* what;
+    Vec3 world;
+    Vec3 expected;  // viewport x, y and depth; NaN = only check the sign noted below
+};
+
+TEST_F(Projection, WorldToViewportFromACameraLookingAlongZ) {
+    Camera* cam = MakeCamera(Vec3(0, 0, 0));
+    const float t = std::tan(30.0f * Deg2Rad);  // half the vertical view at depth 1
+    const float aspect = 540.0f / 960.0f;
+    const ViewportCase cases[] = {
+        {"straight ahead", {0, 0, 10}, {0.5f, 0.5f, 10}},
+        {"top edge", {0, 10 * t, 10}, {0.5f, 1.0f, 10}},
+        {"right edge", {10 * t * aspect, 0, 10}, {1.0f, 0.5f, 10}},
+        {"left half at +X/2 negative", {-5 * t * aspect, 0, 10}, {0.25f, 0.5f, 10}},
+        {"behind, up-right: mirrored to down-left", {5 * t * aspect, 5 * t, -10}, {0.25f, 0.25f, -10}},
+        {"directly behind", {0, 0, -4}, {0.5f, 0.5f, -4}},
+    };
+    for (const ViewportCase& c : cases) {
+        const Vec3 v = cam->WorldToViewportPoint(c.world);
+        EXPECT_NEAR(v.x, c.expected.x, 1e-4f) << c.what;
+        EXPECT_NEAR(v.y, c.expected.y, 1e-4f) << c.what;
+        EXPECT_NEAR(v.z, c.expected.z, 1e-4f) << c.what;
+        const Vec3 s = cam->WorldToScreenPoint(c.world);
+        EXPECT_NEAR(s.x, c.expected.x * 540, 0.05f) << c.what;
+        EXPECT_NEAR(s.y, c.expected.y * 960, 0.05f) << c.what;
+        EXPECT_NEAR(s.z, c.expected.z, 1e-4f) << c.what;
+    }
+}
+
+TEST_F(Projection, TurnedAndMovedCameraAndVirtualScreenSize) {
+    // Yaw 90: the camera looks along +X; +Z is then on its left.
+    Camera* cam = MakeCamera(Vec3(1, 2, 3), Vec3(0, 90, 0));
+    Vec3 v = cam->WorldToViewportPoint(Vec3(11, 2, 3));
+    EXPECT_NEAR(v.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(v.z, 10, 1e-4f);
+    EXPECT_LT(cam->WorldToViewportPoint(Vec3(11, 2, 5)).x, 0.5f);
+    EXPECT_GT(cam->WorldToViewportPoint(Vec3(11, 2, 1)).x, 0.5f);
+    // Pitch down 30: a point below the horizon ahead moves to the centre.
+    Camera* down = MakeCamera(Vec3(0, 10, 0), Vec3(30, 0, 0));
+    v = down->WorldToViewportPoint(Vec3(0, 0, 10 / std::tan(30 * Deg2Rad)));
+    EXPECT_NEAR(v.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(v.y, 0.5f, 1e-4f);
+    EXPECT_NEAR(v.z, 20, 1e-3f);
+    // The screen size set for headless runs scales pixel results.
+    Screen::SetSize(1080, 1920);
+    const Vec3 s = cam->WorldToScreenPoint(Vec3(11, 2, 3));
+    EXPECT_NEAR(s.x, 540, 0.05f);
+    EXPECT_NEAR(s.y, 960, 0.05f);
+}
+
+TEST_F(Projection, ScreenPointsRoundTripAndRaysGoThroughThem) {
+    Camera* cam = MakeCamera(Vec3(0.5f, 1.6f, -2), Vec3(8, 15, 0));
+    for (Vec3 p : {Vec3(0, 0, 5), Vec3(2, 1, 8), Vec3(-3, 0.2f, 12)}) {
+        const Vec3 s = cam->WorldToScreenPoint(p);
+        const Vec3 back = cam->ScreenToWorldPoint(s);
+        EXPECT_NEAR(glm::distance(back, p), 0.0f, 1e-3f);
+        const Ray r = cam->ScreenPointToRay(Vec2(s));
+        // The point lies on the ray.
+        const Vec3 toP = p - r.origin;
+        EXPECT_NEAR(glm::length(glm::cross(toP, r.direction)), 0.0f, 2e-3f);
+        EXPECT_GT(glm::dot(toP, r.direction), 0.0f);
+    }
+    const Ray centre = cam->ScreenPointToRay(Vec2(270, 480));
+    EXPECT_NEAR(glm::dot(centre.direction, cam->transform().forward()), 1.0f, 1e-5f);
+}
+
+TEST_F(Projection, ObjectsAtPlusXAreOnTheRightAndInViewOnlyWhenInFront) {
+    Camera* cam = MakeCamera(Vec3(0));
+    EXPECT_GT(cam->WorldToScreenPoint(Vec3(1, 0, 5)).x, 270);
+    EXPECT_GT(cam->WorldToScreenPoint(Vec3(0, 1, 5)).y, 480);
+    EXPECT_TRUE(cam->IsVisible(Bounds{Vec3(0, 0, 5), Vec3(0.5f)}));
+    EXPECT_FALSE(cam->IsVisible(Bounds{Vec3(0, 0, -5), Vec3(0.5f)}));
+    EXPECT_FALSE(cam->IsVisible(Bounds{Vec3(50, 0, 5), Vec3(0.5f)}));
+    EXPECT_FALSE(cam->IsVisible(Bounds{Vec3(0, 0, 500), Vec3(0.5f)}));  // beyond the far plane
+}
+
+TEST_F(Projection, MainCameraIsTheFirstEnabledScreenCamera) {
+    EXPECT_EQ(Camera::main(), nullptr);
+    Camera* preview = MakeCamera(Vec3(0));
+    preview->targetTexture = std::make_shared<RenderTexture>(64, 64);
+    EXPECT_EQ(Camera::main(), nullptr);
+    Camera* a = MakeCamera(Vec3(0));
+    Camera* b = MakeCamera(Vec3(0));
+    EXPECT_EQ(Camera::main(), a);
+    a->setEnabled(false);
+    EXPECT_EQ(Camera::main(), b);
+    b->gameObject().SetActive(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+    // A render-texture camera uses its texture's size.
+    EXPECT_EQ(preview->pixelWidth(), 64);
+    // A camera in another's overlay stack is drawn by that one only.
+    b->gameObject().SetActive(true);
+    EXPECT_FALSE(preview->isStacked());
+    b->stack.emplace_back(preview);
+    EXPECT_TRUE(preview->isStacked());
+    b->setEnabled(false);
+    EXPECT_FALSE(preview->isStacked());
+}
+
+using Renderers = RenderFixture;
+
+TEST_F(Renderers, WorldBoundsFollowTheObject) {
+    GameObject* root = GameObject::Create("Root");
+    GameObject* part = GameObject::Create("Part", &root->transform());
+    auto* r = part->AddComponent<MeshRenderer>(Mesh::Box(Vec3(1, 2, 1)), Material::Create());
+    EXPECT_NEAR(glm::distance(r->bounds().extents, Vec3(0.5f, 1, 0.5f)), 0, 1e-5f);
+    root->transform().setPosition(Vec3(3, 0, 0));
+    part->transform().setLocalPosition(Vec3(0, 1, 0));
+    EXPECT_NEAR(glm::distance(r->bounds().center, Vec3(3, 1, 0)), 0, 1e-5f);
+    // A part turned on its side (a falling ragdoll limb) is wide and flat.
+    part->transform().setRotation(AngleAxis(90, Vectors::forward));
+    EXPECT_NEAR(glm::distance(r->bounds().extents, Vec3(1, 0.5f, 0.5f)), 0, 1e-4f);
+    part->transform().setLocalScale(Vec3(2));
+    EXPECT_NEAR(glm::distance(r->bounds().extents, Vec3(2, 1, 1)), 0, 1e-4f);
+    // The body's combined bounds cover every part.
+    GameObject* other = GameObject::Create("Other", &root->transform());
+    other->transform().setLocalPosition(Vec3(0, -5, 0));
+    other->AddComponent<MeshRenderer>(Mesh::Box(), Material::Create());
+    auto* body = root->AddComponent<SkinnedMeshRenderer>();
+    body->CollectParts();
+    const Bounds b = body->bounds();
+    EXPECT_TRUE(b.Contains(r->bounds().max() - Vec3(1e-3f)));
+    EXPECT_TRUE(b.Contains(Vec3(3, -5.4f, 0)));
+    body->setEnabled(false);
+    EXPECT_FALSE(r->enabled());
+}
+
+TEST_F(Renderers, MaterialMakesAnInstanceSharedMaterialDoesNot) {
+    auto shared = Material::Create(ShaderKind::Lit, Colors::white, "Skin");
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    auto* ra = a->AddComponent<MeshRenderer>(Mesh::Primitive(Mesh::PrimitiveType::Box), shared);
+    auto* rb = b->AddComponent<MeshRenderer>(Mesh::Primitive(Mesh::PrimitiveType::Box), shared);
+    EXPECT_EQ(ra->sharedMaterial(), shared);
+    Material* own = ra->material();
+    EXPECT_NE(own, shared.get());
+    EXPECT_EQ(ra->material(), own);  // made once
+    own->SetInt("_grayScale", 1);
+    own->color = Colors::red;
+    EXPECT_EQ(shared->GetInt("_grayScale"), 0);
+    EXPECT_EQ(rb->sharedMaterial()->color, Colors::white);
+    EXPECT_EQ(own->grayScale(), 1);
+    EXPECT_EQ(own->GetInt("_missing"), 0);
+    // Changing the shared one reaches every renderer still sharing it.
+    shared->SetFloat("_Emission", 0.5f);
+    EXPECT_EQ(rb->sharedMaterial()->emission(), 0.5f);
+}
+
+TEST(Meshes, PrimitivesHaveTheirSizeAndFaceOutwards) {
+    struct Case {
+        const char* what;
+        std::shared_ptr<Mesh> mesh;
+        Vec3 size;
+    } cases[] = {
+        {"box", Mesh::Box(Vec3(1, 2, 3)), {1, 2, 3}},
+        {"sphere", Mesh::Sphere(0.5f, 8), {1, 1, 1}},
+        {"capsule", Mesh::Capsule(0.25f, 2.0f), {0.5f, 2, 0.5f}},
+        {"cylinder", Mesh::Cylinder(0.5f, 1.0f), {1, 1, 1}},
+        {"plane", Mesh::Plane(Vec2(4, 6)), {4, 0, 6}},
+        {"quad", Mesh::Quad(Vec2(2, 1)), {2, 1, 0}},
+        {"rounded box", Mesh::RoundedBox(Vec3(1, 0.5f, 2), 0.1f), {1, 0.5f, 2}},
+    };
+    for (auto& c : cases) {
+        EXPECT_NEAR(glm::distance(c.mesh->bounds().size(), c.size), 0, 1e-3f) << c.what;
+        ASSERT_FALSE(c.mesh->indices.empty()) << c.what;
+        // Every triangle is wound the same way relative to its normals (the
+        // renderer culls the other side).
+        for (size_t i = 0; i + 2 < c.mesh->indices.size(); i += 3) {
+            const auto& a = c.mesh->vertices[c.mesh->indices[i]];
+            const auto& b = c.mesh->vertices[c.mesh->indices[i + 1]];
+            const auto& d = c.mesh->vertices[c.mesh->indices[i + 2]];
+            const Vec3 fn = glm::cross(b.position - a.position, d.position - a.position);
+            if (glm::length(fn) < 1e-9f) continue;
+            ASSERT_LT(glm::dot(fn, a.normal + b.normal + d.normal), 0) << c.what << " triangle " << i / 3;
+        }
+    }
+    // Flat shading gives each triangle its face normal.
+    auto flat = Mesh::Sphere(1, 4, true);
+    for (size_t i = 0; i + 2 < flat->indices.size(); i += 3)
+        EXPECT_EQ(flat->vertices[flat->indices[i]].normal, flat->vertices[flat->indices[i + 1]].normal);
+}
+
+using Particles = RenderFixture;
+
+TEST_F(Particles, BurstsLoopsStopAndLifetime) {
+    GameObject* go = GameObject::Create("Fx");
+    ParticleSystem* ps = go->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->loop = false;
+    ps->duration = 1;
+    ps->rateOverTime = 0;
+    ps->bursts = {{0, 12}, {0.5f, 8}};
+    ps->startLifetime = Vec2(0.8f, 0.8f);
+    EXPECT_FALSE(ps->isPlaying());
+    ps->Play();
+    ps->Simulate(0.1f);
+    EXPECT_EQ(ps->particleCount(), 12);
+    ps->Simulate(0.5f);
+    EXPECT_EQ(ps->particleCount(), 20);
+    ps->Simulate(0.3f);  // the first burst has lived 0.8 s
+    EXPECT_EQ(ps->particleCount(), 8);
+    ps->Simulate(1.0f);
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_FALSE(ps->isPlaying());
+    // Looping emitter at 20 per second; Stop keeps live particles until they die.
+    ps->loop = true;
+    ps->bursts.clear();
+    ps->rateOverTime = 20;
+    ps->Play();
+    for (int i = 0; i < 10; ++i) ps->Simulate(0.05f);
+    EXPECT_NEAR(ps->particleCount(), 10, 1);
+    ps->Stop();
+    EXPECT_TRUE(ps->isPlaying());
+    EXPECT_FALSE(ps->isEmitting());
+    ps->Simulate(1.0f);
+    EXPECT_FALSE(ps->isPlaying());
+    ps->Play();
+    ps->Simulate(0.5f);
+    ps->Stop(true);
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_FALSE(ps->isPlaying());
+}
+
+TEST_F(Particles, GravityColourAndSizeOverLifeAndSimulationSpace) {
+    GameObject* go = GameObject::Create("Fx");
+    go->transform().setPosition(Vec3(5, 0, 0));
+    ParticleSystem* ps = go->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->rateOverTime = 0;
+    ps->startSpeed = Vec2(0);
+    ps->shape = ParticleSystem::Shape::Point;
+    ps->startLifetime = Vec2(2, 2);
+    ps->startSize = Vec2(1, 1);
+    ps->gravityModifier = 1;
+    ps->colorOverLifetime.keys = {{0, Color(1)}, {1, Color(1, 1, 1, 0)}};
+    ps->sizeOverLifetime.keys = {{0, 1.0f}, {1, 3.0f}};
+    ps->simulationSpace = ParticleSystem::SimulationSpace::World;
+    ps->Play();
+    ps->Emit(1);
+    for (int i = 0; i < 100; ++i) ps->Simulate(0.01f);  // 1 s of free fall
+    const auto& p = ps->Particles()[0];
+    EXPECT_NEAR(ps->WorldPosition(p).y, -0.5f * 9.81f, 0.1f);
+    EXPECT_NEAR(ps->ColorOf(p).a, 0.5f, 0.01f);
+    EXPECT_NEAR(ps->SizeOf(p), 2.0f, 0.02f);
+    // World space: moving the emitter leaves the particle; local: it follows.
+    go->transform().setPosition(Vec3(-5, 0, 0));
+    EXPECT_NEAR(ps->WorldPosition(p).x, 5, 1e-3f);
+    ps->Clear();
+    ps->simulationSpace = ParticleSystem::SimulationSpace::Local;
+    ps->Emit(1);
+    go->transform().setPosition(Vec3(7, 0, 0));
+    EXPECT_NEAR(ps->WorldPosition(ps->Particles()[0]).x, 7, 1e-3f);
+}
+
+TEST_F(Particles, UpdateRunsWithTheFrameAndPlayOnAwake) {
+    GameObject* go = GameObject::Create("Fx");
+    ParticleSystem* ps = go->AddComponent<ParticleSystem>();
+    ps->rateOverTime = 100;
+    EXPECT_FALSE(ps->isPlaying());
+    Engine::Frame(1.0 / 120.0);
+    EXPECT_TRUE(ps->isPlaying());
+    for (int i = 0; i < 12; ++i) Engine::Frame(1.0 / 120.0);
+    EXPECT_GT(ps->particleCount(), 5);
+}
+
+TEST(Sprites, LoadedByNameWithBordersAndMissingOnesAreNull) {
+    const auto dir = std::filesystem::temp_directory_path() / ("flick_sprites_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "Sprites");
+    const uint8_t px[2 * 3 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255, 0, 0, 0, 255, 9, 9, 9, 9};
+    ASSERT_TRUE(stbi_write_png((dir / "Sprites" / "Dot.png").c_str(), 2, 3, 4, px, 8));
+    std::ofstream(dir / "Sprites" / "Broken.png") << "not a png";
+    std::ofstream(dir / "SpriteSlices.txt") << "# name left top right bottom\nDot 1 2 0 1\n";
+    App::SetResourceDir(dir);
+    SpriteLibrary::Clear();
+    auto dot = SpriteLibrary::Get("Dot");
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->size(), Vec2(2, 3));
+    EXPECT_EQ(dot->texture()->pixels()[0], 255);
+    EXPECT_EQ(dot->border, Vec4(1, 1, 0, 2));  // left, bottom, right, top
+    EXPECT_EQ(SpriteLibrary::Get("Dot"), dot);  // cached
+    EXPECT_EQ(SpriteLibrary::Get("Missing"), nullptr);
+    EXPECT_EQ(SpriteLibrary::Get("Broken"), nullptr);
+    // The top-left texel of the image is at uv (0, 0).
+    EXPECT_EQ(dot->UV(Vec2(0, 1)), Vec2(0, 0));
+    SpriteLibrary::Clear();
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace engine::test

@@ -1,0 +1,89 @@
+// The showcase in a real window under Xvfb (Mesa's software GL): the saved
+// frame must have the window's size, rich content, the sky in the corner and
+// the stickman drawn where the camera projects him. Skipped where xvfb-run
+// is not installed.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include <stb_image.h>
+
+#include "support/TempDir.h"
+#include "support/Window.h"
+
+namespace {
+
+using testing_support::HaveXvfb;
+using testing_support::RunResult;
+
+RunResult RunShowcase(const std::string& args) {
+    return testing_support::RunCommand(testing_support::InXvfb() + FLICK_SHOWCASE_BINARY + " " + args);
+}
+
+struct WindowCase {
+    int w, h;
+};
+
+class ShowcaseWindow : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(ShowcaseWindow, ScreenshotShowsTheScene) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const WindowCase c = GetParam();
+    const testutil::TempDir dir;  // tests run in parallel, in other checkouts too
+    const auto png = dir.path() / "shot.png";
+    const RunResult run = RunShowcase("--frames 120 --window " + std::to_string(c.w) + "x" + std::to_string(c.h) +
+                                " --screenshot " + png.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(px, nullptr) << "no PNG written: " << run.output;
+    EXPECT_EQ(w, c.w);
+    EXPECT_EQ(h, c.h);
+    auto at = [&](int x, int y) {  // y from the top
+        const unsigned char* p = px + (size_t(y) * w + x) * 3;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    // Many distinct colours: shading, text, sky gradient.
+    std::set<int> colours;
+    for (int y = 0; y < h; y += 2)
+        for (int x = 0; x < w; x += 2) {
+            auto p = at(x, y);
+            colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+        }
+    EXPECT_GT(colours.size(), 800u);
+    // The sky in the top-left corner: light blue.
+    const auto sky = at(3, 3);
+    EXPECT_GT(sky[2], 200) << sky[0] << "," << sky[1] << "," << sky[2];
+    EXPECT_GT(sky[2], sky[0] + 40);
+    // The stickman (black capsules) where the program says the camera sees his chest.
+    int sx = -1, sy = -1;
+    const auto pos = run.output.find("stickman ");
+    ASSERT_NE(pos, std::string::npos) << run.output;
+    ASSERT_EQ(std::sscanf(run.output.c_str() + pos, "stickman %d %d", &sx, &sy), 2);
+    ASSERT_TRUE(sx > 0 && sx < w && sy > 0 && sy < h) << sx << "," << sy;
+    int dark = 0, total = 0;
+    for (int dy = -4; dy <= 4; ++dy)
+        for (int dx = -4; dx <= 4; ++dx) {
+            auto p = at(sx + dx, h - 1 - (sy + dy));
+            dark += (p[0] < 70 && p[1] < 70 && p[2] < 80);
+            ++total;
+        }
+    EXPECT_GT(dark, total * 2 / 3) << "stickman not drawn at " << sx << "," << sy;
+    stbi_image_free(px);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ShowcaseWindow, ::testing::Values(WindowCase{540, 960}, WindowCase{720, 1280}));
+
+TEST(ShowcaseProgram, ReportsAMissingDisplayInsteadOfCrashing) {
+    const RunResult run = testing_support::RunCommand(
+        std::string("env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 ") +
+        FLICK_SHOWCASE_BINARY + " --frames 1");
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.output.find("no display available"), std::string::npos) << run.output;
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+# Every game header that declares a static ResetForTests() also registers it
+# with engine::ResetRegistry, so the test fixtures' reset of all services
+# cannot miss a new one. Run as: cmake -DSRC=<src dir> -P CheckResetRegistrations.cmake
+cmake_minimum_required(VERSION 3.25)
+if(NOT SRC)
+  message(FATAL_ERROR "SRC (the src/ folder) is not set")
+endif()
+file(GLOB_RECURSE headers RELATIVE ${SRC} ${SRC}/*.h)
+set(found 0)
+set(missing "")
+foreach(h ${headers})
+  if(h MATCHES "^platform/")
+    continue()  # the engine's own state is reset by Engine::ResetForTests
+  endif()
+  file(READ ${SRC}/${h} text)
+  if(text MATCHES "static void ResetForTests\\(")
+    math(EXPR found "${found} + 1")
+    if(NOT text MATCHES "ResetRegistry::Add\\(")
+      string(APPEND missing "  src/${h}\n")
+    endif()
+  endif()
+endforeach()
+if(found EQUAL 0)
+  message(FATAL_ERROR "no service with a test reset found under ${SRC}")
+endif()
+if(missing)
+  message(FATAL_ERROR "these services do not register their ResetForTests with engine::ResetRegistry "
+                      "(add: inline const bool xReset = engine::ResetRegistry::Add(&X::ResetForTests);):\n${missing}")
+endif()
+message(STATUS "${found} services register their test reset")

@@ -1,0 +1,41 @@
+#pragma once
+// Starting a program in a real window for the windowed tests: under Xvfb
+// (Mesa's software GL), with its output captured. Tests skip themselves where
+// xvfb-run is not installed.
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace testing_support {
+
+inline bool HaveXvfb() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
+
+// The command prefix that runs a program on a virtual screen of this size.
+// The GL driver and D-Bus keep a few allocations until exit; under the
+// sanitizer build that would count as the program failing.
+inline std::string InXvfb(const std::string& screen = "1280x1024x24") {
+    return "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 " + screen + "\" ";
+}
+
+struct RunResult {
+    int status = -1;  // the exit status; -1 when it did not exit normally
+    std::string output;  // standard output and standard error together
+};
+
+// Runs a shell command line, standard error joined to standard output.
+inline RunResult RunCommand(const std::string& command) {
+    RunResult r;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+} // namespace testing_support
