@@ -9,7 +9,7 @@
 #   scripts/soak.sh            # 500 levels
 #   scripts/soak.sh 100        # a shorter run
 # FLICK_SOAK_BIN soaks another build of the game (e.g. build/release/src/flick).
-# Output in build/soak/: report.json (the run's report), memory.csv (seconds,
+# Output in build/soak/ (or SOAK_OUT): report.json (the run's report), memory.csv (seconds,
 # resident KB, levels finished), stderr.txt, and the verdict on standard output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +19,7 @@ if [ -z "${FLICK_SOAK_BIN:-}" ]; then
   cmake --preset asan >/dev/null
   cmake --build --preset asan -j"$(nproc)" --target flick
 fi
-out=build/soak
+out=${SOAK_OUT:-build/soak}
 rm -rf "$out" && mkdir -p "$out/data"
 # A small quarantine keeps use-after-free detection without posing as growth.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32:detect_leaks=1}"
@@ -49,16 +49,18 @@ with open(f"{out}/stderr.txt", "w") as err:
     game = subprocess.Popen([bin, "--headless", "--autoplay", "--levels", str(levels), "--data-dir", f"{out}/data",
                              "--report", f"{out}/report.json"], stdout=subprocess.DEVNULL, stderr=err)
     start, samples = time.time(), []
-    while game.poll() is None:
-        kb = rss_kb(game.pid)
-        if kb:
-            samples.append((round(time.time() - start), kb, levels_finished()))
-        time.sleep(2)
+    # Written as it goes, so a run stopped early (SIGTERM saves and writes the report) keeps its figures.
+    with open(f"{out}/memory.csv", "w", newline="") as f:
+        w = csv.writer(f)
+        w.writerow(["seconds", "rss_kb", "levels_finished"])
+        while game.poll() is None:
+            kb = rss_kb(game.pid)
+            if kb:
+                samples.append((round(time.time() - start), kb, levels_finished()))
+                w.writerow(samples[-1])
+                f.flush()
+            time.sleep(2)
 status = game.returncode
-with open(f"{out}/memory.csv", "w", newline="") as f:
-    w = csv.writer(f)
-    w.writerow(["seconds", "rss_kb", "levels_finished"])
-    w.writerows(samples)
 
 ok = True
 stderr = open(f"{out}/stderr.txt", errors="replace").read()
