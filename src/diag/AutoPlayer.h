@@ -35,6 +35,8 @@ public:
 private:
     enum class Phase { Idle, Holding };
     EnemyHealth* PickTarget(bool speedLevel) const;
+    // Whether the enemy stands inside the hand's flick zone now.
+    bool InFlickZone(const EnemyHealth& enemy) const;
     bool TryTheSkill(EnemyZone& zone);
     // Pointer position that asks the view to turn to the given local yaw and pitch.
     engine::Vec2 AimPoint(float yaw, float pitch) const;
