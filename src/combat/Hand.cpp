@@ -3,6 +3,7 @@
 #include "combat/EnemyBehaviour.h"
 #include "combat/EnemyPhysic.h"
 #include "combat/EnemyZone.h"
+#include "diag/DebugControls.h"
 #include "enemies/Transformation.h"
 #include "flow/ApplicationLoader.h"
 #include "flow/GameManager.h"
@@ -144,5 +145,5 @@ void Hand::CheckSuperSkin(int) {
 }
 
 void Hand::Update() {
-    if (Input::GetKeyDown(KeyCode::N)) PlayComeonAnimation();
+    if (DebugControls::KeyDown(KeyCode::N)) PlayComeonAnimation();
 }

@@ -10,6 +10,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "ui/MainCanvas.h"
 
 using namespace engine;
 
@@ -102,6 +103,7 @@ void StartLevelPanel::BuildPrompt() {
     GameObject::DontDestroyOnLoad(root);
     root->AddComponent<RectTransform>();
     root->AddComponent<Canvas>()->sortingOrder = sortingOrder;
+    root->AddComponent<MainCanvas>();
     CanvasGroup* group = root->AddComponent<CanvasGroup>();
     group->setAlpha(0);
     group->setBlocksRaycasts(false);  // the tap is read from the pointer itself
