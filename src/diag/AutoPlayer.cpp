@@ -10,11 +10,9 @@
 #include "combat/MoveToTarget.h"
 #include "combat/PhysicBase.h"
 #include "combat/PlayerDeath.h"
-#include "combat/ShelbanZone.h"
 #include "flow/GameManager.h"
 #include "platform/app/Log.h"
 #include "platform/core/World.h"
-#include "platform/physics/Collider.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -109,19 +107,6 @@ EnemyHealth* AutoPlayer::PickTarget(bool onlyComing, const EnemyZone* holdZone) 
         for (EnemyBehaviour* e : enemies) consider(e, lastOne);
     }
     return best;
-}
-
-bool AutoPlayer::InFlickZone(const EnemyHealth& enemy) const {
-    const ShelbanZone* zone = FindObjectOfType<ShelbanZone>();
-    const BoxCollider* box = zone ? zone->gameObject().GetComponent<BoxCollider>() : nullptr;
-    if (!box) return false;
-    const Vec3 half = box->size() * 0.5f;
-    // The body from the knees to the chest: any of it inside the box is struck.
-    for (float up : {0.5f, 0.9f, 1.3f}) {
-        const Vec3 p = zone->transform().InverseTransformPoint(enemy.transform().position() + Vec3(0, up, 0)) - box->center();
-        if (std::abs(p.x) <= half.x && std::abs(p.y) <= half.y && std::abs(p.z) <= half.z) return true;
-    }
-    return false;
 }
 
 int AutoPlayer::AliveCount(const std::vector<EnemyBehaviour*>& enemies) {
@@ -318,20 +303,6 @@ void AutoPlayer::Update() {
     MoveTo(AimPoint(yaw, kMaxPitch));
     // Wait for the wind-up, unless the enemy is about to punch.
     const bool woundUp = Time::time() - pressTime >= windUpSeconds || horizontal < closeThreat;
-    // Beyond the aim limits (an enemy knocked aside that comes back from the
-    // side) the distance says nothing: the view stays turned to that side and
-    // the hand lets go only once the enemy stands inside the flick zone, which
-    // sweeps round with the view. A swing released earlier strikes nothing,
-    // and pressing again at once would never let the view turn far enough.
-    if (std::abs(yaw) > kMaxYaw && !speedLevel) {
-        if (!woundUp || !InFlickZone(*t)) return;
-        FLICK_LOG("autoplay: flick beside at " << t->name() << " " << horizontal << " m, yaw " << yaw);
-        Release(pointer);
-        ++flicks;
-        phase = Phase::Idle;
-        target.Reset();
-        return;
-    }
     if (woundUp && horizontal <= reach && horizontal >= strikeNear) {
         FLICK_LOG("autoplay: flick at " << t->name() << " " << horizontal << " m, yaw " << yaw << " pitch " << pitch);
         Release(pointer);

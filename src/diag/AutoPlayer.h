@@ -53,8 +53,6 @@ private:
     // little past its next stop (where it would meet the rig on the way).
     bool EarlyFoeOnTheWay(const EnemyZone* current) const;
     static std::optional<engine::Vec3> NextStop(const MoveController& rig);
-    // Whether the enemy stands inside the hand's flick zone now.
-    bool InFlickZone(const EnemyHealth& enemy) const;
     bool TryTheSkill(EnemyZone& zone);
     bool TryAnUpgrade();
     // Pointer position that asks the view to turn to the given local yaw and pitch.
