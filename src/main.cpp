@@ -256,11 +256,13 @@ int main(int argc, char** argv) {
     DebugControls::SetEnabled(opt.debug);
     App::SetHeadless(opt.headless);
     App::SetDataDir(opt.dataDir.empty() ? App::DefaultDataDir() : std::filesystem::path(opt.dataDir));
-    App::SetResourceDir(FLICK_RESOURCE_DIR);
-    // FLICK_ASSETS points the game at another copy of its shipped assets (an
-    // installed package's folder, or a test's folder of broken level files).
-    const char* assets = std::getenv("FLICK_ASSETS");
-    App::SetAssetDir(assets && *assets ? assets : FLICK_ASSET_DIR);
+    if (std::string error; !App::LocateData(FLICK_RESOURCE_DIR, FLICK_ASSET_DIR, &error)) {
+        std::fprintf(stderr, "flick: %s\n", error.c_str());
+        return 1;
+    }
+    // FLICK_ASSETS points the game at another copy of its level files (a
+    // test's folder of broken levels, a designer's work in progress).
+    if (const char* assets = std::getenv("FLICK_ASSETS"); assets && *assets) App::SetAssetDir(assets);
     Random::InitState(seed);
     kit::AdMode adMode = kit::AdMode::Local;
     kit::ParseAdMode(opt.ads, adMode);
@@ -373,6 +375,7 @@ int main(int argc, char** argv) {
 
     long frame = 0;
     bool screenshotFailed = false;
+    long framesAfterLast = 0;
     using Clock = std::chrono::steady_clock;
     while (!App::QuitRequested() && !signalled && (opt.frames == 0 || frame < opt.frames)) {
         double dt = opt.headless ? clock->Tick() : Display::PaceFrame();
@@ -404,7 +407,11 @@ int main(int argc, char** argv) {
             }
             Display::Present();
         }
-        if (opt.levels > 0 && RunReport::LevelsFinished() >= opt.levels) break;
+        // Quit once the last level's end screen has been left (its money is
+        // then credited), or a while after its result if the screen stays up.
+        if (opt.levels > 0 && RunReport::LevelsFinished() >= opt.levels) {
+            if (RunReport::LevelsSettled() >= opt.levels || ++framesAfterLast > 60 * opt.fps) break;
+        }
     }
     FLICK_LOG("quit after " << frame << " frames, game time " << Time::time() << " s");
     if (replaying && !replay.Problem().empty())
