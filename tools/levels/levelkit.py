@@ -133,10 +133,12 @@ class Level:
 
     # -- spaces --
     def space(self, r0, r1, f0, f1, walls="LR", gaps=None, h=4.0, dy=0.0, parapet=False,
-              color="floor", wall_color="wall", group=None, thick=0.2, base=None):
+              color="floor", wall_color="wall", group=None, thick=0.2, base=None, sills=None):
         """A floor from (r0, f0) to (r1, f1) at the cursor's height + dy, with walls on
         the sides named in `walls` (L, R, F = far end, B = near end). `gaps` maps a side
-        to openings: (centre, width) along that side (f for L/R, r for F/B)."""
+        to openings: (centre, width) along that side (f for L/R, r for F/B). Each opening
+        gets a threshold under it, except on sides left out of `sills` (a side where a
+        ramp or stairs already cross the wall)."""
         y = self.p[1] + dy
         self.piece("floor", r0, r1, f0, f1, y - thick, y, color, group)
         if base is not None and base < y - thick:
@@ -156,14 +158,16 @@ class Level:
                 for a, b in _split(r0, r1, cuts):
                     self.piece("wall", a, b, f - 0.1, f + 0.1, y, y + wh, wc, group)
             # A threshold under each opening: the floor goes on through the
-            # wall's thickness, so walkers cross to the floor beyond.
-            for c, w in cuts:
+            # wall's thickness, so walkers cross to the floor beyond. It stays
+            # inside the wall's footprint and sits 2 cm low, so no ramp or floor
+            # that meets the wall shares a face with it.
+            for c, w in (cuts if sills is None or side in sills else []):
                 if side in "LR":
                     r = r0 - 0.1 if side == "L" else r1 + 0.1
-                    self.piece("floor", r - 0.1, r + 0.1, c - w / 2, c + w / 2, y - thick, y, color, group)
+                    self.piece("floor", r - 0.05, r + 0.05, c - w / 2, c + w / 2, y - thick - 0.02, y - 0.02, color, group)
                 else:
                     f = f0 - 0.1 if side == "B" else f1 + 0.1
-                    self.piece("floor", c - w / 2, c + w / 2, f - 0.1, f + 0.1, y - thick, y, color, group)
+                    self.piece("floor", c - w / 2, c + w / 2, f - 0.05, f + 0.05, y - thick - 0.02, y - 0.02, color, group)
 
     def block(self, r0, r1, f0, f1, y0, y1, color="wall", kind="box", group=None):
         """Scenery: a crate, a counter, a building seen from the roof."""
