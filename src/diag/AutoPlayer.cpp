@@ -231,7 +231,8 @@ bool AutoPlayer::TapThroughScreens() {
             lastTapFrame = Time::frameCount();
             return true;
         }
-        if (ui::Tappable(start->TapArea())) Tap(Vec2(Screen::width() * 0.5f, Screen::height() * 0.45f));
+        // Low on the screen, at TAP TO PLAY: the upgrade cards sit across the middle.
+        if (ui::Tappable(start->TapArea())) Tap(Vec2(Screen::width() * 0.5f, Screen::height() * 0.22f));
         return true;
     }
     boughtThisShow = false;

@@ -69,7 +69,8 @@ void PrintRect(const char* name, Component* w) {
     std::printf("%s %d %d %d %d\n", name, int(r.x), int(r.y), int(r.width), int(r.height));
 }
 void TapCentre() {
-    const Vec2 at(Screen::width() * 0.5f, Screen::height() * 0.45f);
+    // Low on the screen, at TAP TO PLAY: the upgrade cards sit across the middle.
+    const Vec2 at(Screen::width() * 0.5f, Screen::height() * 0.22f);
     ScriptedInput::Press(at, Time::frameCount() + 1);
     ScriptedInput::Release(at, Time::frameCount() + 3);
 }
