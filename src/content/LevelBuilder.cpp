@@ -13,6 +13,7 @@
 #include "combat/EnemyZone.h"
 #include "content/DebugToolsPrefab.h"
 #include "content/Prefabs.h"
+#include "content/PropPrefabs.h"
 #include "diag/AutoQuality.h"
 #include "diag/DebugControls.h"
 #include "flow/LevelGenerator.h"
@@ -156,8 +157,7 @@ GameObject* LevelBuilder::Build(const LevelData& level) {
     }
 
     GameObject* props = Node("Props", nullptr);
-    for (const PropData& p : level.props)
-        if (p.kind == PropKind::Door) MakeDoor(p, &props->transform());
+    for (const PropData& p : level.props) MakeProp(p, &props->transform());
 
     b.elevator = MakeElevator(level.elevator.pose, false, nullptr)->GetComponent<Elevator>();
     for (const Pose& d : level.decoyElevators) b.decoys.push_back(MakeElevator(d, true, nullptr)->GetComponent<Elevator>());
