@@ -49,7 +49,12 @@ void FireExtinguisherZone::GatherGlasses() {
 
 void FireExtinguisherZone::OnTriggerEnter(Collider& other) {
     Rigidbody* rb = BodyOf(other);
-    if (!rb) return;
+    // Loose objects only: the blast strikes enemies through their own physics, and
+    // pulling a limb out of its ragdoll would tear the figure from its behaviours;
+    // kinematic bodies (the rig, props on rails) are not thrown.
+    if (!rb || rb->isKinematic() || props::OnEnemyLayer(rb->gameObject()) ||
+        rb->gameObject().GetComponentInParent<PhysicBase>())
+        return;
     for (auto& r : rbs)
         if (r.Get() == rb) return;
     rbs.emplace_back(rb);

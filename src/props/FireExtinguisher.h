@@ -6,6 +6,9 @@
 // shatter, the camera shakes and, outside bonus levels, the game slows down
 // for half a real second. The prop goes 1.5 s after its blast.
 //
+// The blast volume collects loose bodies only (not enemies' limbs, which the
+// blast strikes through their physics, nor kinematic bodies such as the rig).
+//
 // It blasts once: several limbs of one ragdoll, or two ragdolls, entering in
 // the same physics step give a single blast.
 #include <vector>
