@@ -16,11 +16,18 @@
 
 using namespace engine;
 
+namespace {
+// The sparks with the effects under them (the blue crackle).
+void PlaySparks(ParticleSystem* p, bool on) {
+    if (!p) return;
+    for (ParticleSystem* ps : p->gameObject().GetComponentsInChildren<ParticleSystem>()) on ? ps->Play() : ps->Stop();
+}
+} // namespace
+
 void ElectricBox::Start() {
     Ref<ElectricBox> self(this);
     DebugControls::ElectricSparksKey.AddUnique(this, [self] {
-        if (ElectricBox* b = self.Get())
-            if (ParticleSystem* p = b->particle.Get()) p->Play();
+        if (ElectricBox* b = self.Get()) PlaySparks(b->particle.Get(), true);
     });
 }
 
@@ -30,17 +37,15 @@ void ElectricBox::OnTriggerEnter(Collider& other) {
     const props::PropTarget t = props::Resolve(other);
     if (!t.enemy || !t.enemy->IsRagDoll) return;
     ElectricShock* shock = t.enemy->GetComponent<ElectricShock>();
-    // An enemy that cannot be electrocuted, or one already hanging in the box.
-    if (!shock || shock->IsShocked() || t.enemy->IsDeath()) return;
+    // An enemy that cannot be electrocuted, or one already hanging in the box. A body
+    // the flick has killed on its way still hangs and twitches.
+    if (!shock || shock->IsShocked()) return;
     shock->StartElectricShock();
     delayOf.Cancel();  // empty on the first shock: cancelling it does nothing
     SoundManager::PlaySound("ElectricShock2", false, false, 1, false, soundVolume, 0, 0);
     Ref<ParticleSystem> sparks = particle;
-    if (ParticleSystem* p = sparks.Get()) p->Play();
-    delayOf = DelayCallManager::DelayCall(
-        [sparks] {
-            if (ParticleSystem* p = sparks.Get()) p->Stop();
-        },
+    PlaySparks(sparks.Get(), true);
+    delayOf = DelayCallManager::DelayCall([sparks] { PlaySparks(sparks.Get(), false); },
         ShockTime, true);
 }
 

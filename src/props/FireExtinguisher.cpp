@@ -55,13 +55,22 @@ void FireExtinguisherZone::OnTriggerEnter(Collider& other) {
     if (!rb || rb->isKinematic() || props::OnEnemyLayer(rb->gameObject()) ||
         rb->gameObject().GetComponentInParent<PhysicBase>())
         return;
+    inside.push_back({&other, Ref<Rigidbody>(rb)});
     for (auto& r : rbs)
         if (r.Get() == rb) return;
     rbs.emplace_back(rb);
 }
 
 void FireExtinguisherZone::OnTriggerExit(Collider& other) {
-    Rigidbody* rb = BodyOf(other);
+    // Only the collider's address is used: a collider leaves as it is destroyed too.
+    const Collider* gone = &other;
+    Rigidbody* rb = nullptr;
+    for (auto it = inside.begin(); it != inside.end();)
+        if (it->collider == gone) rb = it->body.Get(), it = inside.erase(it);
+        else ++it;
+    if (!rb) return;
+    for (const auto& e : inside)
+        if (e.body.Get() == rb) return;  // another of its colliders is still inside
     rbs.erase(std::remove_if(rbs.begin(), rbs.end(), [rb](const Ref<Rigidbody>& r) { return !r.Get() || r.Get() == rb; }),
               rbs.end());
 }

@@ -41,6 +41,13 @@ public:
     void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
+
+private:
+    struct Inside {
+        const engine::Collider* collider;
+        engine::Ref<engine::Rigidbody> body;
+    };
+    std::vector<Inside> inside;  // which collider brought which body in
 };
 
 class FireExtinguisher : public engine::Behaviour {

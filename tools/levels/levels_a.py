@@ -131,7 +131,7 @@ def Level4():
     L.building(-6, 6, 0, 22, L.p[1], ground=0, gaps={"B": [(0, 3)], "F": [(1.5, 2)]})
     L.go(3)
     L.stop([S(-2.2, 6.5), S(0.3, 7.5), S(2.6, 6)])
-    L.prop("ElectricBox", -3.2, 9, turn=180)
+    L.prop("ElectricBox", -3.2, 9)
     L.go(8, r=1.5)
     L.stop([S(-0.6, 6), S(1.2, 7.2, d=0.6), S(-1.8, 8, d=1.2)])
     top = L.p[1]
