@@ -3,6 +3,7 @@
 #include "content/Prefabs.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/nav/NavMeshObstacle.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/Physics.h"
@@ -190,9 +191,14 @@ GameObject* MakeGlass(const PropData& prop, Transform* parent, bool wall) {
     trigger->setCenter(Vec3(0, s.y * 0.5f, 0));
     trigger->setSize(Vec3(s.x, s.y, std::max(s.z, 0.6f)));
     Breakable* b = wall ? static_cast<Breakable*>(root->AddComponent<WallBreak>()) : root->AddComponent<GlassBreak>();
+    // Walking enemies path round the intact piece; breaking it opens the way.
+    auto* obstacle = root->AddComponent<NavMeshObstacle>();
+    obstacle->center = Vec3(0, s.y * 0.5f, 0);
+    obstacle->size = Vec3(s.x, s.y, std::max(s.z, 0.3f));
     b->glass1 = intact;
     b->glass2 = broken;
     b->collider = trigger;
+    b->obstacle = obstacle;
     return root;
 }
 

@@ -2,6 +2,7 @@
 // decision table, the extinguisher's blast, the electric box's shocks and
 // sparks, pick-ups and the energy detector.
 #include "combat/CombatFixture.h"
+#include "diag/DebugControls.h"
 #include "diag/PlayStats.h"
 #include "flow/GameManager.h"
 #include "flow/PauseManager.h"
@@ -9,6 +10,7 @@
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
+#include "platform/nav/NavMeshObstacle.h"
 #include "platform/render/ParticleSystem.h"
 #include "props/ElectricBox.h"
 #include "props/Fan.h"
@@ -163,6 +165,7 @@ TEST_P(GlassTableTest, WhatBreaksAPaneAndWhoDies) {
     EXPECT_EQ(Health(foe)->IsDeath(), c.kills) << c.what;
     EXPECT_EQ(Kills("glass"), c.kills ? 1 : 0);
     EXPECT_EQ(Counted("panesBroken"), c.breaks ? 1 : 0);
+    EXPECT_EQ(pane->obstacle->enabled(), !c.breaks) << "a broken pane lets walkers through";
     if (c.breaks) {
         EXPECT_FALSE(pane->glass1->activeSelf());
         EXPECT_TRUE(pane->glass2->activeSelf());
@@ -190,6 +193,41 @@ TEST_F(PropsTest, AFlickedEnemyFlyingThroughAPaneShattersItAndDiesOfTheGlass) {
     ASSERT_TRUE(StepUntil([&] { return pane->isBroken(); }, 1.5));
     EXPECT_TRUE(Health(foe)->IsDeath());
     EXPECT_EQ(Kills("glass"), 1);
+}
+
+TEST_F(PropsTest, AWallBreaksForAFlyingEnemyNotForAWreckingBallAndStays) {
+    Prop("Wall", {0, 0, 10});
+    Build({{1.0f, {{{2, 0, 7}, 3, true}}}});
+    ASSERT_TRUE(WaitForStop());
+    auto* wall = FindObjectOfType<WallBreak>();
+    GameObject* ball = GameObject::Create("DestroyBall");
+    ball->setLayer(Layers::DestroyBall);
+    wall->OnTriggerEnter(*ball->AddComponent<SphereCollider>());
+    EXPECT_FALSE(wall->isBroken()) << "wrecking balls break glass only";
+    auto* foe = Enemies()[0];
+    Fly(foe);
+    const size_t before = Vibrator::Requests().size();
+    wall->OnTriggerEnter(Limb(foe));
+    EXPECT_TRUE(wall->isBroken());
+    EXPECT_TRUE(Health(foe)->IsDeath());
+    ASSERT_EQ(Vibrator::Requests().size(), before + 1);
+    EXPECT_EQ(Vibrator::Requests().back(), 30);
+    Ref<WallBreak> ref(wall);
+    StepSeconds(2.5);
+    EXPECT_TRUE(ref.Get()) << "a broken wall stays";
+}
+
+TEST_F(PropsTest, TheDebugKeysBreakEveryPaneAndSparkTheBoxes) {
+    Prop("Glass", {-3, 0, 10});
+    Prop("Glass", {3, 0, 10});
+    Prop("ElectricBox", {5, 0, 10});
+    Build({{1.0f, {{{0, 0, 7}, 1, true}}}});
+    Step();
+    DebugControls::BreakGlassKey.Invoke();
+    for (GlassBreak* g : FindObjectsOfType<GlassBreak>()) EXPECT_TRUE(g->isBroken());
+    EXPECT_EQ(Counted("panesBroken"), 2);
+    DebugControls::ElectricSparksKey.Invoke();
+    EXPECT_TRUE(FindObjectOfType<ElectricBox>()->particle->isEmitting());
 }
 
 // ---- Extinguishers ----
