@@ -48,6 +48,7 @@ void FirebaseAnalytics::OnLevelResult(const LevelResult& result) {
 }
 
 void FirebaseAnalytics::Awake() {
+    LevelsManager::Initialization();  // the catalogue hears the result first
     GameManager::OnStartLevel.AddUnique(this, [this](int level) { OnStartLevel(level); });
     GameManager::OnLevelResultReady.AddUnique(this, [this](const LevelResult& r) { OnLevelResult(r); });
 }

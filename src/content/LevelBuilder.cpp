@@ -10,6 +10,7 @@
 #include "ads/FirebaseAnalytics.h"
 #include <map>
 
+#include "combat/ComboManager.h"
 #include "combat/EnemyZone.h"
 #include "content/DebugToolsPrefab.h"
 #include "content/Prefabs.h"
@@ -24,7 +25,10 @@
 #include "route/Elevator.h"
 #include "route/MoveController.h"
 #include "route/WayPoint.h"
+#include "ui/ComboView.h"
+#include "ui/EnemyLocationPanel.h"
 #include "ui/StartLevelPanel.h"
+#include "ui/TutorialAimPanel.h"
 #include "content/LevelFile.h"
 #include "flow/ApplicationLoader.h"
 #include "platform/app/Log.h"
@@ -156,6 +160,9 @@ GameObject* LevelBuilder::Build(const LevelData& level) {
         for (const EnemyData& e : z.enemies) MakeEnemy(e, &zone->transform());
     }
 
+    // The level's combo counts, read by the end screen before the next load.
+    Node("ComboManager", nullptr)->AddComponent<ComboManager>();
+
     GameObject* props = Node("Props", nullptr);
     for (const PropData& p : level.props) MakeProp(p, &props->transform());
 
@@ -187,6 +194,10 @@ void RegisterGameScenes() {
         boot->AddComponent<FirebaseAnalytics>();
         boot->AddComponent<Analytics>();
         boot->AddComponent<StartLevelPanel>();
+        // The in-play overlays: combo texts, the first level's aim hint, enemy arrows.
+        boot->AddComponent<ComboView>();
+        boot->AddComponent<TutorialAimPanel>();
+        boot->AddComponent<EnemyLocationPanel>();
         boot->AddComponent<SkillPanel>();
         boot->AddComponent<UpgradesPanel>();
         boot->AddComponent<GetSkillPanel>();

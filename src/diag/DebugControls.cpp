@@ -1,6 +1,5 @@
 #include "diag/DebugControls.h"
 
-#include "audio/SoundManager.h"
 #include "economy/StockManager.h"
 #include "flow/GameManager.h"
 #include "platform/app/Log.h"
@@ -34,8 +33,6 @@ void DebugControls::LateUpdate() {
     if (KeyDown(KeyCode::V)) StockManager::OnDebugMoneyKey();
     // The frame-rate sampler has already slowed time for key I this frame.
     if (KeyDown(KeyCode::I)) GameManager::FinishLevel();
-    if (KeyDown(KeyCode::KeypadPlus)) SoundManager::OnVolumeKey(+1, Key(KeyCode::LeftShift));
-    if (KeyDown(KeyCode::KeypadMinus)) SoundManager::OnVolumeKey(-1, Key(KeyCode::LeftShift));
     if (KeyDown(KeyCode::B)) Fire(BreakGlassKey, "B", "break every glass pane");
     if (KeyDown(KeyCode::E)) Fire(ElectricSparksKey, "E", "electric box sparks");
     if (KeyDown(KeyCode::M)) Fire(QuestPulseKey, "M", "quest item pulse");

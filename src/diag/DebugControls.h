@@ -3,8 +3,9 @@
 // the game was started with --debug: a phone has no keyboard, and on a
 // desktop a player's stray key must not finish a level or hand out money.
 //
-// A behaviour that owns a key (the route mover's W, the hand's N, an enemy's
-// D, the super flick's A) asks KeyDown() in its own update. The keys that act on a service are
+// A behaviour or service that owns a key (the route mover's W, the hand's N,
+// an enemy's D, the super flick's A, the sound service's keypad volume keys
+// in its frame step) asks KeyDown() in its own update. The keys that act on a service are
 // read here, once per frame, by the DebugControls behaviour on the boot
 // object. A key whose feature is not in the game yet has a named hook below:
 // the feature subscribes its routine when it lands; until then the key only

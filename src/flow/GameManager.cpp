@@ -53,6 +53,12 @@ void GameManager::OnSceneLoaded(const std::string& sceneName) {
     if (sceneName != LevelsManager::GetLevelSceneName()) return;
     PauseManager::Unpause();
     SceneManager::sceneLoaded.Remove(&sceneLoadedKey);
+    // The level is prepared: it may finish once from now on, normally after
+    // the tap, but a debug control can also finish it from the start screen
+    // (its time then counts from here). A finish that arrives while the scene
+    // is still loading belongs to the level that has already finished.
+    levelFinished = false;
+    levelStartTime = LevelClock();
     OnPrepareLevel.Invoke(level);
     StartLevelPanel::ShowPanel([] { OnTap(); });
     FPSDisplay::StartWriteFPS();
@@ -62,7 +68,6 @@ double GameManager::LevelClock() { return levelTimeOnWallClock ? UnixTime::TimeS
 
 void GameManager::OnTap() {
     levelStartTime = LevelClock();
-    levelRunning = true;
     OnStartLevel.Invoke(LevelsManager::CurrentLevel());
     IsGameStarted = true;
 }
@@ -70,8 +75,8 @@ void GameManager::OnTap() {
 void GameManager::FinishLevel() {
     // The elevator's scheduled finish and a debug control (or a death and a
     // debug key) can both arrive for one level; only the first one counts.
-    if (!levelRunning) return;
-    levelRunning = false;
+    if (levelFinished) return;
+    levelFinished = true;
     IsGameStarted = false;
     OnFinishLevel.Invoke(LevelsManager::CurrentLevel());
 
@@ -121,6 +126,6 @@ void GameManager::ResetForTests() {
     levelResult.reset();
     levelStartTime = 0;
     isLoaded = false;
-    levelRunning = false;
+    levelFinished = false;
     levelTimeOnWallClock = false;
 }

@@ -2,6 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "economy/StockManager.h"
+#include "flow/LevelsManager.h"
 #include "shop/SpriteManager.h"
 #include "skills/SkillManager.h"
 
@@ -11,6 +12,7 @@ namespace ServiceBoot {
 // shop, skill and skin-reward services join here, in that order, as they
 // are built.
 void InitializeServices() {
+    LevelsManager::Initialization();  // first listener of the level result
     StockManager::Initialization();
     SoundManager::Initialization();
     SpriteManager::Initialization();

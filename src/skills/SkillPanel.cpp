@@ -162,6 +162,7 @@ bool SkillPanel::CanShowPanel() {
 }
 
 void SkillPanel::OnStartLevel(int) {
+    rigMoving = true;  // every level begins on the move
     Ref<SkillPanel> self(this);
     if (MoveController* old = mover.Get()) {
         old->OnStartMove.RemoveAll(&moveKey);
@@ -245,7 +246,7 @@ void SkillPanel::UpdatePanel(int amount) {
 }
 
 void SkillPanel::PlayAnimation() {
-    if (!fullCharge || !startLevel) return;
+    if (!fullCharge || !startLevel || rigMoving) return;
     Transform* c = Container();
     if (!c) return;
     // Playing again restarts the one pulse, never a second one on top.
@@ -269,9 +270,15 @@ void SkillPanel::RestContainer() {
     }
 }
 
-void SkillPanel::OnStartMove() { RestContainer(); }
+void SkillPanel::OnStartMove() {
+    rigMoving = true;
+    RestContainer();
+}
 
-void SkillPanel::OnEndMove() { PlayAnimation(); }
+void SkillPanel::OnEndMove() {
+    rigMoving = false;
+    PlayAnimation();
+}
 
 void SkillPanel::OnButtonClick() {
     if (!SkillManager::ActionSkill()) return;

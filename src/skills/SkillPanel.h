@@ -85,6 +85,7 @@ private:
     engine::TweenHandle glowPulse;
     bool fullCharge = false;
     bool startLevel = false;
+    bool rigMoving = false;  // the full skill waits for the rig to stop before it pulses
     float charge = 0;  // the fill the ring shows or is tweening to
     SkillType shownSkill = SkillType::SuperFlick;
     static inline engine::Ref<SkillPanel> instance;
