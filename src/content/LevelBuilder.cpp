@@ -25,6 +25,9 @@
 #include "route/Elevator.h"
 #include "route/MoveController.h"
 #include "route/WayPoint.h"
+#include "economy/ScorePanel.h"
+#include "ui/GameOverPanel.h"
+#include "ui/LevelProgressPanel.h"
 #include "ui/ComboView.h"
 #include "ui/EnemyLocationPanel.h"
 #include "ui/StartLevelPanel.h"
@@ -193,7 +196,11 @@ void RegisterGameScenes() {
         boot->AddComponent<ApplovinManager>()->rayCaster = [](bool on) { EventSystem::SetPointerInputEnabled(on); };
         boot->AddComponent<FirebaseAnalytics>();
         boot->AddComponent<Analytics>();
+        // The interface layer: the screens and the HUD live as long as the boot object.
+        boot->AddComponent<ScorePanel>();
+        boot->AddComponent<LevelProgressPanel>();
         boot->AddComponent<StartLevelPanel>();
+        boot->AddComponent<GameOverPanel>();
         // The in-play overlays: combo texts, the first level's aim hint, enemy arrows.
         boot->AddComponent<ComboView>();
         boot->AddComponent<TutorialAimPanel>();

@@ -94,6 +94,7 @@ TEST_F(PerformenceTestTest, JumpFinishesTheLevelAsWonAtTheTypedIndexAndGoesOn) {
         EXPECT_EQ(last.Level, c.playedIndex) << c.typed;
         EXPECT_TRUE(last.IsComplete) << c.typed;
         EXPECT_EQ(LevelsManager::CurrentLevel(), c.playedIndex + 1) << c.typed;
+        HoldEndScreen()->close();  // leave the end screen
         Step(4);
         EXPECT_EQ(SceneName(), c.nextScene) << c.typed;
     }
