@@ -12,6 +12,7 @@
 
 #include "combat/ComboManager.h"
 #include "combat/EnemyZone.h"
+#include "content/EnemyPrefabs.h"
 #include "content/DebugToolsPrefab.h"
 #include "content/Prefabs.h"
 #include "content/PropPrefabs.h"
@@ -34,8 +35,10 @@
 #include "ui/TutorialAimPanel.h"
 #include "content/LevelFile.h"
 #include "flow/ApplicationLoader.h"
+#include "platform/app/App.h"
 #include "platform/app/Log.h"
 #include "platform/core/World.h"
+#include "platform/nav/NavMesh.h"
 
 using namespace engine;
 
@@ -184,6 +187,12 @@ GameObject* LevelBuilder::Build(const LevelData& level) {
 
     GameObject::Create("AutoQuality")->AddComponent<AutoQuality>();
     if (DebugControls::Enabled()) MakeDebugTools();
+
+    // The walkable mesh for this level's enemies, baked once everything built here has woken.
+    NavMesh::settings.agentRadius = kEnemyAgentRadius;
+    NavMesh::settings.agentHeight = kEnemyAgentHeight;
+    NavMesh::settings.agentClimb = kEnemyAgentClimb;
+    NavMesh::RequestBake();
     return root;
 }
 
@@ -213,12 +222,12 @@ void RegisterGameScenes() {
     });
     SceneManager::SetFallbackBuilder([](Scene& scene) {
         const auto path = LevelFile::PathFor(scene.name());
-        if (!std::filesystem::exists(path)) return false;
         try {
             LevelBuilder::Build(LevelFile::Load(path));
         } catch (const LevelFileError& e) {
-            // A broken level file is a shipping fault: say so even with the log off.
-            std::fprintf(stderr, "flick: %s\n", e.what());
+            // A missing or broken level file is a shipping fault: there is nothing to
+            // play, so the run ends with the message (even with the log off).
+            App::Fail(e.what());
             throw;
         }
         return true;
