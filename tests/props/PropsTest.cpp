@@ -104,7 +104,7 @@ TEST_F(PropsTest, TheFanLiftsEachLiveEnemyAtFifteenOverGravityThenKillsItAndLeav
     ASSERT_TRUE(WaitForStop());
     auto foes = Enemies();
     Health(foes[1])->Death("other");
-    Step(30);
+    StepSeconds(3.0);  // killed standing, the body collapses first; then it lies still
     const Vec3 deadAt = foes[1]->transform().position();
     Fan* fan = FindObjectOfType<Fan>();
     fan->FanWhuwhuwhuwhu();
