@@ -15,6 +15,7 @@
 #include "content/EnemyPrefabs.h"
 #include "content/DebugToolsPrefab.h"
 #include "content/Prefabs.h"
+#include "content/PropPrefabs.h"
 #include "diag/AutoQuality.h"
 #include "diag/DebugControls.h"
 #include "flow/LevelGenerator.h"
@@ -169,8 +170,7 @@ GameObject* LevelBuilder::Build(const LevelData& level) {
     Node("ComboManager", nullptr)->AddComponent<ComboManager>();
 
     GameObject* props = Node("Props", nullptr);
-    for (const PropData& p : level.props)
-        if (p.kind == PropKind::Door) MakeDoor(p, &props->transform());
+    for (const PropData& p : level.props) MakeProp(p, &props->transform());
 
     b.elevator = MakeElevator(level.elevator.pose, false, nullptr)->GetComponent<Elevator>();
     for (const Pose& d : level.decoyElevators) b.decoys.push_back(MakeElevator(d, true, nullptr)->GetComponent<Elevator>());

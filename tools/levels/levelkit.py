@@ -324,6 +324,19 @@ class Level:
             self.piece("wall", 1.05, frame / 2, f - 0.15, f + 0.15, y, y + 4, "wall")
             self.piece("wall", -1.05, 1.05, f - 0.15, f + 0.15, y + 3.05, y + 4, color)
 
+    def prop(self, kind, r, f, size=None, turn=0):
+        """A level prop `f` ahead and `r` aside of the cursor, on the floor below it, turned
+        with the heading (plus `turn`). Hazards (Fan, Glass, Wall, Extinguisher, ElectricBox)
+        stand off the route where flicked enemies fly; Pickup and EnergyDetector stand on it."""
+        x, _, z = self.at(r, f)
+        y = self.surface(x, z, self.p[1] + 0.5)
+        if y is None:
+            raise DesignError("%s: %s at r=%s f=%s has no floor" % (self.name, kind, r, f))
+        d = {"type": kind, "position": [x, y, z], "rotation": [0, (self.h + turn) % 360, 0]}
+        if size:
+            d["size"] = list(size)
+        self.props.append(d)
+
     def decoy(self, r, f, opens=None, floor=True):
         """A decoy elevator; `opens` = world yaw its open side looks along (default: back at the rig)."""
         p = self.at(r, f)
@@ -723,6 +736,18 @@ def check(level, zones_range=(3, 7)):
         for s in stops:
             if math.dist(s, p) < 2.0:
                 say("%s: door at %s too close to a stop" % (n, [_r(v) for v in p]))
+    on_route = ("Pickup", "EnergyDetector")
+    for d in level.props:
+        if d["type"] == "Door":
+            continue
+        p = d["position"]
+        off = _dist_to_polyline(p, pts)
+        if d["type"] in on_route and off > 0.6:
+            say("%s: %s at %s is off the route" % (n, d["type"], [_r(v) for v in p]))
+        if d["type"] not in on_route and off < 1.5:
+            say("%s: %s at %s stands in the rig's way" % (n, d["type"], [_r(v) for v in p]))
+        if level.elevator and math.dist(p, level.elevator["position"]) < 3:
+            say("%s: %s at %s crowds the elevator" % (n, d["type"], [_r(v) for v in p]))
     # Walkers go round what is in the way, but not through a door the rig has
     # not kicked off yet: every enemy that sets off must not have a closed door
     # between it and its stop.
