@@ -1,6 +1,6 @@
 #pragma once
-// The first-person hand under the camera: the Hand with its skins (Default
-// and Boxer so far; the shop's other skins come with it), each skin a
+// The first-person hand under the camera: the Hand with its 28 skins (looks
+// in HandSkins), each skin a
 // HandViewHolder with its own rigid-part model and animator (the wind-up
 // "ShelbanReady", the flick "ShelbanHit" with its impact event, the gestures
 // "GoodJob", "RockNRoll" and "Comeon"), a carrier animator for the gentle
