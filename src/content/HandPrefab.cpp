@@ -379,6 +379,16 @@ Hand* MakeHand(Transform* camera) {
     return hand;
 }
 
+GameObject* MakeSkinModel(Transform* parent, HandView view) {
+    HandViewHolder* h = BuildSkin(parent, view, LookOf(view));
+    Transform& t = h->transform();
+    if (t.childCount() > 1)
+        if (auto* body = t.GetChild(1)->gameObject().GetComponent<SkinnedMeshRenderer>()) body->setEnabled(true);
+    if (Animator* a = h->Animator.Get())
+        if (a->transform().childCount() > 0) a->transform().GetChild(0)->gameObject().SetActive(true);
+    return &h->gameObject();
+}
+
 GameObject* MakeLeg(Transform* rig) {
     GameObject* leg = GameObject::Create("Leg", rig);
     leg->transform().setLocalPosition(Vec3(0.17f, 0.95f, 0.02f));

@@ -8,6 +8,8 @@
 // ("FBIOpenUp2").
 #include <memory>
 
+#include "combat/HandView.h"
+
 namespace engine {
 class AnimatorController;
 class GameObject;
@@ -23,6 +25,9 @@ constexpr float kFlickImpactTime = 0.09f;
 std::shared_ptr<const engine::AnimatorController> HandSkinController();
 // Builds the hand under the camera; returns its Hand.
 Hand* MakeHand(engine::Transform* camera);
+// A skin's model on its own for the interface's previews: shown, idling,
+// with its animator (the gestures play on it). Returns its holder's object.
+engine::GameObject* MakeSkinModel(engine::Transform* parent, HandView view);
 // Builds the leg under the rig root; returns its object (with the leg's Animator).
 engine::GameObject* MakeLeg(engine::Transform* rig);
 

@@ -1,3 +1,5 @@
+#include "shop/ShopButton.h"
+#include "shop/ShopPanel.h"
 #include "skills/SkillPanel.h"
 #include "content/LevelBuilder.h"
 
@@ -180,6 +182,8 @@ void RegisterGameScenes() {
         boot->AddComponent<Analytics>();
         boot->AddComponent<StartLevelPanel>();
         boot->AddComponent<SkillPanel>();
+        boot->AddComponent<ShopPanel>();
+        boot->AddComponent<ShopButton>();
         boot->AddComponent<ApplicationLoader>();
     });
     SceneManager::SetFallbackBuilder([](Scene& scene) {

@@ -118,6 +118,10 @@ bool AutoPlayer::TryTheSkill(EnemyZone& zone) {
 }
 
 void AutoPlayer::Update() {
+    if (TapScreens()) {
+        lastTapFrame = Time::frameCount();
+        return;
+    }
     // The start screen: one tap per showing.
     if (StartLevelPanel* start = StartLevelPanel::Instance(); start && start->IsShown()) {
         if (!tappedThisShow && Time::frameCount() > lastTapFrame + 30) {

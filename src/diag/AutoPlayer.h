@@ -4,13 +4,18 @@
 // living enemy in reach of the view, presses (the wind-up), drags to aim the
 // view at it within the aiming limits, and releases when the enemy is in the
 // flick zone; on a speed level it does the same on the run. It reads nothing
-// a player could not see except object positions.
+// a player could not see except object positions. Between levels it visits
+// the shop every few levels and puts on a skin it can newly unlock (watching
+// the advertisements), and takes the trial hand the start screen offers.
 #include <cstdint>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
+namespace engine {
+class Button;
+}
 class EnemyHealth;
 class EnemyZone;
 
@@ -41,6 +46,10 @@ private:
     void Press(engine::Vec2 at);
     void MoveTo(engine::Vec2 at);
     void Release(engine::Vec2 at);
+    // The screens between levels (AutoPlayerScreens.cpp): true while one has the player's attention.
+    bool TapScreens();
+    void Tap(engine::Button* button);
+    engine::Button* NextShopTap();
 
     Phase phase = Phase::Idle;
     engine::Ref<EnemyHealth> target;
@@ -51,4 +60,8 @@ private:
     uint64_t lastTapFrame = 0;
     bool tappedThisShow = false;
     uint64_t skillBusyUntil = 0;
+    uint64_t screenTapAt = 0;
+    uint64_t startShownAt = 0;
+    int shopVisitLevel = -1;
+    int shopTaps = 0;
 };

@@ -37,6 +37,10 @@ nlohmann::ordered_json StatsJson(const LevelStats& s) {
     j["coinsSpent"] = s.coinsSpent;
     j["maxCombo"] = s.maxCombo;
     j["revives"] = s.revives;
+    j["skin"] = s.skin;
+    nlohmann::ordered_json ads = nlohmann::ordered_json::object();
+    for (const auto& [placement, n] : s.adsWatched) ads[placement] = n;
+    j["adsWatched"] = ads;
     for (const auto& [name, n] : s.counts) j[name] = n;
     return j;
 }

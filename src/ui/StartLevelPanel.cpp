@@ -10,6 +10,8 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "shop/ShopButton.h"
+#include "shop/ShopPanel.h"
 
 using namespace engine;
 
@@ -84,6 +86,8 @@ void StartLevelPanel::Update() {
     // A release on a later frame than the showing, so the tap that closed the
     // previous screen cannot also start this level.
     if (!pending || Time::frameCount() <= shownFrame) return;
+    // A tap on the shop's button or inside the shop is not a tap to play.
+    if (ShopPanel::BlocksStartTap() || ShopButton::OwnsPointer()) return;
     if (!Input::GetMouseButtonUp(0)) return;
     auto onClose = std::move(pending);
     pending = nullptr;
