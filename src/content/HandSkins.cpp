@@ -126,8 +126,8 @@ void Sparkles(Transform* b, Color c, std::initializer_list<Vec3> at, float size 
 
 // A glowing orb held over the back of the hand (the wizards' focus).
 void Orb(Transform* b, Color core, Color glow) {
-    Part(b, "Orb", Sphere(0.045f), Mat(core, ShaderKind::Unlit), Vec3(0, 0.36f, kBackZ - 0.12f));
-    Part(b, "OrbGlow", Sphere(0.085f), Mat(glow, ShaderKind::Additive), Vec3(0, 0.36f, kBackZ - 0.12f));
+    Part(b, "Orb", Sphere(0.034f), Mat(core, ShaderKind::Unlit), Vec3(0.02f, 0.2f, kBackZ - 0.09f));
+    Part(b, "OrbGlow", Sphere(0.058f), Mat(glow, ShaderKind::Additive), Vec3(0.02f, 0.2f, kBackZ - 0.09f));
 }
 
 // Stars stuck on a wizard's robe sleeve.

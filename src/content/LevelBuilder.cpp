@@ -1,5 +1,7 @@
 #include "shop/ShopButton.h"
 #include "shop/ShopPanel.h"
+#include "shop/SkinRewardPanel.h"
+#include "shop/TestSkinPanel.h"
 #include "skills/SkillPanel.h"
 #include "content/LevelBuilder.h"
 
@@ -184,6 +186,8 @@ void RegisterGameScenes() {
         boot->AddComponent<SkillPanel>();
         boot->AddComponent<ShopPanel>();
         boot->AddComponent<ShopButton>();
+        boot->AddComponent<SkinRewardPanel>();
+        boot->AddComponent<TestSkinPanel>();
         boot->AddComponent<ApplicationLoader>();
     });
     SceneManager::SetFallbackBuilder([](Scene& scene) {

@@ -10,6 +10,8 @@
 #include "shop/ShopButton.h"
 #include "shop/ShopManager.h"
 #include "shop/ShopPanel.h"
+#include "shop/SkinRewardPanel.h"
+#include "shop/TestSkinPanel.h"
 #include "ui/StartLevelPanel.h"
 
 using namespace engine;
@@ -67,6 +69,29 @@ Button* AutoPlayer::NextShopTap() {
 bool AutoPlayer::TapScreens() {
     const uint64_t now = Time::frameCount();
     if (ApplovinManager::IsShowAdNow()) return true;
+    // The offers: take the hand or the skin (watching the advertisement), else decline.
+    if (TestSkinPanel* trial = TestSkinPanel::Instance(); trial && trial->IsOpen()) {
+        if (now >= screenTapAt) {
+            if (TestSkinPanel::Ready(trial->FreeButtonWidget()))
+                Tap(trial->FreeButtonWidget());
+            else if (Usable(trial->GetButtonWidget()) && ApplovinManager::CanShowRewardedAd())
+                Tap(trial->GetButtonWidget());
+            else if (TestSkinPanel::Ready(trial->ThanksButtonWidget()))
+                Tap(trial->ThanksButtonWidget());
+        }
+        return true;
+    }
+    if (SkinRewardPanel* reward = SkinRewardPanel::Instance(); reward && reward->IsOpen()) {
+        if (now >= screenTapAt) {
+            if (Usable(reward->FreeButtonWidget()))
+                Tap(reward->FreeButtonWidget());
+            else if (Usable(reward->GetButtonWidget()) && ApplovinManager::CanShowRewardedAd())
+                Tap(reward->GetButtonWidget());
+            else if (reward->ThanksReady())
+                Tap(reward->ThanksButtonWidget());
+        }
+        return true;
+    }
     if (ShopPanel* shop = ShopPanel::Instance(); shop && shop->IsOpen()) {
         if (now >= screenTapAt) {
             if (Button* b = NextShopTap())

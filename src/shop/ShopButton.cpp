@@ -9,6 +9,8 @@
 #include "platform/time/Time.h"
 #include "shop/ShopManager.h"
 #include "shop/ShopPanel.h"
+#include "shop/SkinRewardPanel.h"
+#include "shop/TestSkinPanel.h"
 #include "shop/ShopUi.h"
 #include "ui/StartLevelPanel.h"
 
@@ -108,7 +110,10 @@ void ShopButton::OnLevelResultReady(const LevelResult& result) {
 bool ShopButton::Visible() const {
     StartLevelPanel* start = StartLevelPanel::Instance();
     ShopPanel* shop = ShopPanel::Instance();
-    return containerActive && start && start->IsShown() && !(shop && shop->IsOpen());
+    const TestSkinPanel* trial = TestSkinPanel::Instance();
+    const SkinRewardPanel* reward = SkinRewardPanel::Instance();
+    const bool covered = (shop && shop->IsOpen()) || (trial && trial->IsOpen()) || (reward && reward->IsOpen());
+    return containerActive && start && start->IsShown() && !covered;
 }
 
 void ShopButton::Update() {

@@ -1,6 +1,7 @@
 #include "shop/ShopPanel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ads/ApplovinManager.h"
 #include "ads/FirebaseAnalytics.h"
@@ -226,6 +227,9 @@ void ShopPanel::ShowPanel(HandView handView, std::function<void()> onClose) {
     p->onClose = std::move(onClose);
     p->openedHandView.clear();
     if (handView == HandView::Default) handView = ShopManager::GetCurrentSkinFromSave();
+    // A skin that cannot be selected yet is not opened with a stale action
+    // button pointing at it: the shop opens on the worn skin instead.
+    if (!ShopManager::InCatalogue(handView) || !p->CanSelectItem(handView)) handView = ShopManager::GetCurrentSkinFromSave();
     p->currentSelectedHandView = p->lastEquipedHandView = handView;
     if (!p->needUpdate) {
         for (int i = 0; i < ShopTabsCount; ++i) p->UpdateContent(ShopTabsType(i));
@@ -275,10 +279,7 @@ void ShopPanel::Hide() {
     if (GameObject* fx = particleEffect.Get()) fx->SetActive(false);
     if (preview) preview->Hide();
     HideActionButtons();
-    if (auto fn = std::move(onClose)) {
-        onClose = nullptr;
-        fn();
-    }
+    if (auto fn = std::exchange(onClose, nullptr)) fn();
 }
 
 void ShopPanel::Update() {

@@ -176,3 +176,50 @@ inline std::string SkinPower(HandView v) {
 }
 
 } // namespace shopui
+
+namespace shopui {
+
+// A widget that fades in after a delay (a decline button that waits so the
+// offer is seen first); it takes no taps until it is visible.
+inline void DelayedFadeIn(engine::GameObject* go, float delay, float seconds = 0.35f) {
+    if (!go) return;
+    engine::CanvasGroup* g = go->GetComponent<engine::CanvasGroup>();
+    if (!g) g = go->AddComponent<engine::CanvasGroup>();
+    engine::Tween::Kill(g);
+    go->SetActive(true);
+    g->setAlpha(0);
+    g->setInteractable(false);
+    g->setBlocksRaycasts(false);
+    FadeTo(g, 1.0f, seconds).SetDelay(delay).SetUpdate(true).OnComplete([g] {
+        g->setInteractable(true);
+        g->setBlocksRaycasts(true);
+    });
+}
+
+inline void HideWidget(engine::GameObject* go) {
+    if (!go) return;
+    if (engine::CanvasGroup* g = go->GetComponent<engine::CanvasGroup>()) engine::Tween::Kill(g);
+    go->SetActive(false);
+}
+
+// Opens and closes a screen root with the screens' fade.
+inline void OpenScreen(engine::GameObject* root, engine::CanvasGroup* g, float seconds) {
+    if (!root || !g) return;
+    root->SetActive(true);
+    engine::Tween::Kill(g);
+    FadeTo(g, 1.0f, seconds).SetUpdate(true);
+    g->setBlocksRaycasts(true);
+    g->setInteractable(true);
+}
+inline void CloseScreen(engine::GameObject* root, engine::CanvasGroup* g, float seconds) {
+    if (!root || !g) return;
+    engine::Tween::Kill(g);
+    g->setBlocksRaycasts(false);
+    g->setInteractable(false);
+    engine::Ref<engine::GameObject> r(root);
+    FadeTo(g, 0.0f, seconds).SetUpdate(true).OnComplete([r] {
+        if (engine::GameObject* o = r.Get()) o->SetActive(false);
+    });
+}
+
+} // namespace shopui

@@ -32,7 +32,7 @@ SkinPreview::SkinPreview(Image* image, float studioX) {
     GameObject* table = GameObject::Create("Turntable", &s->transform());
     turntable = &table->transform();
     GameObject* cam = GameObject::Create("PreviewCamera", &s->transform());
-    cam->transform().setLocalPosition(Vec3(0, 0.12f, -3.1f));
+    cam->transform().setLocalPosition(Vec3(0, 0.1f, -2.85f));
     Camera* c = cam->AddComponent<Camera>();
     c->isMainCamera = false;
     c->fieldOfView = 34;

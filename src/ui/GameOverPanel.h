@@ -1,7 +1,8 @@
 #pragma once
 // The level end screen. Until the screen itself is built, no instance exists
 // in the interface, and ShowPanel does what the flow expects of a missing
-// screen: it calls its continuation (prepare the next level) at once. The
+// screen: it calls its continuation (prepare the next level) at once, after
+// the skin reward offer when a completed level filled the reward bar. The
 // revive offer cannot be shown without the screen either: until it exists an
 // offer counts as declined, and declining ends the level as failed.
 #include <functional>
@@ -10,6 +11,7 @@
 #include "flow/LevelResult.h"
 #include "platform/core/Component.h"
 #include "platform/core/World.h"
+#include "shop/SkinRewardPanel.h"
 
 class GameOverPanel : public engine::Behaviour {
 public:
@@ -17,6 +19,8 @@ public:
     static void ShowPanel(std::function<void()> onClose, const LevelResult& result) {
         if (GameOverPanel* p = Instance())
             p->Show(std::move(onClose), result);
+        else if (result.IsComplete)
+            SkinRewardPanel::OfferIfDue(std::move(onClose));  // the reward bar's end, without the screen
         else if (onClose)
             onClose();
     }

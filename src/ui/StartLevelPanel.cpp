@@ -10,8 +10,8 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
-#include "shop/ShopButton.h"
-#include "shop/ShopPanel.h"
+#include "shop/ShopScreens.h"
+#include "shop/TestSkinManager.h"
 
 using namespace engine;
 
@@ -80,6 +80,8 @@ void StartLevelPanel::ShowPanel(std::function<void()> onClose) {
     p->pending = std::move(onClose);
     p->shownFrame = Time::frameCount();
     p->ShowPrompt();
+    // On an event level the skin trial is offered over the start screen.
+    if (TestSkinManager::CanShowPanel()) TestSkinPanel::ShowPanel(nullptr);
 }
 
 void StartLevelPanel::Update() {
@@ -87,7 +89,7 @@ void StartLevelPanel::Update() {
     // previous screen cannot also start this level.
     if (!pending || Time::frameCount() <= shownFrame) return;
     // A tap on the shop's button or inside the shop is not a tap to play.
-    if (ShopPanel::BlocksStartTap() || ShopButton::OwnsPointer()) return;
+    if (ShopScreens::BlocksStartTap()) return;
     if (!Input::GetMouseButtonUp(0)) return;
     auto onClose = std::move(pending);
     pending = nullptr;
