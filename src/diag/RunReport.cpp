@@ -8,6 +8,8 @@
 
 #include "combat/EnemyZone.h"
 #include "diag/PlayStats.h"
+#include "shop/SkinRewardPanel.h"
+#include "shop/TestSkinPanel.h"
 #include "flow/DelayCallManager.h"
 #include "platform/input/InputSystem.h"
 #include "flow/GameManager.h"
@@ -104,9 +106,23 @@ void RunReport::ResetForTests() {
     frameMs.clear();
 }
 
+namespace {
+// Looks a few times a second for an offer to decline, for the whole run.
+void DeclineShopOffers() {
+    if (TestSkinPanel* t = TestSkinPanel::Instance(); t && t->IsOpen()) t->ThanksButton();
+    if (SkinRewardPanel* r = SkinRewardPanel::Instance(); r && r->IsOpen()) r->ThanksButton();
+    DelayCallManager::DelayCall([] { DeclineShopOffers(); }, 0.25f, true);
+}
+} // namespace
+
 void ScriptedClear::Begin(float clearAfter, float giveUpAfter) {
+
     // The tap on the start screen, a few frames after it opens.
     GameManager::OnPrepareLevel.AddUnique(&finishKey, [](int) {
+        // The offers between levels are declined (they would wait for a tap forever).
+        static bool declining = false;
+        if (!declining) DeclineShopOffers();
+        declining = true;
         const uint64_t f = Time::frameCount();
         const engine::Vec2 centre(270, 480);
         engine::ScriptedInput::Press(centre, f + 10);

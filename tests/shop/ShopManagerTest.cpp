@@ -22,7 +22,10 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/render/MeshRenderer.h"
+#include "flow/ServiceBoot.h"
 #include "save/SaveEvent.h"
+#include "shop/SpriteManager.h"
+#include "support/LogCapture.h"
 #include "shop/ShopManager.h"
 #include "shop/SkinRewardManager.h"
 #include "shop/TestSkinManager.h"
@@ -190,6 +193,34 @@ TEST_F(ShopTest, TheHandWearsTheSavedSkinWhenItStartsFromTheBootScene) {
     ShopManager::SetNewHand(HandView::Stickman);
     Hand* hand = MakeHand();
     EXPECT_EQ(Shown(hand), HandView::Stickman);
+}
+
+TEST_F(ShopTest, TheFirstStartWritesTheRecordsInBootOrder) {
+    Prefs::ResetForTests();
+    ShopManager::ResetForTests();
+    ServiceBoot::InitializeServices();
+    const json keys = json::parse(Prefs::Instance().Get("KostulSaveKeys"));
+    auto at = [&](const std::string& k) {
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] == k) return int(i);
+        return -1;
+    };
+    ASSERT_GE(at("ShopSave"), 0) << keys.dump();
+    ASSERT_GE(at("SkillSave"), 0) << keys.dump();
+    EXPECT_LT(at("ShopSave"), at("SkillSave")) << keys.dump();
+    EXPECT_EQ(Stored()["HandView"], "Default");
+}
+
+TEST_F(ShopTest, AnUnknownSpriteNameIsLoggedAndGivesNothing) {
+    testing_support::LogCapture log;
+    for (const char* name : {"", "NoSuchHand_Siluet"}) {
+        EXPECT_EQ(SpriteManager::GetSprite(name), nullptr);
+        EXPECT_NE(log.Text().find(std::string("No sprite ") + name), std::string::npos) << log.Text();
+    }
+    EXPECT_TRUE(SpriteManager::Has("ThanosHand_Siluet"));
+    for (const ShopItemData& d : ShopManager::GetShopDataNew())
+        for (const char* suffix : {"", "_Siluet", "_White"})
+            EXPECT_TRUE(SpriteManager::Has(d.Sprite + suffix)) << d.Sprite << suffix;
 }
 
 // ---------------------------------------------------------------- skin reward
