@@ -14,6 +14,7 @@
 
 #include "content/LevelBuilder.h"
 #include "diag/AutoPlayer.h"
+#include "diag/DebugControls.h"
 #include "diag/Replay.h"
 #include "diag/RunReport.h"
 #include "flow/GameManager.h"
@@ -57,6 +58,7 @@ struct Options {
     std::string window;
     std::string screenshot;
     bool autoplay = false;
+    bool debug = false;
     std::string record;
     std::string replay;
     bool watch = false;
@@ -143,6 +145,7 @@ int main(int argc, char** argv) {
         });
     cli.add_option("--screenshot", opt.screenshot, "With --frames: write the last frame as a PNG, then quit");
     cli.add_flag("--autoplay", opt.autoplay, "Let the built-in player play (also in the window)");
+    cli.add_flag("--debug", opt.debug, "Developer controls: the debug keys, the performance test, next-level button");
     cli.add_option("--ads", opt.ads, "Advertisements: local (placeholders), none (never ready), instant")
         ->check(CLI::IsMember({"local", "none", "instant"}));
     cli.add_option("--record", opt.record, "Record the run (options, starting store, frame times, input) to FILE");
@@ -199,10 +202,13 @@ int main(int argc, char** argv) {
     }
 
     Log::SetEnabled(opt.log);
+    DebugControls::SetEnabled(opt.debug);
     App::SetHeadless(opt.headless);
     App::SetDataDir(opt.dataDir.empty() ? App::DefaultDataDir() : std::filesystem::path(opt.dataDir));
-    App::SetResourceDir(FLICK_RESOURCE_DIR);
-    App::SetAssetDir(FLICK_ASSET_DIR);
+    if (std::string error; !App::LocateData(FLICK_RESOURCE_DIR, FLICK_ASSET_DIR, &error)) {
+        std::fprintf(stderr, "flick: %s\n", error.c_str());
+        return 1;
+    }
     Random::InitState(opt.seed);
     kit::AdMode adMode = kit::AdMode::Local;
     kit::ParseAdMode(opt.ads, adMode);
@@ -240,6 +246,7 @@ int main(int argc, char** argv) {
 
     // What decides the run, recorded as it happens (or fed back from a recording).
     const bool windowedRun = replaying ? replay.Header().windowed : !opt.headless;
+    GameManager::SetLevelTimeOnWallClock(windowedRun);
     ReplayRecorder recorder;
     double frameWall = UnixTime::TimeSeconds();
     if (!opt.record.empty()) {

@@ -133,11 +133,19 @@ void ApplovinManager::EndShowInterstitial() {
 
 bool ApplovinManager::ShowRewardedAd(std::function<void(bool)> onComplete, const std::string& rewardType) {
     ApplovinManager* self = Instance();
-    if (!self || self->interstitialInFlight || self->rewardedInFlight) {
+    if (!self || self->interstitialInFlight) {
         RunCallback("Rewarded", onComplete, false);
         return false;
     }
+    // Only one rewarded callback is pending: a new request replaces it.
     self->OnEndShowRewardedAd = std::move(onComplete);
+    if (self->rewardedInFlight) {
+        // The advertisement on screen answers the new request: its reward or
+        // its closing runs the new callback, once; the replaced one never
+        // runs. The kit is not asked for a second one on top, and input stays
+        // off until the one on screen is gone.
+        return true;
+    }
     if (VessikIntegration::IsRewardedReady()) {
         self->rewardedInFlight = true;
         self->revardReceived = false;

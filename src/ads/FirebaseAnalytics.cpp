@@ -32,6 +32,11 @@ void FirebaseAnalytics::OnUnlock(const std::string& id, UnlockType unlockType, i
 
 void FirebaseAnalytics::OnSendRate(int rateCount) { VessikIntegration::RaiseRateUsEvent(rateCount); }
 
+void FirebaseAnalytics::OnLowQuality(int averageFps) {
+    kit::AnalyticsLog::Append("quality_lowered",
+                              {{"level_id", LevelsManager::GetLevelNameIndex()}, {"fps_avg", int64_t(averageFps)}});
+}
+
 void FirebaseAnalytics::OnStartLevel(int /*levelIndex*/) {
     VessikIntegration::RaiseLevelStartEvent(LevelsManager::GetLevelNameIndex(), true, "", "");
 }
@@ -43,6 +48,7 @@ void FirebaseAnalytics::OnLevelResult(const LevelResult& result) {
 }
 
 void FirebaseAnalytics::Awake() {
+    LevelsManager::Initialization();  // the catalogue hears the result first
     GameManager::OnStartLevel.AddUnique(this, [this](int level) { OnStartLevel(level); });
     GameManager::OnLevelResultReady.AddUnique(this, [this](const LevelResult& r) { OnLevelResult(r); });
 }

@@ -17,6 +17,9 @@ public:
     // cost is the price the caller paid; it is not sent.
     static void OnUnlock(const std::string& id, UnlockType unlockType, int cost);
     static void OnSendRate(int rateCount);
+    // The game lowered its rendering quality for the rest of the run: the
+    // level it happened in and the average frame rate that decided it.
+    static void OnLowQuality(int averageFps);
 
     // Level handlers, subscribed to the level flow's start and result events
     // while this behaviour exists. levelIndex is not used: the level id is

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "diag/DebugControls.h"
 #include "flow/DelayCallManager.h"
 #include "flow/FrameUpdateEvent.h"
 #include "platform/app/App.h"
@@ -302,6 +303,13 @@ void SoundManager::ResumeMusic() {
 // ---- per frame ----
 
 void SoundManager::OnUpdate() {
+    // The keyboard's volume keys (a developer's keyboard, with the debug
+    // controls on; nothing on a phone).
+    using engine::KeyCode;
+    const bool shift = DebugControls::Key(KeyCode::LeftShift);
+    if (DebugControls::KeyDown(KeyCode::KeypadPlus)) OnVolumeKey(+1, shift);
+    if (DebugControls::KeyDown(KeyCode::KeypadMinus)) OnVolumeKey(-1, shift);
+
     // Glides towards their target volume, one volume unit per second.
     bool anyReached = false;
     const float step = engine::Time::deltaTime();

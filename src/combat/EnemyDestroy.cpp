@@ -14,7 +14,7 @@ void EnemyDestroy::Update() {
     if (cantDestroy || startDestroy) return;
     EnemyHealth* h = enemyHealth.Get();
     EnemyLocation* where = enemyLocation.Get();
-    if (!h || !h->IsDeath() || !where || where->IsVisible()) return;
+    if (!h || !h->IsDeath() || !where || where->IsBodyInSight()) return;
     startDestroy = true;
     Ref<EnemyDestroy> self(this);
     DelayCallManager::DelayCall(
@@ -22,7 +22,7 @@ void EnemyDestroy::Update() {
             EnemyDestroy* d = self.Get();
             if (!d) return;
             EnemyLocation* loc = d->enemyLocation.Get();
-            if (loc && loc->IsVisible()) {
+            if (loc && loc->IsBodyInSight()) {
                 d->startDestroy = false;  // back in view: start over
                 return;
             }

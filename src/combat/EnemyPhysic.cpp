@@ -6,6 +6,7 @@
 #include "combat/CustomGravity.h"
 #include "combat/MoveToTarget.h"
 #include "combat/PlayerKiller.h"
+#include "diag/DebugControls.h"
 #include "diag/PlayStats.h"
 #include "enemies/ThrowedObject.h"
 #include "flow/DelayCallManager.h"
@@ -186,7 +187,7 @@ void EnemyPhysic::Update() {
             if (currentStandUpWaitTime <= 0) DisableRagDoll();
         }
     }
-    if (Input::GetKeyDown(KeyCode::D)) DisableRagDoll();
+    if (DebugControls::KeyDown(KeyCode::D)) DisableRagDoll();
 }
 
 void EnemyPhysic::DisableRagDoll() {

@@ -1,4 +1,7 @@
 #include "combat/EnemyPunchDistance.h"
+
+#include <cmath>
+
 #include "platform/app/Log.h"
 
 #include "combat/CombatSound.h"
@@ -17,12 +20,19 @@ void EnemyPunchDistance::Awake() {
                                                   this);
 }
 
+namespace {
+bool OnTheSameFloor(const Transform& enemy, const Transform& target) {
+    return std::abs(target.position().y - enemy.position().y) <= EnemyPunchDistance::maxFloorGap;
+}
+} // namespace
+
 void EnemyPunchDistance::Update() {
     MoveToTarget* walker = moveToTarget.Get();
     if (!walker || !walker->IsHasTarget()) return;
-    Vec3 d = walker->Target.Get()->position() - transform().position();
+    const Transform& target = *walker->Target.Get();
+    Vec3 d = target.position() - transform().position();
     d.y = 0;
-    if (glm::length(d) > distance) return;
+    if (glm::length(d) > distance || !OnTheSameFloor(transform(), target)) return;
     if (canAttack && GameManager::BonusLevelType == BonusLevelType::None)
         if (Animator* a = animator.Get()) a->SetBool("Punch", true);
     walker->Stop();
@@ -35,7 +45,7 @@ void EnemyPunchDistance::OnPunchEndAnimationEvent() {
     if (Animator* a = animator.Get()) a->SetBool("Punch", false);
     MoveToTarget* walker = moveToTarget.Get();
     Transform* target = walker ? walker->Target.Get() : nullptr;
-    if (!target) return;
+    if (!target || !OnTheSameFloor(transform(), *target)) return;
     if (PlayerDeath* player = target->gameObject().GetComponentInParent<PlayerDeath>())
         { FLICK_LOG("punch by " << name() << " of " << (transform().parent() ? transform().parent()->gameObject().name() : "?")); player->OnDeath(transform().position(), EnemyType::Enemy, transform().GetSiblingIndex()); }
 }

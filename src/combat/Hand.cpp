@@ -4,6 +4,7 @@
 #include "combat/EnemyPhysic.h"
 #include "combat/EnemyZone.h"
 #include "diag/PlayStats.h"
+#include "diag/DebugControls.h"
 #include "enemies/Transformation.h"
 #include "flow/ApplicationLoader.h"
 #include "flow/GameManager.h"
@@ -149,5 +150,5 @@ void Hand::CheckSuperSkin(int) {
 }
 
 void Hand::Update() {
-    if (Input::GetKeyDown(KeyCode::N)) PlayComeonAnimation();
+    if (DebugControls::KeyDown(KeyCode::N)) PlayComeonAnimation();
 }

@@ -1,5 +1,7 @@
 #include "combat/HandControllerNew.h"
 
+#include <memory>
+
 #include "ads/ApplovinManager.h"
 #include "combat/PrimaryPointer.h"
 #include "platform/core/GameObject.h"
@@ -89,5 +91,15 @@ void HandControllerNew::LooKAtPosition(const Vec3& position, std::function<void(
     blockControll = true;
     viewTween.Kill();
     viewTween = Tween::LookAt(&transform(), position, 0.5f).SetEase(Ease::OutCubic).SetUpdate(true);
-    viewTween.OnComplete(std::move(onComplete));
+    // The death sequence waits on this turn with the game frozen: a turn that
+    // is cut short (its tween killed by a later turn or a reset) must still
+    // let it go on, exactly once.
+    auto pending = std::make_shared<std::function<void()>>(std::move(onComplete));
+    auto finish = [pending] {
+        if (!*pending) return;
+        auto next = std::move(*pending);
+        *pending = nullptr;
+        next();
+    };
+    viewTween.OnComplete(finish).OnKill(finish);
 }

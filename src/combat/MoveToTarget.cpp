@@ -45,10 +45,8 @@ void MoveToTarget::Move() {
     if (!started) Start();
     if (!IsCanMove) return;
     if (PhysicBase* p = physic.Get(); p && p->IsRagDoll) return;
-    // An enemy knocked over before its zone wakes stands up and waits there:
-    // chasing the rig from a zone it has not reached yet, it would end up
-    // behind the player and punch where no flick can reach.
-    if (EnemyBehaviour* b = GetComponent<EnemyBehaviour>(); b && !b->IsActive) return;
+    // Also before its zone wakes: an enemy knocked over early stands up and
+    // comes for the player like any other.
     if (!Target)
         if (MoveController* rig = FindObjectOfType<MoveController>()) Target = &rig->transform();
     Transform* t = Target.Get();

@@ -459,6 +459,7 @@ GameObject* BuildEnemy(const EnemyData& data, Transform* zone, const Look& look,
     punch->animator = animator;
 
     auto* location = root->AddComponent<EnemyLocation>();
+    location->mesh = skinned;
     auto* destroy = root->AddComponent<EnemyDestroy>();
     destroy->enemyHealth = health;
     destroy->enemyLocation = location;
@@ -474,6 +475,7 @@ GameObject* BuildEnemy(const EnemyData& data, Transform* zone, const Look& look,
     behaviour->MoveToTarget = move;
     behaviour->EnemyHealth = health;
     behaviour->delay = data.delay;
+    location->enemyBehaviour = behaviour;
     if (!data.waits) {
         Ref<MoveToTarget> walk(move);
         behaviour->OnActivate.Add(move, [walk] {

@@ -2,7 +2,9 @@
 #include "shop/ShopPanel.h"
 #include "shop/SkinRewardPanel.h"
 #include "shop/TestSkinPanel.h"
+#include "skills/GetSkillPanel.h"
 #include "skills/SkillPanel.h"
+#include "skills/UpgradesPanel.h"
 #include "content/LevelBuilder.h"
 
 #include <cstdio>
@@ -12,8 +14,12 @@
 #include "ads/FirebaseAnalytics.h"
 #include <map>
 
+#include "combat/ComboManager.h"
 #include "combat/EnemyZone.h"
+#include "content/DebugToolsPrefab.h"
 #include "content/Prefabs.h"
+#include "diag/AutoQuality.h"
+#include "diag/DebugControls.h"
 #include "flow/LevelGenerator.h"
 #include "flow/MaterialManager.h"
 #include "platform/render/Lighting.h"
@@ -22,7 +28,10 @@
 #include "route/Elevator.h"
 #include "route/MoveController.h"
 #include "route/WayPoint.h"
+#include "ui/ComboView.h"
+#include "ui/EnemyLocationPanel.h"
 #include "ui/StartLevelPanel.h"
+#include "ui/TutorialAimPanel.h"
 #include "content/LevelFile.h"
 #include "flow/ApplicationLoader.h"
 #include "platform/app/Log.h"
@@ -154,6 +163,9 @@ GameObject* LevelBuilder::Build(const LevelData& level) {
         for (const EnemyData& e : z.enemies) MakeEnemy(e, &zone->transform());
     }
 
+    // The level's combo counts, read by the end screen before the next load.
+    Node("ComboManager", nullptr)->AddComponent<ComboManager>();
+
     GameObject* props = Node("Props", nullptr);
     for (const PropData& p : level.props)
         if (p.kind == PropKind::Door) MakeDoor(p, &props->transform());
@@ -170,6 +182,9 @@ GameObject* LevelBuilder::Build(const LevelData& level) {
     BuildSegments(level.route, &route->transform(), "Segment", b);
     BuildSegments(level.elevator.route, &elevatorRoute->transform(), "Route", b);
     route->AddComponent<LevelWayPoints>();  // reads its segments when it wakes, after the build
+
+    GameObject::Create("AutoQuality")->AddComponent<AutoQuality>();
+    if (DebugControls::Enabled()) MakeDebugTools();
     return root;
 }
 
@@ -183,11 +198,18 @@ void RegisterGameScenes() {
         boot->AddComponent<FirebaseAnalytics>();
         boot->AddComponent<Analytics>();
         boot->AddComponent<StartLevelPanel>();
+        // The in-play overlays: combo texts, the first level's aim hint, enemy arrows.
+        boot->AddComponent<ComboView>();
+        boot->AddComponent<TutorialAimPanel>();
+        boot->AddComponent<EnemyLocationPanel>();
         boot->AddComponent<SkillPanel>();
         boot->AddComponent<ShopPanel>();
         boot->AddComponent<ShopButton>();
         boot->AddComponent<SkinRewardPanel>();
         boot->AddComponent<TestSkinPanel>();
+        boot->AddComponent<UpgradesPanel>();
+        boot->AddComponent<GetSkillPanel>();
+        if (DebugControls::Enabled()) boot->AddComponent<DebugControls>();
         boot->AddComponent<ApplicationLoader>();
     });
     SceneManager::SetFallbackBuilder([](Scene& scene) {

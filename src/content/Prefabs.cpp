@@ -14,6 +14,8 @@
 #include "content/EnemyPrefabs.h"
 #include "content/HandPrefab.h"
 #include "skills/SuperFlick.h"
+#include "combat/PlayerEnemyCheck.h"
+#include "skills/SkillTutorial.h"
 #include "content/SkillPrefabs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -213,8 +215,10 @@ Rig MakeRig(const Pose& pose) {
     rig.camera->nearClipPlane = 0.05f;
     mover->hand = cam->AddComponent<HandControllerNew>();
     cam->AddComponent<CameraShake>();
+    cam->AddComponent<PlayerEnemyCheck>();
 
     MakeSuperFlickViews(superFlick, &root->transform(), &cam->transform());
+    root->AddComponent<SkillTutorial>();
     Hand* hand = MakeHand(&cam->transform());
     mover->handAnim = hand->gameObject().GetComponent<Animator>();
     hand->LegAnimator = MakeLeg(&root->transform())->GetComponent<Animator>();

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "combat/EnemyBehaviour.h"
 #include "combat/EnemyHealth.h"
 #include "combat/EnemyZone.h"
+#include "combat/MoveToTarget.h"
+#include "combat/PhysicBase.h"
 #include "combat/PlayerDeath.h"
 #include "flow/GameManager.h"
 #include "platform/app/Log.h"
@@ -17,8 +20,12 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "route/MoveController.h"
+#include "route/WayPoint.h"
 #include "skills/SkillManager.h"
 #include "skills/SkillPanel.h"
+#include "skills/UpgradesPanel.h"
+#include "economy/ScoreManager.h"
+#include "skills/PlayerUpgrades.h"
 #include "ui/StartLevelPanel.h"
 
 using namespace engine;
@@ -69,7 +76,7 @@ Vec2 AutoPlayer::AimPoint(float yaw, float pitch) const {
     return Vec2(std::clamp(x, 1.0f, w - 1), std::clamp(y, 1.0f, h - 1));
 }
 
-EnemyHealth* AutoPlayer::PickTarget(bool speedLevel) const {
+EnemyHealth* AutoPlayer::PickTarget(bool onlyComing, const EnemyZone* holdZone) const {
     Camera* cam = Camera::main();
     MoveController* rig = FindObjectOfType<MoveController>();
     if (!cam || !rig) return nullptr;
@@ -77,9 +84,10 @@ EnemyHealth* AutoPlayer::PickTarget(bool speedLevel) const {
     const Vec3 ahead = rig->transform().forward();
     EnemyHealth* best = nullptr;
     float bestDist = 1e9f;
-    auto consider = [&](EnemyBehaviour* e) {
+    auto consider = [&](EnemyBehaviour* e, bool lastOfHeldZone) {
         EnemyHealth* h = e->EnemyHealth.Get();
         if (!h || h->IsDeath() || !e->gameObject().activeInHierarchy()) return;
+        if (onlyComing && !IsComing(*e)) return;
         Vec3 d = h->transform().position() - eye;
         d.y = 0;
         const float dist = glm::length(d);
@@ -87,14 +95,72 @@ EnemyHealth* AutoPlayer::PickTarget(bool speedLevel) const {
         // Not what stands behind: the view turns 40 degrees each way and the
         // flick zone is wide, so anything up to beside the rig can be hit.
         if (VectorAngle(ahead, d) > 100.0f) return;
+        // The zone's last enemy is spared while a flick would kill it.
+        if (lastOfHeldZone && h->ShelbanHitCount <= 1.0f) return;
         if (dist < bestDist) best = h, bestDist = dist;
     };
     // Whatever comes near, from any zone: a body knocked into a later zone
     // can wake its enemies early.
-    (void)speedLevel;
-    for (EnemyZone* z : EnemyZone::GetZones())
-        for (EnemyBehaviour* e : z->GetEnemies()) consider(e);
+    for (EnemyZone* z : EnemyZone::GetZones()) {
+        const auto enemies = z->GetEnemies();
+        const bool lastOne = z == holdZone && AliveCount(enemies) == 1;
+        for (EnemyBehaviour* e : enemies) consider(e, lastOne);
+    }
     return best;
+}
+
+int AutoPlayer::AliveCount(const std::vector<EnemyBehaviour*>& enemies) {
+    int n = 0;
+    for (EnemyBehaviour* e : enemies)
+        if (EnemyHealth* h = e->EnemyHealth.Get(); h && !h->IsDeath() && e->gameObject().activeInHierarchy()) ++n;
+    return n;
+}
+
+std::optional<Vec3> AutoPlayer::NextStop(const MoveController& rig) {
+    LevelWayPoints* route = FindObjectOfType<LevelWayPoints>();
+    if (!route) return std::nullopt;
+    for (int i = rig.currentIndex + 1; i < route->SegmentCount(); ++i) {
+        const std::vector<WayPoint*>* segment = route->GetMovePoints(i);
+        if (segment && !segment->empty() && segment->back()->HasEnemyZone()) return segment->back()->GetPosition();
+    }
+    return std::nullopt;  // the elevator comes next
+}
+
+bool AutoPlayer::EarlyFoeOnTheWay(const EnemyZone* current) const {
+    Camera* cam = Camera::main();
+    MoveController* rig = FindObjectOfType<MoveController>();
+    if (!cam || !rig) return false;
+    const Vec3 here = rig->transform().position();
+    const std::optional<Vec3> next = NextStop(*rig);
+    // Beyond the next stop it is met there, face to face; only one the rig
+    // would drive past on its way is waited for.
+    float reachOfTheWay = next ? glm::length(Vec3(next->x - here.x, 0, next->z - here.z)) + wayMargin : 1e9f;
+    const Vec3 eye = cam->transform().position();
+    for (EnemyZone* z : EnemyZone::GetZones()) {
+        if (z == current || z->isDone) continue;
+        for (EnemyBehaviour* e : z->GetEnemies()) {
+            EnemyHealth* h = e->EnemyHealth.Get();
+            if (!h || h->IsDeath() || !e->gameObject().activeInHierarchy()) continue;
+            PhysicBase* body = e->gameObject().GetComponent<PhysicBase>();
+            if (!(body && body->IsRagDoll) && !IsComing(*e)) continue;
+            Vec3 d = h->transform().position() - eye;
+            d.y = 0;
+            const float dist = glm::length(d);
+            if (dist <= reachOfTheWay && VectorAngle(rig->transform().forward(), d) <= 100.0f) {
+                if (Log::Enabled() && Time::frameCount() % 60 == 0)
+                    FLICK_LOG("autoplay: waiting for " << e->name() << " at " << dist << " m, ragdoll "
+                                                       << (body && body->IsRagDoll) << " coming " << IsComing(*e));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool AutoPlayer::IsComing(EnemyBehaviour& e) {
+    if (PhysicBase* body = e.gameObject().GetComponent<PhysicBase>(); body && body->IsRagDoll) return false;
+    MoveToTarget* walker = e.gameObject().GetComponent<MoveToTarget>();
+    return walker && walker->IsHasTarget();
 }
 
 // A full skill at a zone with a crowd: press the skill button, as a person
@@ -117,6 +183,27 @@ bool AutoPlayer::TryTheSkill(EnemyZone& zone) {
     return true;
 }
 
+// On the start screen, an upgrade the balance pays for: the three types in
+// turn, one step per showing.
+bool AutoPlayer::TryAnUpgrade() {
+    if (boughtThisShow) return false;
+    UpgradesPanel* panel = UpgradesPanel::Instance();
+    if (!panel || !panel->IsShown()) return false;
+    const auto& items = panel->Items();
+    if (items.empty()) return false;
+    UpgradeItem* item = items[static_cast<size_t>(nextUpgrade % static_cast<int>(items.size()))].Get();
+    if (!item || item->isMaxLevel) return false;
+    const int level = PlayerUpgrades::GetUpgrade(item->upgradeType).Level;
+    if (ScoreManager::GetTotalCoins() < UpgradesPanel::Price(level)) return false;
+    const Rect r = item->gameObject().GetComponent<RectTransform>()->screenRect();
+    const Vec2 at(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    ScriptedInput::Press(at, Time::frameCount() + 1);
+    ScriptedInput::Release(at, Time::frameCount() + 3);
+    boughtThisShow = true;
+    ++nextUpgrade;
+    return true;
+}
+
 void AutoPlayer::Update() {
     if (TapScreens()) {
         lastTapFrame = Time::frameCount();
@@ -124,6 +211,10 @@ void AutoPlayer::Update() {
     }
     // The start screen: one tap per showing.
     if (StartLevelPanel* start = StartLevelPanel::Instance(); start && start->IsShown()) {
+        if (!tappedThisShow && Time::frameCount() > lastTapFrame + 30 && TryAnUpgrade()) {
+            lastTapFrame = Time::frameCount();
+            return;
+        }
         if (!tappedThisShow && Time::frameCount() > lastTapFrame + 30) {
             const Vec2 centre(Screen::width() * 0.5f, Screen::height() * 0.45f);
             ScriptedInput::Press(centre, Time::frameCount() + 1);
@@ -134,6 +225,7 @@ void AutoPlayer::Update() {
         return;
     }
     tappedThisShow = false;
+    boughtThisShow = false;
     if (!GameManager::IsGameStarted || PlayerDeath::IsDead()) {
         if (phase == Phase::Holding) Release(pointer);
         phase = Phase::Idle;
@@ -145,16 +237,39 @@ void AutoPlayer::Update() {
     if (!rig || !cam) return;
     EnemyZone* zone = EnemyZone::GetCurrentZone();
     const bool fighting = zone && zone->IsActivated() && !zone->isDone;
-    if (!speedLevel && (rig->IsMoving() || !fighting)) {
+    // No flick lands while the rig moves between zones.
+    if (!speedLevel && rig->IsMoving()) {
         if (phase == Phase::Holding) Release(pointer);
         phase = Phase::Idle;
         return;
     }
-    if (phase == Phase::Idle && !speedLevel && TryTheSkill(*zone)) return;
+    // Once the zone is cleared, in the moment before the rig sets off, only
+    // an enemy already coming for the player is fought.
+    const bool onTheWay = !speedLevel && !fighting;
+    // An enemy of a later zone knocked over early stands up and comes for
+    // the rig; were the zone cleared now, the rig would drive past it and it
+    // would punch from behind, out of reach. So while one is on the way
+    // ahead the zone's last enemy is not killed (a punch or two is the lesser
+    // harm), holding the rig here until the early one is dealt with - for a
+    // while, and never at the cost of the player's last hit.
+    const EnemyZone* holdZone = nullptr;
+    if (fighting && !speedLevel && EarlyFoeOnTheWay(zone)) {
+        if (holdSince < 0) holdSince = Time::time();
+        PlayerDeath* player = PlayerDeath::Instance();
+        if (Time::time() - holdSince < maxHoldSeconds && player && player->health > 1) holdZone = zone;
+    } else {
+        holdSince = -1;
+    }
+    if (phase == Phase::Idle && !speedLevel && fighting && TryTheSkill(*zone)) return;
 
     // The nearest threat, chosen afresh every frame: a flicked enemy flies
     // off while others keep coming.
-    EnemyHealth* t = PickTarget(speedLevel);
+    EnemyHealth* t = PickTarget(onTheWay, holdZone);
+    if (!t && onTheWay) {
+        if (phase == Phase::Holding) Release(pointer);
+        phase = Phase::Idle;
+        return;
+    }
     if (!t) {
         if (phase == Phase::Holding && Time::time() - pressTime > 2.0) {
             Release(pointer);  // nothing left to hit: let go
@@ -186,7 +301,10 @@ void AutoPlayer::Update() {
     if (Log::Enabled() && Time::frameCount() % 20 == 0)
         FLICK_LOG("autoplay: holding " << t->name() << " at " << horizontal << " m yaw " << yaw << " since "
                                        << (Time::time() - pressTime));
-    MoveTo(AimPoint(yaw, pitch));
+    // Aimed at the target's bearing with the view tipped fully down: the
+    // struck body is driven into the floor close by instead of sailing on
+    // into the groups of later zones and waking them early.
+    MoveTo(AimPoint(yaw, kMaxPitch));
     // Wait for the wind-up, unless the enemy is about to punch.
     const bool woundUp = Time::time() - pressTime >= windUpSeconds || horizontal < closeThreat;
     if (woundUp && horizontal <= reach && horizontal >= strikeNear) {

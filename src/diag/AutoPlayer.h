@@ -1,13 +1,17 @@
 #pragma once
 // The built-in player (--autoplay): plays through the same pointer path a
 // person uses. It taps the start screen; at a zone it picks the nearest
-// living enemy in reach of the view, presses (the wind-up), drags to aim the
-// view at it within the aiming limits, and releases when the enemy is in the
-// flick zone; on a speed level it does the same on the run. It reads nothing
-// a player could not see except object positions. Between levels it visits
-// the shop every few levels and puts on a skin it can newly unlock (watching
-// the advertisements), and takes the trial hand the start screen offers.
+// living enemy in reach of the view, presses (the wind-up), drags to turn the
+// view towards it within the aiming limits (tipped down, so struck bodies
+// land close), and releases when the enemy is in the flick zone; on a speed
+// level it does the same on the run. An enemy of a later zone woken early is
+// met before the rig moves on past it. It reads nothing a player could not
+// see except object positions.
+// Between levels it visits the shop every few levels and puts on a skin it
+// can newly unlock (watching the advertisements), and takes the offers.
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -16,8 +20,10 @@
 namespace engine {
 class Button;
 }
-class EnemyHealth;
+class EnemyBehaviour;
 class EnemyZone;
+class MoveController;
+class EnemyHealth;
 
 class AutoPlayer : public engine::Behaviour {
 public:
@@ -36,11 +42,24 @@ public:
     static constexpr float speedStrikeFar = 3.3f;  // on a speed level the zone sits further ahead
     static constexpr float windUpSeconds = 0.15f;
     static constexpr float closeThreat = 1.3f;  // nearer than this: flick at once
+    static constexpr double maxHoldSeconds = 10.0;  // longest wait for an early-woken enemy
+    static constexpr float wayMargin = 6.0f;        // how far past the next stop it still lies in the way
 
 private:
     enum class Phase { Idle, Holding };
-    EnemyHealth* PickTarget(bool speedLevel) const;
+    // The nearest living enemy in reach ahead; with onlyComing, only one on
+    // its feet and walking at the player; never the last enemy of holdZone
+    // while a flick would kill it.
+    EnemyHealth* PickTarget(bool onlyComing, const EnemyZone* holdZone) const;
+    static bool IsComing(EnemyBehaviour& e);
+    static int AliveCount(const std::vector<EnemyBehaviour*>& enemies);
+    // An enemy of a zone not yet reached that is awake early (knocked over,
+    // or back on its feet and walking) ahead of the rig, no further than a
+    // little past its next stop (where it would meet the rig on the way).
+    bool EarlyFoeOnTheWay(const EnemyZone* current) const;
+    static std::optional<engine::Vec3> NextStop(const MoveController& rig);
     bool TryTheSkill(EnemyZone& zone);
+    bool TryAnUpgrade();
     // Pointer position that asks the view to turn to the given local yaw and pitch.
     engine::Vec2 AimPoint(float yaw, float pitch) const;
     void Press(engine::Vec2 at);
@@ -59,9 +78,12 @@ private:
     double pressTime = 0;
     uint64_t lastTapFrame = 0;
     bool tappedThisShow = false;
+    double holdSince = -1;
     uint64_t skillBusyUntil = 0;
     uint64_t screenTapAt = 0;
     uint64_t startShownAt = 0;
     int shopVisitLevel = -1;
     int shopTaps = 0;
+    bool boughtThisShow = false;
+    int nextUpgrade = 0;
 };

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <numeric>
 
+#include "diag/DebugControls.h"
 #include "flow/FrameUpdateEvent.h"
+#include "flow/PauseManager.h"
 #include "platform/time/Time.h"
 
 using engine::Time;
@@ -25,12 +27,25 @@ void FPSDisplay::StartWriteFPS() {
     FrameUpdateEvent::AddOnUpdate({&samplerKey, 0}, [] { Sample(Time::unscaledDeltaTime(), Time::deltaTime()); });
 }
 
+int FPSDisplay::RateFromDelta(float smoothedDelta) {
+    // A delta of 0 or less (a clock that stood still), or one so small that
+    // its rate is past any integer, has no meaningful rate: it reads 0
+    // rather than an infinite or undefined integer.
+    if (!(smoothedDelta > 0)) return 0;
+    const double rate = 1.0 / static_cast<double>(smoothedDelta);
+    if (!std::isfinite(rate) || rate >= static_cast<double>(maxRate)) return 0;
+    // Rounded up, but the float noise of a steady clock (1/120 s smoothed to
+    // a hair under 1/120) stays 120 rather than becoming 121.
+    return static_cast<int>(std::ceil(rate - roundingSlack));
+}
+
 void FPSDisplay::Sample(float unscaledDelta, float gameDelta) {
     deltaTime += (unscaledDelta - deltaTime) * 0.1f;
+    if (DebugControls::KeyDown(engine::KeyCode::I)) Time::setTimeScale(SlowMotion::slowScale);
     writeDelay -= gameDelta;
     if (writeDelay <= 0) {
         writeDelay = 1;
-        lastFps = deltaTime > 0 ? static_cast<int>(std::ceil(1.0f / deltaTime)) : 0;
+        lastFps = RateFromDelta(deltaTime);
         fpsS.push_back(lastFps);
     } else {
         // The countdown runs at twice game speed between samples: the first

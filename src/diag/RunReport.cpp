@@ -13,6 +13,7 @@
 #include "flow/DelayCallManager.h"
 #include "platform/input/InputSystem.h"
 #include "flow/GameManager.h"
+#include "flow/LevelsManager.h"
 #include "platform/time/Time.h"
 #include "save/EasySerializer.h"
 
@@ -50,6 +51,7 @@ nlohmann::ordered_json StatsJson(const LevelStats& s) {
 
 void RunReport::Begin() {
     PlayStats::Begin();
+    LevelsManager::Initialization();  // the catalogue hears the result first
     GameManager::OnStartLevel.AddUnique(&reportKey, [](int) {
         startWall = WallNow();
         startGame = Time::time();

@@ -40,12 +40,15 @@ void ScoreManager::OnStockAddType(StockType type, int count) {
     if (type != StockType::Money) return;
     levelScore += count;
     save.Count += count;
+    // Written at once: a crash or a kill right after a payout loses nothing.
+    if (count != 0) Save();
     UpdatePanel();
 }
 
 void ScoreManager::OnStockTakeType(StockType type, int count) {
     if (type != StockType::Money) return;
     save.Count -= count;
+    if (count != 0) Save();
     UpdatePanel();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // Keeps the player's balance and the money earned in the current level.
 //
-// The balance is loaded once at boot and written when the default record is
-// created and on the save event (app sent to the background) - not on every
-// change, so a busy level costs no disk writes.
+// The balance is loaded once at boot and written the moment it changes (one
+// small write per payout or purchase, so a crash or kill right after loses
+// nothing), when the default record is created, and on the save event.
 //
 // The balance display subscribes PanelUpdate; while no display exists the
 // refresh is skipped.
@@ -28,7 +28,7 @@ public:
 
     // Loads "Score"; creates the default record when there is none (or it is unreadable).
     static void LoadSave();
-    // Writes the balance under "Score". Runs on the save event.
+    // Writes the balance under "Score". Runs on every change and on the save event.
     static void Save();
     // Balance 0, written at once.
     static void CreateDefaultSave();

@@ -12,6 +12,7 @@
 #include "platform/app/App.h"
 #include "platform/app/Log.h"
 #include "platform/core/World.h"
+#include "platform/time/Time.h"
 #include "save/SaveLoadDataManager.h"
 #include "ui/GameOverPanel.h"
 #include "ui/StartLevelPanel.h"
@@ -52,14 +53,21 @@ void GameManager::OnSceneLoaded(const std::string& sceneName) {
     if (sceneName != LevelsManager::GetLevelSceneName()) return;
     PauseManager::Unpause();
     SceneManager::sceneLoaded.Remove(&sceneLoadedKey);
+    // The level is prepared: it may finish once from now on, normally after
+    // the tap, but a debug control can also finish it from the start screen
+    // (its time then counts from here). A finish that arrives while the scene
+    // is still loading belongs to the level that has already finished.
+    levelFinished = false;
+    levelStartTime = LevelClock();
     OnPrepareLevel.Invoke(level);
     StartLevelPanel::ShowPanel([] { OnTap(); });
     FPSDisplay::StartWriteFPS();
 }
 
+double GameManager::LevelClock() { return levelTimeOnWallClock ? UnixTime::TimeSeconds() : Time::time(); }
+
 void GameManager::OnTap() {
-    levelStartTime = UnixTime::TimeSeconds();
-    levelRunning = true;
+    levelStartTime = LevelClock();
     OnStartLevel.Invoke(LevelsManager::CurrentLevel());
     IsGameStarted = true;
 }
@@ -67,8 +75,8 @@ void GameManager::OnTap() {
 void GameManager::FinishLevel() {
     // The elevator's scheduled finish and a debug control (or a death and a
     // debug key) can both arrive for one level; only the first one counts.
-    if (!levelRunning) return;
-    levelRunning = false;
+    if (levelFinished) return;
+    levelFinished = true;
     IsGameStarted = false;
     OnFinishLevel.Invoke(LevelsManager::CurrentLevel());
 
@@ -79,7 +87,7 @@ void GameManager::FinishLevel() {
     r.IsComplete = !(death && death->isDead);
     r.LevelNameIndex = LevelsManager::GetLevelNameIndex();
     r.NextLevelBonus = r.IsComplete && LevelsManager::IsNextLevelBonus();
-    r.LevelTime = static_cast<int>(std::trunc(UnixTime::TimeSeconds() - levelStartTime));
+    r.LevelTime = static_cast<int>(std::trunc(LevelClock() - levelStartTime));
     const FPSDisplay::Samples fps = FPSDisplay::GetFPS();
     r.FPS_perc1 = fps.perc1;
     r.FPS_perc5 = fps.perc5;
@@ -118,5 +126,6 @@ void GameManager::ResetForTests() {
     levelResult.reset();
     levelStartTime = 0;
     isLoaded = false;
-    levelRunning = false;
+    levelFinished = false;
+    levelTimeOnWallClock = false;
 }

@@ -23,13 +23,22 @@ public:
 
     static void PrepareLevel();
     static void OnTap();
-    // Ends the level; won unless the player is dead. Does nothing while no
-    // level is being played (a second call for the same level).
+    // Ends the level; won unless the player is dead. Does nothing when the
+    // level prepared last has already finished (a second call for one level).
     static void FinishLevel();
     // The last finished level's result (or the one restored at start-up).
     static const LevelResult* GetLevelResult() { return levelResult ? &*levelResult : nullptr; }
     static void Save();
 
+    // Whether FinishLevel would end a level now: from the moment the level is
+    // prepared (its start screen included) until it has finished.
+    static bool CanFinishLevel() { return !levelFinished; }
+    // What the level time is measured on: the wall clock for a windowed run
+    // (also when it is replayed headless); otherwise the game seconds of the
+    // virtual clock, so a headless level's time is the same on every machine
+    // and not the few wall seconds it took. The program says which.
+    static double LevelClock();
+    static void SetLevelTimeOnWallClock(bool on) { levelTimeOnWallClock = on; }
     static double LevelStartTime() { return levelStartTime; }
     static void ResetForTests();
 
@@ -41,7 +50,8 @@ private:
     static inline std::optional<LevelResult> levelResult;
     static inline double levelStartTime = 0;
     static inline bool isLoaded = false;
-    static inline bool levelRunning = false;
+    static inline bool levelFinished = false;
+    static inline bool levelTimeOnWallClock = false;
     static inline char sceneLoadedKey = 0;
 };
 

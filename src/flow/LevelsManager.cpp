@@ -25,7 +25,7 @@ void LevelsManager::EnsureInitialized() {
     initialized = true;
     ApplicationLoader::SaveEvent::Remove(&OnSave);
     ApplicationLoader::SaveEvent::Add(&OnSave);
-    GameManager::OnLevelResultReady.AddUnique(&currentLevel, [](const LevelResult& r) { OnLevelResultReady(r); });
+    GameManager::OnLevelResultReady.AddUnique(ResultListener(), [](const LevelResult& r) { OnLevelResultReady(r); });
     Load();
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "platform/core/Event.h"
 #include "platform/core/ResetRegistry.h"
 
 struct LevelResult;
@@ -49,6 +50,15 @@ public:
 
     static bool IsEventLevel(int value);
     static void ResetForTests();
+
+    // Loads the counter and subscribes the catalogue (once per run; every
+    // operation above does it on first use). The flow relies on the catalogue
+    // being the first listener of the level result, so that every later
+    // listener and the end screen see the advanced level: anything that
+    // listens to the result calls this before it subscribes.
+    static void Initialization() { EnsureInitialized(); }
+    // The key of the catalogue's level-result listener.
+    static engine::ListenerKey ResultListener() { return {&currentLevel, 0}; }
 
 private:
     static void EnsureInitialized();

@@ -2,6 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "economy/StockManager.h"
+#include "flow/LevelsManager.h"
 #include "shop/ShopManager.h"
 #include "shop/SkinRewardManager.h"
 #include "shop/SpriteManager.h"
@@ -12,6 +13,7 @@ namespace ServiceBoot {
 // The order matters: later services read what earlier ones loaded (the
 // first start writes their records, and so the store's key index, in this order).
 void InitializeServices() {
+    LevelsManager::Initialization();  // first listener of the level result
     StockManager::Initialization();
     SoundManager::Initialization();
     SpriteManager::Initialization();

@@ -1,6 +1,7 @@
 #include "route/MoveController.h"
 
 #include "combat/HandControllerNew.h"
+#include "diag/DebugControls.h"
 #include "flow/ApplicationLoader.h"
 #include "flow/GameManager.h"
 #include "platform/anim/Animator.h"
@@ -30,7 +31,7 @@ void MoveController::OnDestroy() {
 }
 
 void MoveController::Update() {
-    if (Input::GetKeyDown(KeyCode::W)) {
+    if (DebugControls::KeyDown(KeyCode::W)) {
         ++currentIndex;
         StartMove(currentIndex);
     }
@@ -132,7 +133,10 @@ void MoveController::OnWayPointChange(int index) {
 }
 
 void MoveController::OnUpdatePath() {
-    if (blockRotation) return;
+    // Also while rotation is blocked: blocking it mid-segment leaves the path
+    // tween orienting the rig, and the turn must stay smooth and level. With
+    // rotation blocked from the start the tween does not turn the rig, so
+    // this only holds it (and levels any roll).
     const Quat blended = Slerp(lastRotation, transform().rotation(), 2.0f * Time::deltaTime());
     lastRotation = blended;
     const Vec3 e = QuatToEuler(blended);

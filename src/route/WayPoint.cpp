@@ -7,18 +7,32 @@
 #include "platform/app/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "route/Elevator.h"
 
 using namespace engine;
+
+namespace {
+// Every kind of component that puts something on screen, so hidden scenery
+// shows nothing at all until the rig reaches its waypoint.
+template <typename... Kinds>
+void CollectRenderers(GameObject& root, std::vector<Ref<Component>>& out) {
+    (
+        [&] {
+            for (Kinds* r : root.GetComponentsInChildren<Kinds>(true)) out.emplace_back(r);
+        }(),
+        ...);
+}
+} // namespace
 
 void WayPoint::Start() {
     for (auto& ref : gameObjectsForOptimization) {
         try {
             GameObject* go = ref.Get();
             if (!go) throw std::runtime_error("hidden scenery object is missing");
-            for (MeshRenderer* r : go->GetComponentsInChildren<MeshRenderer>(true)) renderers.emplace_back(r);
-            for (SpriteRenderer* r : go->GetComponentsInChildren<SpriteRenderer>(true)) renderers.emplace_back(r);
+            CollectRenderers<MeshRenderer, SkinnedMeshRenderer, SpriteRenderer, TextMesh, ParticleSystem, BlobShadow>(
+                *go, renderers);
         } catch (const std::exception& e) {
             FLICK_LOG("waypoint " << name() << ": " << e.what());
         }

@@ -80,7 +80,7 @@ void SkillPanel::Build() {
     GameObject* body = UiRect("Container", &panel->transform(), Vec2(0.5f), Vec2(0), Vec2(260, 260));
     container = body;
     // The first child of the body is where a tutorial's arrow attaches.
-    UiRect("ArrowAnchor", &body->transform(), Vec2(0.5f), Vec2(0, 40), Vec2(10, 10));
+    arrowAnchor = UiRect("ArrowAnchor", &body->transform(), Vec2(0.5f), Vec2(0, 40), Vec2(10, 10));
     Transform* b = &body->transform();
     Image* g = Picture("Glow", b, "Glow", Vec2(380), Color(1.0f, 0.85f, 0.3f, 0));
     glow = g;
@@ -145,6 +145,11 @@ Transform* SkillPanel::Container() const {
     return c ? &c->transform() : nullptr;
 }
 
+Transform* SkillPanel::ArrowAnchor() const {
+    GameObject* a = arrowAnchor.Get();
+    return a ? &a->transform() : nullptr;
+}
+
 float SkillPanel::BarFill() const { return charge / 100.0f; }
 
 bool SkillPanel::Visible() const {
@@ -157,6 +162,7 @@ bool SkillPanel::CanShowPanel() {
 }
 
 void SkillPanel::OnStartLevel(int) {
+    rigMoving = true;  // every level begins on the move
     Ref<SkillPanel> self(this);
     if (MoveController* old = mover.Get()) {
         old->OnStartMove.RemoveAll(&moveKey);
@@ -201,7 +207,7 @@ void SkillPanel::Show() {
     CanvasGroup* g = canvasGroup.Get();
     if (!g) return;
     Tween::Kill(g);
-    FadeTo(g, 1.0f, 0.5f);
+    FadeTo(g, 1.0f, 0.5f).SetUpdate(true);
     g->setBlocksRaycasts(true);
 }
 
@@ -209,7 +215,7 @@ void SkillPanel::Hide() {
     CanvasGroup* g = canvasGroup.Get();
     if (!g) return;
     Tween::Kill(g);
-    FadeTo(g, 0.0f, 0.25f);
+    FadeTo(g, 0.0f, 0.25f).SetUpdate(true);
     g->setBlocksRaycasts(false);
     glowPulse.Kill();
     if (Image* gl = glow.Get()) gl->setAlpha(0);
@@ -240,7 +246,7 @@ void SkillPanel::UpdatePanel(int amount) {
 }
 
 void SkillPanel::PlayAnimation() {
-    if (!fullCharge || !startLevel) return;
+    if (!fullCharge || !startLevel || rigMoving) return;
     Transform* c = Container();
     if (!c) return;
     // Playing again restarts the one pulse, never a second one on top.
@@ -264,9 +270,15 @@ void SkillPanel::RestContainer() {
     }
 }
 
-void SkillPanel::OnStartMove() { RestContainer(); }
+void SkillPanel::OnStartMove() {
+    rigMoving = true;
+    RestContainer();
+}
 
-void SkillPanel::OnEndMove() { PlayAnimation(); }
+void SkillPanel::OnEndMove() {
+    rigMoving = false;
+    PlayAnimation();
+}
 
 void SkillPanel::OnButtonClick() {
     if (!SkillManager::ActionSkill()) return;

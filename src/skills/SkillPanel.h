@@ -62,6 +62,8 @@ public:
     bool Visible() const;
     engine::Button* ButtonWidget() const { return button.Get(); }
     engine::Transform* Container() const;
+    // Where a tutorial's arrow over the button attaches.
+    engine::Transform* ArrowAnchor() const;
 
 private:
     void Build();
@@ -70,6 +72,7 @@ private:
     engine::Ref<engine::GameObject> root;
     engine::Ref<engine::CanvasGroup> canvasGroup;
     engine::Ref<engine::GameObject> container;
+    engine::Ref<engine::GameObject> arrowAnchor;
     engine::Ref<engine::Image> iconImage;
     engine::Ref<engine::Image> barImage;
     engine::Ref<engine::Image> glow;
@@ -82,6 +85,7 @@ private:
     engine::TweenHandle glowPulse;
     bool fullCharge = false;
     bool startLevel = false;
+    bool rigMoving = false;  // the full skill waits for the rig to stop before it pulses
     float charge = 0;  // the fill the ring shows or is tweening to
     SkillType shownSkill = SkillType::SuperFlick;
     static inline engine::Ref<SkillPanel> instance;

@@ -10,6 +10,7 @@
 #include "combat/Hand.h"
 #include "combat/PhysicBase.h"
 #include "combat/ShelbanZone.h"
+#include "diag/DebugControls.h"
 #include "flow/DelayCallManager.h"
 #include "flow/PauseManager.h"
 #include "platform/anim/Animator.h"
@@ -60,7 +61,7 @@ SuperFlickView* SuperFlick::GetCurrentSuperFlickView() const {
 
 void SuperFlick::Update() {
     // Debug control: A fires the super flick without the charge.
-    if (Input::GetKeyDown(KeyCode::A)) SuperDuperFlick(nullptr);
+    if (DebugControls::KeyDown(KeyCode::A)) SuperDuperFlick(nullptr);
 }
 
 void SuperFlick::SuperDuperFlick(std::function<void()> onSkillDone) {

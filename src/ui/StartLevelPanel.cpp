@@ -12,6 +12,7 @@
 #include "platform/ui/Graphic.h"
 #include "shop/ShopScreens.h"
 #include "shop/TestSkinManager.h"
+#include "ui/MainCanvas.h"
 
 using namespace engine;
 
@@ -108,6 +109,7 @@ void StartLevelPanel::BuildPrompt() {
     GameObject::DontDestroyOnLoad(root);
     root->AddComponent<RectTransform>();
     root->AddComponent<Canvas>()->sortingOrder = sortingOrder;
+    root->AddComponent<MainCanvas>();
     CanvasGroup* group = root->AddComponent<CanvasGroup>();
     group->setAlpha(0);
     group->setBlocksRaycasts(false);  // the tap is read from the pointer itself

@@ -4,6 +4,8 @@
 // exactly while an advertisement is up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ads/AdsFixture.h"
 
 namespace {
@@ -116,16 +118,35 @@ TEST_F(Facade, CanShowRewardedOnlyWhenIdleAndTheKitIsReady) {
     EXPECT_TRUE(ApplovinManager::CanShowRewardedAd());
 }
 
-TEST_F(Facade, ARequestWhileOneIsShowingFailsAloneAndTheFirstKeepsItsCallback) {
-    std::vector<std::string> log;
-    ASSERT_TRUE(ApplovinManager::ShowRewardedAd([&](bool ok) { log.push_back(ok ? "first:true" : "first:false"); }, ""));
-    EXPECT_FALSE(ApplovinManager::ShowRewardedAd([&](bool ok) { log.push_back(ok ? "second:true" : "second:false"); }, ""));
-    EXPECT_FALSE(ApplovinManager::ShowInterstitialAd([&] { log.push_back("interstitial"); }));
-    EXPECT_TRUE(InputBlocked());
-    FakeKit::RewardedReward();
-    FakeKit::RewardedHidden();
-    EXPECT_EQ(log, (std::vector<std::string>{"second:false", "interstitial", "first:true"}));
-    EXPECT_TRUE(InputFree());
+// A second rewarded request while one is showing replaces the pending
+// callback: the advertisement on screen answers the newer request, each
+// callback runs at most once, and the interface stays without pointer input
+// until the placeholder is gone. An interstitial cannot start on top.
+TEST_F(Facade, ASecondRewardedRequestReplacesThePendingCallback) {
+    struct Case {
+        const char* what;
+        std::vector<Ev> events;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"reward, then closed", {Ev::Reward, Ev::Hidden}, {"interstitial", "second:true"}},
+        {"closed without reward", {Ev::Hidden, Ev::Reward}, {"interstitial", "second:false"}},
+        {"failed to show", {Ev::Failed, Ev::Hidden}, {"interstitial", "second:false"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> log;
+        auto kitShows = [&] { return std::count(fake->calls.begin(), fake->calls.end(), "ShowRewarded:"); };
+        const auto shownBefore = kitShows();
+        ASSERT_TRUE(ApplovinManager::ShowRewardedAd([&](bool ok) { log.push_back(ok ? "first:true" : "first:false"); }, ""));
+        EXPECT_TRUE(ApplovinManager::ShowRewardedAd([&](bool ok) { log.push_back(ok ? "second:true" : "second:false"); }, ""));
+        EXPECT_EQ(kitShows(), shownBefore + 1) << c.what << ": the kit is asked once";
+        EXPECT_FALSE(ApplovinManager::ShowInterstitialAd([&] { log.push_back("interstitial"); }));
+        EXPECT_TRUE(InputBlocked()) << c.what;
+        Raise(c.events[0]);
+        Raise(c.events[1]);
+        EXPECT_EQ(log, c.expected) << c.what;
+        EXPECT_TRUE(InputFree()) << c.what;
+    }
 }
 
 TEST_F(Facade, TheCallbackMayStartTheNextAdvertisement) {

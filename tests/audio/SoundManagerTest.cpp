@@ -6,9 +6,11 @@
 
 #include "support/SoundFixture.h"
 #include "audio/SoundManager.h"
+#include "diag/DebugControls.h"
 #include "flow/ApplicationLoader.h"
 #include "platform/app/Log.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/input/InputSystem.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/time/Time.h"
 #include "save/SaveLoadDataManager.h"
@@ -214,6 +216,45 @@ TEST_F(SoundManagerTest, VolumeKeysStepByAFifthAndShiftMeansMusic) {
     EXPECT_FLOAT_EQ(SoundManager::SoundVolume(), 1);
     for (int i = 0; i < 5; ++i) SoundManager::OnVolumeKey(-1, true);
     EXPECT_FLOAT_EQ(SoundManager::MusicVolume(), 0);
+}
+
+// The keypad keys reach the volume through the service's per-frame step,
+// once per key press; left Shift held turns them to the music volume.
+TEST_F(SoundManagerTest, KeypadKeysChangeTheVolumesInTheFrameStep) {
+    engine::Engine::AddSystem(&engine::InputSystem::Instance());
+    DebugControls::SetEnabled(true);  // a developer's keyboard
+    SoundManager::Initialization();
+    SoundManager::SetSoundVolume(0.4f);
+    SoundManager::SetMusicVolume(0.4f);
+    struct Case {
+        engine::KeyCode key;
+        bool shift;
+        float sound, music;
+    };
+    const Case cases[] = {
+        {engine::KeyCode::KeypadPlus, false, 0.6f, 0.4f},
+        {engine::KeyCode::KeypadMinus, false, 0.4f, 0.4f},
+        {engine::KeyCode::KeypadPlus, true, 0.4f, 0.6f},
+        {engine::KeyCode::KeypadMinus, true, 0.4f, 0.4f},
+        {engine::KeyCode::Plus, false, 0.4f, 0.4f},  // only the keypad's keys
+    };
+    for (const Case& c : cases) {
+        if (c.shift) engine::ScriptedInput::Key(engine::KeyCode::LeftShift, true);
+        engine::ScriptedInput::Key(c.key, true);
+        Step(3);  // held down over several frames: one step
+        engine::ScriptedInput::Key(c.key, false);
+        if (c.shift) engine::ScriptedInput::Key(engine::KeyCode::LeftShift, false);
+        Step();
+        EXPECT_NEAR(SoundManager::SoundVolume(), c.sound, 1e-5) << int(c.key) << " shift " << c.shift;
+        EXPECT_NEAR(SoundManager::MusicVolume(), c.music, 1e-5) << int(c.key) << " shift " << c.shift;
+    }
+    // Without the debug controls (a player's stray key) nothing changes.
+    DebugControls::SetEnabled(false);
+    engine::ScriptedInput::Key(engine::KeyCode::KeypadPlus, true);
+    Step();
+    engine::ScriptedInput::Key(engine::KeyCode::KeypadPlus, false);
+    Step();
+    EXPECT_NEAR(SoundManager::SoundVolume(), 0.4f, 1e-5);
 }
 
 TEST_F(SoundManagerTest, MusicEndsOnceAndSmoothStopGlidesDown) {

@@ -1,7 +1,11 @@
 // Knock-overs, falling deaths, the player's hits and death, the idle timer,
 // aiming limits and presses on the interface.
+#include <functional>
+
 #include "combat/CameraShake.h"
 #include "combat/ComboManager.h"
+#include "combat/EnemyPunchDistance.h"
+#include "combat/MoveToTarget.h"
 #include "combat/CombatFixture.h"
 #include "flow/ApplicationLoader.h"
 #include "flow/GameManager.h"
@@ -112,6 +116,96 @@ TEST_F(CombatTest, FourPunchesKillANewZoneRestoresTheHitsAndDeathFailsTheLevel) 
     EXPECT_EQ(result->KilledByEnemyType, EnemyType::Enemy);
     EXPECT_EQ(result->KilledByEnemyId, 0) << "the killer's child index in its zone";
     EXPECT_EQ(result->KilledInZoneId, 1);
+}
+
+// The death sequence waits for the camera's turn to the killer with the game
+// frozen; a turn cut short (its tween killed, or replaced by another turn)
+// lets the sequence go on as if it had completed: the level still ends, once.
+TEST_F(CombatTest, DeathSequenceGoesOnWhenTheCameraTurnIsCutShort) {
+    struct Case {
+        const char* what;
+        std::function<void(HandControllerNew&)> cut;
+    };
+    const Case cases[] = {
+        {"turn completes", [](HandControllerNew&) {}},
+        {"turn tween killed", [](HandControllerNew& v) { Tween::Kill(&v.transform()); }},
+        {"another turn replaces it", [](HandControllerNew& v) { v.LooKAtPosition(Vec3(5, 0, 5), [] {}); }},
+        {"view reset", [](HandControllerNew& v) { v.ResetRotation(); }},
+    };
+    for (const Case& c : cases) {
+        Engine::ResetForTests();
+        testing_support::ResetAllServices();
+        Engine::AddSystem(&InputSystem::Instance());
+        PhysicsSystem::Get();
+        Time::setFixedDeltaTime(0.01f);
+        GameManager::OnTap();
+        Build({{1.0f, {{{0, 0, 12.0f}, 1, true}}}});
+        int results = 0;
+        GameManager::OnLevelResultReady.Add(this, [&](const LevelResult&) { ++results; });
+        player->health = 1;
+        player->OnDeath(Vec3(3, 0, 6), EnemyType::Enemy, 0);
+        ASSERT_TRUE(player->isDead) << c.what;
+        Step(5);
+        EXPECT_EQ(Time::timeScale(), 0.0f) << c.what << ": frozen during the turn";
+        c.cut(*view);
+        ASSERT_TRUE(StepUntil([&] { return results > 0; }, 1.0)) << c.what << ": the sequence froze";
+        Step(120);
+        EXPECT_EQ(results, 1) << c.what;
+        ASSERT_NE(GameManager::GetLevelResult(), nullptr);
+        EXPECT_FALSE(GameManager::GetLevelResult()->IsComplete) << c.what;
+    }
+}
+
+// A punch reaches the player only from the rig's own floor: a step up or down
+// is within reach, the floor under or over the rig is not.
+TEST_F(CombatTest, APunchReachesOnlyFromTheRigsFloor) {
+    struct Case {
+        float height;  // of the enemy's feet over the rig's
+        bool hits;
+    };
+    const Case cases[] = {{0.0f, true}, {0.6f, true}, {-0.9f, true}, {-3.0f, false}, {3.0f, false}, {1.3f, false}};
+    Build({{1.0f, {{{0, 0, 12.0f}, 1, true}}}});
+    ASSERT_TRUE(WaitForStop());
+    EnemyBehaviour* foe = Enemies()[0];
+    auto* punch = foe->gameObject().GetComponent<EnemyPunchDistance>();
+    auto* walker = foe->gameObject().GetComponent<MoveToTarget>();
+    ASSERT_TRUE(punch && walker);
+    Animator* anim = punch->animator.Get();
+    ASSERT_NE(anim, nullptr);
+    for (const Case& c : cases) {
+        walker->Stop();
+        walker->Target = &mover->transform();
+        anim->SetBool("Punch", false);
+        player->health = 4;
+        foe->transform().setPosition(mover->transform().position() + Vec3(0, c.height, 0.5f));
+        punch->Update();
+        EXPECT_EQ(anim->GetBool("Punch"), c.hits) << "height " << c.height;
+        punch->OnPunchEndAnimationEvent();
+        EXPECT_EQ(player->health, c.hits ? 3 : 4) << "height " << c.height;
+    }
+}
+
+// An enemy of a zone the rig has not reached yet, knocked over early, stands
+// up and walks toward the player; its zone stays asleep.
+TEST_F(CombatTest, AnEnemyKnockedOverBeforeItsZoneWakesStandsUpAndComesForThePlayer) {
+    Build({{1.0f, {{{0, 0, 4.0f}, 1, true}}}, {20.0f, {{{0, 0, 14.0f}, 3}}}});
+    ASSERT_TRUE(WaitForStop());
+    EnemyBehaviour* early = Enemies(1)[0];
+    EnemyPhysic* body = Physic(early);
+    auto* walker = early->gameObject().GetComponent<MoveToTarget>();
+    const auto distance = [&] {
+        Vec3 d = early->transform().position() - mover->transform().position();
+        d.y = 0;
+        return glm::length(d);
+    };
+    body->EnableRagDoll();
+    ASSERT_TRUE(StepUntil([&] { return !body->IsRagDoll; }, 10.0)) << "it stands up";
+    EXPECT_FALSE(EnemyZone::GetZones()[1]->IsActivated());
+    ASSERT_TRUE(walker->IsHasTarget()) << "it heads for the player";
+    const float before = distance();
+    StepSeconds(3.0);
+    EXPECT_LT(distance(), before - 2.0f) << "it walks toward the player";
+    EXPECT_FALSE(Health(early)->IsDeath());
 }
 
 struct IdleCase {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/EnemyHealth.h"
 #include "content/LevelFile.h"
 #include "platform/app/App.h"
 #include "platform/core/Math.h"
@@ -230,6 +231,32 @@ TEST(LevelDesignTest, EnemiesWaitWhereThePlayerCanAim) {
                 }
             }
     }
+}
+
+// An enemy that walks to the rig ends on the rig's floor; if that lies more
+// than the falling-death height below where it started, it dies of the fall on
+// the stairs instead of by the player's hand (with a little to spare for the
+// walker settling on the floor).
+TEST(LevelDesignTest, NoWalkingEnemyComesDownFarEnoughToDieOfTheFall) {
+    constexpr float spare = 0.1f;
+    int walkers = 0;
+    for (const Shipped& s : Levels()) {
+        const LevelData& d = s.data;
+        for (const auto& seg : d.route)
+            for (const auto& w : seg.waypoints) {
+                if (w.zone.empty()) continue;
+                const content::ZoneData* zone = d.FindZone(w.zone);
+                for (const auto& e : zone->enemies) {
+                    if (e.waits) continue;
+                    ++walkers;
+                    const float drop = zone->pose.position.y + e.pose.position.y - w.pose.position.y;
+                    EXPECT_LE(drop, EnemyHealth::deathFall - spare)
+                        << s.name << ": zone " << w.zone << ", enemy at " << e.pose.position.x << ","
+                        << e.pose.position.y << "," << e.pose.position.z;
+                }
+            }
+    }
+    EXPECT_GT(walkers, 100) << "the walkers of the shipped levels were checked";
 }
 
 // The cabin opens towards its local -Z: the last stretch of the elevator

@@ -2,6 +2,9 @@
 // (first start, unreadable record, unusable database), the save event, and the
 // balance display's text.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "economy/ScoreManager.h"
 #include "flow/GameManager.h"
@@ -137,13 +140,69 @@ TEST_F(Economy, LevelStartResetsLevelMoneyAndLevelEndRefreshes) {
     EXPECT_EQ(refreshes, 1);
 }
 
-TEST_F(Economy, BalanceIsWrittenOnTheSaveEventOnly) {
+// Every change of the balance is in the store at once; the save event writes
+// it again. Changes of nothing (zero, other stock types) write nothing.
+TEST_F(Economy, BalanceIsWrittenTheMomentItChanges) {
     StartWithBalance(10);
-    StockManager::Add(StockType::Money, 5);
-    StockManager::Take(StockType::Money, 2);
-    EXPECT_EQ(prefs().Get("ScoreSave"), R"({"Count":10})");
+    struct Case {
+        bool add;
+        StockType type;
+        int count;
+        const char* stored;  // nullptr: the store is left alone
+    };
+    const Case cases[] = {
+        {true, StockType::Money, 5, R"({"Count":15})"},
+        {false, StockType::Money, 2, R"({"Count":13})"},
+        {true, StockType::None, 100, nullptr},
+        {true, StockType::Money, 0, nullptr},
+        {false, StockType::Money, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        prefs().Set("ScoreSave", "untouched");
+        if (c.add)
+            StockManager::Add(c.type, c.count);
+        else
+            StockManager::Take(c.type, c.count);
+        EXPECT_EQ(prefs().Get("ScoreSave"), c.stored ? c.stored : "untouched") << c.add << " " << c.count;
+    }
     Save::SaveEvent::OnApplicationPause(true);
-    EXPECT_EQ(prefs().Get("ScoreSave"), R"({"Count":13})");
+    EXPECT_EQ(prefs().Get("ScoreSave"), R"({"Count":13})") << "the save event writes it too";
+}
+
+// The game is killed (SIGKILL: no save event, no clean exit) right after a
+// level-end payout and a purchase: the new balance is in the database.
+TEST_F(Economy, MoneySurvivesAKillRightAfterAPayout) {
+    testutil::TempDir dir;
+    {
+        auto store = engine::SqlitePrefsStore::Open(dir.path());
+        ASSERT_NE(store, nullptr);
+        store->Set("ScoreSave", R"({"Count":100})");
+    }
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        engine::Prefs::Set(engine::SqlitePrefsStore::Open(dir.path()));
+        StockManager::Initialization();
+        StockManager::Add(StockType::Money, 75);  // the level's reward
+        StockManager::Take(StockType::Money, 25);  // spent at once
+        const char done = 1;
+        if (write(ready[1], &done, 1) != 1) _exit(3);
+        for (;;) pause();  // the game would play on; it is killed here
+    }
+    close(ready[1]);
+    char done = 0;
+    ASSERT_EQ(read(ready[0], &done, 1), 1) << "the child did not get to the payout";
+    close(ready[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    auto reopened = engine::SqlitePrefsStore::Open(dir.path());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->Get("ScoreSave"), R"({"Count":150})");
 }
 
 TEST_F(Economy, InitialisingTwiceSubscribesOnce) {

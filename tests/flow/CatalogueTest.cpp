@@ -1,9 +1,20 @@
+#include <map>
+#include <set>
+
 #include "flow/GameManager.h"
+#include "flow/LevelGenerator.h"
+#include "flow/MaterialManager.h"
 #include "flow/LevelsManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Material.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Graphic.h"
 #include "save/SaveLoadDataManager.h"
 #include "support/EngineFixture.h"
 
 namespace {
+
+using engine::Color;
 
 class CatalogueTest : public testing_support::EngineFixture {};
 
@@ -51,13 +62,28 @@ TEST_F(CatalogueTest, BonusLevelPaysTwoHundredAndHoldsTheCounter) {
     EXPECT_EQ(LevelsManager::GetLevelSceneName(), "");
 }
 
+// The catalogue's tables, entry by entry, and what they mean for the scene a
+// level index plays.
 TEST_F(CatalogueTest, TablesHoldTheirValues) {
-    EXPECT_EQ(LevelsManager::bonusLevels().size(), 22u);
-    EXPECT_EQ(LevelsManager::bonusLevels().rbegin()->first, 63);
-    for (int i = 6; i < 40; ++i) EXPECT_EQ(LevelsManager::loopLevels[static_cast<size_t>(i)], i);
-    EXPECT_TRUE(LevelsManager::IsEventLevel(3));
-    EXPECT_TRUE(LevelsManager::IsEventLevel(36));
-    EXPECT_FALSE(LevelsManager::IsEventLevel(4));
+    const std::map<int, int> bonus = {
+        {1, 0},  {4, 6},  {7, 1},  {11, 3}, {14, 5}, {17, 4}, {21, 2}, {23, 1}, {25, 6}, {27, 4}, {30, 0},
+        {33, 2}, {36, 5}, {40, 4}, {43, 2}, {46, 6}, {49, 0}, {52, 1}, {55, 3}, {58, 4}, {60, 0}, {63, 6},
+    };
+    EXPECT_EQ(LevelsManager::bonusLevels(), bonus);
+    // The loop table: six chosen scenes, then every position holds itself.
+    const int head[] = {13, 22, 25, 3, 4, 27};
+    for (int p = 0; p < 40; ++p)
+        EXPECT_EQ(LevelsManager::loopLevels[static_cast<size_t>(p)], p < 6 ? head[p] : p) << "position " << p;
+    // Indices past the last own scene walk the loop table: 42-44 are its positions 2-4.
+    struct Scene {
+        int index, scene;
+    };
+    for (const Scene s : {Scene{39, 39}, Scene{40, 13}, Scene{41, 22}, Scene{42, 25}, Scene{43, 3}, Scene{44, 4},
+                          Scene{45, 27}, Scene{46, 6}, Scene{79, 39}, Scene{80, 13}, Scene{84, 4}})
+        EXPECT_EQ(LevelsManager::GetLevelId(s.index), s.scene) << "index " << s.index;
+    // Event levels: exactly these ten.
+    const std::set<int> events = {3, 7, 10, 14, 17, 21, 24, 27, 33, 36};
+    for (int v = -1; v <= 40; ++v) EXPECT_EQ(LevelsManager::IsEventLevel(v), events.count(v) > 0) << v;
 }
 
 TEST_F(CatalogueTest, CounterLoadsFromTheStoreAndDamagedValuesGiveZero) {
@@ -70,6 +96,108 @@ TEST_F(CatalogueTest, CounterLoadsFromTheStoreAndDamagedValuesGiveZero) {
         Save::SaveLoadDataManager::Save("LevelsManager", std::string(c.stored));
         LevelsManager::ResetForTests();
         EXPECT_EQ(LevelsManager::CurrentLevel(), c.expected) << c.stored;
+    }
+}
+
+// A colour entry of a level style, as the scene data gives it.
+GeneratorMaterial StyleEntry(LevelStyleType type, std::vector<std::pair<int, int>> ranges,
+                             std::shared_ptr<engine::Material> material, uint8_t r, uint8_t g, uint8_t b,
+                             std::shared_ptr<engine::Texture> texture = nullptr) {
+    GeneratorMaterial e;
+    e.Type = type;
+    e.LevelIndexes = std::move(ranges);
+    GeneratorMaterialData d;
+    d.Material = std::move(material);
+    d.materialPropertyData.Texture = std::move(texture);
+    d.materialPropertyData.Color32[0] = r;
+    d.materialPropertyData.Color32[1] = g;
+    d.materialPropertyData.Color32[2] = b;
+    d.materialPropertyData.Color32[3] = (r || g || b) ? 255 : 0;
+    e.MaterialData.push_back(std::move(d));
+    return e;
+}
+
+// With ByLevelGenerate the level's position in its block of ten picks the
+// entries: ranges (0,2) and (5,9) dress 0-2 and 5-9 of every block, not 3 or 4;
+// a later entry that also applies paints over an earlier one. Each case is a
+// level scene started fresh, its shared material recoloured on the first frame.
+TEST_F(CatalogueTest, LevelStyleByBlockOfTenPicksTheEntriesOfThePosition) {
+    struct Case {
+        int level;
+        Color expected;
+    };
+    const Color grey(0.5f, 0.5f, 0.5f, 1), red(1, 0, 0, 1), blue(0, 0, 1, 1);
+    const Case cases[] = {{0, red},   {1, red},   {2, red},  {3, grey}, {4, grey},  {5, red},  {7, blue},
+                          {9, red},   {10, red},  {12, red}, {13, grey}, {14, grey}, {15, red}, {17, blue},
+                          {19, red},  {23, grey}, {27, blue}, {44, grey}, {105, red}};
+    for (const Case& c : cases) {
+        engine::Engine::ResetForTests();
+        auto floor = engine::Material::Create(engine::ShaderKind::Lit, grey, "Floor");
+        LevelsManager::SetCurrentLevel(c.level);
+        auto* gen = engine::GameObject::Create("LevelGenerator")->AddComponent<LevelGenerator>();
+        gen->generatorMaterials.push_back(StyleEntry(LevelStyleType::Green, {{0, 2}, {5, 9}}, floor, 255, 0, 0));
+        gen->generatorMaterials.push_back(StyleEntry(LevelStyleType::Blue, {{7, 7}}, floor, 0, 0, 255));
+        Step();
+        EXPECT_EQ(floor->color, c.expected) << "level index " << c.level;
+    }
+}
+
+// A fixed style applies the first entry of that style only, whatever the
+// level; its texture replaces the main texture and an all-zero colour leaves
+// the colour alone. A style without an entry changes nothing.
+TEST_F(CatalogueTest, FixedLevelStyleAppliesItsFirstEntryOnly) {
+    const Color grey(0.5f, 0.5f, 0.5f, 1);
+    auto wall = engine::Material::Create(engine::ShaderKind::Lit, grey, "Wall");
+    auto floor = engine::Material::Create(engine::ShaderKind::Lit, grey, "Floor");
+    auto tiles = std::make_shared<engine::Texture>(4, 4);
+    LevelsManager::SetCurrentLevel(3);  // a position no range covers: the fixed style ignores it
+    auto* gen = engine::GameObject::Create("LevelGenerator")->AddComponent<LevelGenerator>();
+    gen->levelStyleType = LevelStyleType::Orange;
+    gen->generatorMaterials.push_back(StyleEntry(LevelStyleType::Green, {{0, 9}}, wall, 0, 255, 0));
+    gen->generatorMaterials.push_back(StyleEntry(LevelStyleType::Orange, {}, floor, 0, 0, 0, tiles));
+    gen->generatorMaterials.push_back(StyleEntry(LevelStyleType::Orange, {}, wall, 255, 128, 0));
+    Step();
+    EXPECT_EQ(floor->mainTexture, tiles);
+    EXPECT_EQ(floor->color, grey) << "no colour given";
+    EXPECT_EQ(wall->color, grey) << "neither the other style nor the second Orange entry applies";
+
+    gen->levelStyleType = LevelStyleType::Violet;
+    EXPECT_TRUE(gen->EntriesFor(3).empty()) << "a style without an entry applies nothing";
+}
+
+// GetMaterial hands out the active manager's material of each kind; None,
+// unknown kinds and a scene without a manager give none, and a manager of a
+// newly loaded scene replaces the one that is gone.
+TEST_F(CatalogueTest, MaterialManagerHandsOutTheMaterialOfEachKind) {
+    EXPECT_EQ(MaterialManager::GetMaterial(MaterialType::GrayScale), nullptr) << "no manager yet";
+    for (int scene = 0; scene < 2; ++scene) {
+        engine::GameObject* go = engine::GameObject::Create("MaterialManager");
+        auto* m = go->AddComponent<MaterialManager>();
+        MaterialManager::FillDefaults(*m);
+        struct Case {
+            MaterialType type;
+            std::shared_ptr<engine::Material> expected;
+        };
+        const Case cases[] = {
+            {MaterialType::None, nullptr},
+            {MaterialType::GrayScale, m->grayScaleMaterial},
+            {MaterialType::DefaultSpriteMaterial, m->defaultSpriteMaterial},
+            {MaterialType::GrayScaleStickMan, m->GrayScaleStickManMaterial},
+            {MaterialType::NakedMan, m->NakedMan},
+            {MaterialType::NakedWoman, m->NakedWoman},
+            {static_cast<MaterialType>(42), nullptr},
+        };
+        for (const Case& c : cases)
+            EXPECT_EQ(MaterialManager::GetMaterial(c.type), c.expected) << "scene " << scene << " kind " << int(c.type);
+        // Greying an image out and back.
+        auto* image = engine::GameObject::Create("Button")->AddComponent<engine::Image>();
+        UiMaterialsExtension::SetGrayScaleState(*image, MaterialType::GrayScale);
+        EXPECT_EQ(image->material, m->grayScaleMaterial);
+        EXPECT_TRUE(image->grayScale());
+        UiMaterialsExtension::SetNormalState(*image);
+        EXPECT_EQ(image->material, nullptr);
+        engine::GameObject::DestroyImmediate(go);
+        EXPECT_EQ(MaterialManager::GetMaterial(MaterialType::GrayScale), nullptr) << "its manager is gone";
     }
 }
 

@@ -1,8 +1,10 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "combat/EnemyZone.h"
 #include "combat/PlayerDeath.h"
+#include "diag/RunReport.h"
 #include "content/LevelBuilder.h"
 #include "flow/ApplicationLoader.h"
 #include "flow/GameManager.h"
@@ -161,13 +163,75 @@ TEST_F(LevelCycleTest, SecondFinishOfOneLevelDoesNothing) {
     EXPECT_EQ(LevelsManager::CurrentLevel(), 1);
 }
 
-TEST_F(LevelCycleTest, LevelTimeIsTruncatedToWholeSeconds) {
+// The run report subscribes at program start and the analytics on the boot
+// object, both before the boot behaviour runs; the catalogue must still hear
+// the result first, so that every later listener sees the advanced level.
+TEST_F(LevelCycleTest, CatalogueIsTheFirstListenerOfTheResult) {
+    RunReport::Begin();
+    Boot();
+    const auto keys = GameManager::OnLevelResultReady.Keys();
+    ASSERT_GE(keys.size(), 3u) << "catalogue, run report and analytics listen";
+    EXPECT_EQ(keys.front(), LevelsManager::ResultListener());
+    int seenByLast = -1;
+    GameManager::OnLevelResultReady.Add([&](const LevelResult&) { seenByLast = LevelsManager::CurrentLevel(); });
+    GameManager::FinishLevel();
+    EXPECT_EQ(seenByLast, 1);
+    EXPECT_EQ(GameManager::GetLevelResult()->Level, 0) << "the record keeps the level played";
+}
+
+// A debug control may finish the level while the start screen is still up:
+// that finish counts (once, however often it is asked for), and the next
+// prepared level may finish again, also before its tap.
+TEST_F(LevelCycleTest, FinishFromTheStartScreenCountsOncePerPreparedLevel) {
+    GameObject* ui = GameObject::Create("EndScreen");
+    GameObject::DontDestroyOnLoad(ui);
+    HeldEndScreen* screen = ui->AddComponent<HeldEndScreen>();
+    SceneManager::LoadSceneAsync("Boot");
+    Step(4);
+    int results = 0;
+    GameManager::OnLevelResultReady.Add([&](const LevelResult&) { ++results; });
+    for (int level = 0; level < 2; ++level) {
+        ASSERT_EQ(scenes.back(), "Level" + std::to_string(level));
+        ASSERT_FALSE(GameManager::IsGameStarted) << "still on the start screen";
+        GameManager::FinishLevel();
+        GameManager::FinishLevel();
+        EXPECT_EQ(results, level + 1);
+        ASSERT_NE(GameManager::GetLevelResult(), nullptr);
+        EXPECT_TRUE(GameManager::GetLevelResult()->IsComplete);
+        EXPECT_EQ(GameManager::GetLevelResult()->Level, level);
+        EXPECT_EQ(GameManager::GetLevelResult()->LevelTime, 0);
+        EXPECT_EQ(LevelsManager::CurrentLevel(), level + 1);
+        ASSERT_TRUE(screen->close);
+        std::exchange(screen->close, nullptr)();
+        Step(3);
+    }
+}
+
+TEST_F(LevelCycleTest, WindowedLevelTimeIsWallSecondsTruncated) {
+    GameManager::SetLevelTimeOnWallClock(true);  // as the program sets it for a windowed run
     double now = 1000.0;
     UnixTime::SetClockForTests([&] { return now; });
     Boot();
     now += 59.9;
+    Step(3);  // a few game frames are not what counts
     GameManager::FinishLevel();
     EXPECT_EQ(GameManager::GetLevelResult()->LevelTime, 59);
+}
+
+TEST_F(LevelCycleTest, HeadlessLevelTimeCountsGameSecondsOfTheVirtualClock) {
+    double now = 1000.0;
+    UnixTime::SetClockForTests([&] { return now; });
+    Boot();
+    const double start = Time::time();
+    Step(300);          // 2.5 s of play
+    PauseManager::Pause();
+    Step(600);          // paused: game time stands still
+    PauseManager::Unpause();
+    Step(59);           // 0.49 s more
+    now += 3600;        // the wall clock plays no part
+    GameManager::FinishLevel();
+    ASSERT_NEAR(Time::time() - start, 2.99, 0.01);
+    EXPECT_EQ(GameManager::GetLevelResult()->LevelTime, 2);
 }
 
 TEST_F(LevelCycleTest, WithoutAnInterstitialTheEndScreenOpensAtOnce) {

@@ -1,3 +1,6 @@
+#include <cstdlib>
+#include <ctime>
+#include <string>
 #include <stdexcept>
 
 #include "flow/DelayCallManager.h"
@@ -160,10 +163,27 @@ TEST_F(TimingTest, FrameHubRaisesItsEventsAndSurvivesLoads) {
     EXPECT_EQ(updates, 5);
 }
 
+// The wall clock counts local time: in a zone east of Greenwich it runs ahead
+// of the epoch seconds by the zone's offset, west of it behind.
 TEST_F(TimingTest, WallClockIsLocalTimeInSeconds) {
-    double s = UnixTime::TimeSeconds();
-    EXPECT_GT(s, 1.7e9);
-    EXPECT_NEAR(UnixTime::TimeMilliSeconds() / 1000.0, s, 1.0);
+    struct Case {
+        const char* tz;  // POSIX form: the sign is the offset from local to UTC
+        double offsetSeconds;
+    };
+    const Case cases[] = {{"UTC0", 0}, {"XYZ-3", 3 * 3600}, {"XYZ+5:30", -(5 * 3600 + 1800)}, {"XYZ-14", 14 * 3600}};
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    for (const Case& c : cases) {
+        setenv("TZ", c.tz, 1);
+        tzset();
+        const double epoch = static_cast<double>(std::time(nullptr));
+        const double local = UnixTime::TimeSeconds();
+        EXPECT_NEAR(local - epoch, c.offsetSeconds, 1.5) << c.tz;
+        EXPECT_NEAR(UnixTime::TimeMilliSeconds() / 1000.0, local, 0.5) << c.tz;
+    }
+    if (old) setenv("TZ", saved.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <cmath>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <stb_image.h>
 
@@ -157,6 +159,62 @@ TEST(ProgramTest, WindowShowsTheFirstLevelInAScreenshot) {
     EXPECT_NE(std::vector<int>(top, top + 3), std::vector<int>(bottom, bottom + 3));
     EXPECT_GT(colours.size(), 200u);
     stbi_image_free(px);
+}
+
+nlohmann::json ReadJson(const std::string& path) {
+    std::ifstream in(path);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+TEST(ProgramTest, HeadlessLevelTimeIsTheTruncatedGameSecondsOfEachLevel) {
+    std::string d = TempDir("leveltime");
+    const std::string report = d + "/r.json";
+    Result r = RunFlick("--headless --autoplay --levels 3 --report " + report + " --data-dir " + d);
+    ASSERT_EQ(r.status, 0) << r.output;
+    nlohmann::json doc = ReadJson(report);
+    ASSERT_TRUE(doc.contains("levels")) << doc.dump();
+    ASSERT_EQ(doc["levels"].size(), 3u);
+    for (const auto& level : doc["levels"]) {
+        const double game = level["gameSeconds"].get<double>();
+        EXPECT_GT(game, 5.0) << "a level played by the built-in player lasts a while";
+        EXPECT_EQ(level["LevelTime"].get<int>(), static_cast<int>(std::trunc(game))) << level.dump();
+        EXPECT_EQ(level["FPS_avg"].get<int>(), 120) << "the virtual clock's frame rate";
+    }
+}
+
+TEST(ProgramTest, ASlowHeadlessClockLowersTheQualityAndTheAnalyticsSaySo) {
+    struct Case {
+        int fps;
+        bool low;
+    };
+    for (const Case c : {Case{25, true}, Case{120, false}}) {
+        const std::string d = TempDir(c.low ? "slow" : "fast");
+        const std::string report = d + "/r.json";
+        Result r = RunFlick("--headless --levels 2 --fps " + std::to_string(c.fps) + " --report " + report +
+                            " --data-dir " + d);
+        ASSERT_EQ(r.status, 0) << r.output;
+        nlohmann::json doc = ReadJson(report);
+        ASSERT_EQ(doc["levels"].size(), 2u) << doc.dump();
+        for (const auto& level : doc["levels"]) {
+            EXPECT_EQ(level["stats"].value("lowQuality", 0), c.low ? 1 : 0) << c.fps << " " << level.dump();
+            if (c.low) EXPECT_LE(level["FPS_avg"].get<int>(), 28);
+            else EXPECT_EQ(level["FPS_avg"].get<int>(), 120);
+        }
+        std::ifstream analytics(d + "/analytics.jsonl");
+        std::stringstream text;
+        text << analytics.rdbuf();
+        // Told once, in the level where it was chosen.
+        const std::string log = text.str();
+        const size_t at = log.find("\"quality_lowered\"");
+        EXPECT_EQ(at != std::string::npos, c.low) << log;
+        if (c.low) EXPECT_EQ(log.find("\"quality_lowered\"", at + 1), std::string::npos);
+    }
+}
+
+TEST(ProgramTest, DebugOptionIsListedInTheHelp) {
+    Result r = RunFlick("--help");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.output.find("--debug"), std::string::npos) << r.output;
 }
 
 } // namespace

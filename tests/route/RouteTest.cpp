@@ -8,13 +8,17 @@
 #include "flow/ApplicationLoader.h"
 #include "flow/GameManager.h"
 #include "flow/LevelsManager.h"
+#include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "route/Door.h"
 #include "route/Elevator.h"
 #include "route/MoveController.h"
 #include "route/WayPoint.h"
+#include "shop/SpriteManager.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -134,6 +138,28 @@ TEST_F(RouteTest, CameraTurnsSmoothlyThroughCornersAndSegmentJoins) {
     EXPECT_GT(worst, 0.1f) << "the run does turn";
 }
 
+// Blocking rotation in the middle of a segment leaves its path tween turning
+// the rig: the turn through the corner stays smooth and the horizon level.
+TEST_F(RouteTest, RotationBlockedMidSegmentStillTurnsSmoothlyAndLevel) {
+    MoveController* m = Build(R"([{"waypoints":[{"position":[0,0,4]},{"position":[0,1.5,6]},{"position":[6,1.5,6.5]},{"position":[8,0,12]}]}])");
+    Step();
+    Step(30);
+    m->BlockRotation();
+    Quat last = m->transform().rotation();
+    float worst = 0, turned = 0;
+    while (m->IsMoving() && !m->isLastLevelWayPoint) {
+        Step();
+        const Quat now = m->transform().rotation();
+        worst = std::max(worst, QuatAngle(last, now));
+        turned += QuatAngle(last, now);
+        last = now;
+        const float roll = m->transform().eulerAngles().z;
+        ASSERT_LT(std::min(roll, 360.0f - roll), 0.01f) << "no roll";
+    }
+    EXPECT_GT(turned, 20.0f) << "the corner is turned";
+    EXPECT_LT(worst, 2.0f) << "largest turn in one frame, degrees";
+}
+
 TEST_F(RouteTest, TwentyUnitsAtSpeedOneTakeFourSeconds) {
     MoveController* m = Build(R"([{"waypoints":[{"position":[0,0,10]},{"position":[0,0,20],"zone":"z"}]}])",
                               R"([{"id":"z","enemies":[{"type":"Stickman","position":[0,0,26]}]}])");
@@ -224,16 +250,35 @@ TEST_F(RouteTest, ElevatorWithoutDoorOrButtonStillFinishesHalfASecondLater) {
     EXPECT_TRUE(GameManager::GetLevelResult()->IsComplete);
 }
 
-TEST_F(RouteTest, DecoyElevatorNeverCountsAsTheRealOne) {
+// The decoy lights its button at once, opens its door 0.3 s later, stops
+// counting as the scene's elevator at once, and never finishes the level.
+TEST_F(RouteTest, DecoyElevatorOpensAfterAMomentAndNeverFinishesTheLevel) {
+    ApplicationLoader::IsLoaded = true;  // the level cycle is running: the rig waits for the tap
     Build(R"([{"waypoints":[{"position":[0,0,5]}]}])", "[]", false, R"(,"decoys":[{"position":[3,0,10]}])");
+    GameManager::OnTap();
+    int finished = 0;
+    GameManager::OnFinishLevel.Add([&](int) { ++finished; });
     Step();
     auto all = FindObjectsOfType<Elevator>();
     ASSERT_EQ(all.size(), 2u);
     Elevator* decoy = all[0]->name() == "DecoyElevator" ? all[0] : all[1];
     Elevator* real = Elevator::Active();
+    ASSERT_NE(real, decoy);
+    GameObject* door = decoy->door.Get();
+    ASSERT_NE(door, nullptr);
+    const float closedX = door->transform().localPosition().x;
+    auto lit = SpriteManager::GetSprite("Elevator_bttn_on");
     decoy->StartFakeFinishAnimation();
-    EXPECT_EQ(Elevator::Active(), real);
-    EXPECT_NE(real, decoy);
+    EXPECT_EQ(Elevator::Active(), real) << "the decoy stops counting at once";
+    EXPECT_EQ(decoy->buttonSprite->sprite, lit) << "the button lights at once";
+    Step(34);  // 0.28 s
+    EXPECT_NEAR(door->transform().localPosition().x, closedX, 1e-4) << "still closed";
+    Step(6);   // 0.33 s
+    EXPECT_LT(door->transform().localPosition().x, closedX - 1e-3) << "opening";
+    Step(120 * 3);
+    EXPECT_NEAR(door->transform().localPosition().x, -0.501f, 1e-3) << "open";
+    EXPECT_EQ(finished, 0) << "a decoy never ends the level";
+    EXPECT_TRUE(GameManager::IsGameStarted);
 }
 
 TEST_F(RouteTest, DoorPausesTheRigAndFliesOffAfterTheKick) {
@@ -250,14 +295,83 @@ TEST_F(RouteTest, DoorPausesTheRigAndFliesOffAfterTheKick) {
     ASSERT_TRUE(StepUntil([&] { return !m->tweenPath.IsPlaying() && m->transform().position().z > 1; }, 3.0));
     entered = Time::time();
     atEntry = m->transform().position();
+    const Vec3 kick = (door->transform().position() - atEntry) * 7.0f;
     ASSERT_TRUE(StepUntil([&] { return !leaf->isKinematic(); }, 1.0));
     EXPECT_NEAR(Time::time() - entered, 0.3, 0.03) << "the kick lands 0.3 s after entry";
     EXPECT_TRUE(door->IsKnockedOff());
     EXPECT_FALSE(door->triggerCollider->enabled());
-    EXPECT_GT(leaf->velocity().z, 5.0f) << "7 x the distance, along the route";
+    // The leaf leaves with 7 x the distance from the rig to the door as its velocity.
+    EXPECT_NEAR(glm::length(leaf->velocity() - kick), 0.0f, 0.05f)
+        << leaf->velocity().x << "," << leaf->velocity().y << "," << leaf->velocity().z;
+    EXPECT_GT(kick.z, 5.0f) << "the rig stood in front of the door";
     ASSERT_TRUE(StepUntil([&] { return m->tweenPath.IsPlaying(); }, 1.0));
     EXPECT_NEAR(Time::time() - entered, 0.5, 0.03) << "the rig goes on 0.5 s after entry";
     EXPECT_NEAR(glm::length(m->transform().position() - atEntry), 0.0f, 0.05f);
+}
+
+// Scenery hidden until its waypoint shows nothing at all before it: every kind
+// of renderer in it, at any depth, is off from the first frame and comes on
+// the moment the rig reaches the waypoint.
+TEST_F(RouteTest, HiddenSceneryHidesEveryRendererKindUntilItsWaypoint) {
+    GameObject* scenery = GameObject::Create("Scenery");
+    GameObject* deep = GameObject::Create("Deep", &GameObject::Create("Mid", &scenery->transform())->transform());
+    struct Case {
+        const char* kind;
+        Component* component;
+    };
+    const Case cases[] = {
+        {"mesh", scenery->AddComponent<MeshRenderer>()},
+        {"skinned mesh", deep->AddComponent<SkinnedMeshRenderer>()},
+        {"sprite", deep->AddComponent<SpriteRenderer>()},
+        {"3D text", deep->AddComponent<TextMesh>()},
+        {"particles", deep->AddComponent<ParticleSystem>()},
+        {"blob shadow", deep->AddComponent<BlobShadow>()},
+    };
+    GameObject* point = GameObject::Create("Point");
+    WayPoint* w = point->AddComponent<WayPoint>();
+    w->gameObjectsForOptimization.emplace_back(scenery);
+    Step();
+    for (const Case& c : cases) EXPECT_FALSE(c.component->enabled()) << c.kind << " shows before its waypoint";
+    w->DoAction();
+    for (const Case& c : cases) EXPECT_TRUE(c.component->enabled()) << c.kind << " stays hidden after its waypoint";
+}
+
+// A flying enemy's body part entering a door knocks it off on the next
+// deferred step with 10 x its distance as velocity, unless the door ignores
+// enemies. Anything that is neither the rig nor a ragdoll part leaves it be.
+TEST_F(RouteTest, EnemyBodyKnocksTheDoorOffUnlessItIgnoresEnemies) {
+    struct Case {
+        const char* what;
+        bool ignoreEnemy;
+        bool ragdollPart;
+        bool knocked;
+    };
+    const Case cases[] = {
+        {"ragdoll part", false, true, true},
+        {"ragdoll part, door ignores enemies", true, true, false},
+        {"plain body", false, false, false},
+    };
+    for (const Case& c : cases) {
+        Engine::ResetForTests();
+        testing_support::ResetAllServices();
+        Build(R"([{"waypoints":[{"position":[0,0,-5]}]}])", "[]", false,
+              R"(,"props":[{"type":"Door","position":[0,0,6],"size":[2,3,0.2]}])");
+        Door* door = FindObjectOfType<Door>();
+        ASSERT_NE(door, nullptr);
+        door->ignoreEnemy = c.ignoreEnemy;
+        GameObject* part = GameObject::Create("Part");
+        part->transform().setPosition(Vec3(0.5f, 1.0f, 5.5f));
+        auto* collider = part->AddComponent<SphereCollider>();
+        if (c.ragdollPart) part->AddComponent<CharacterJoint>();
+        const Vec3 kick = (door->transform().position() - part->transform().position()) * 10.0f;
+        door->OnTriggerEnter(*collider);
+        EXPECT_FALSE(door->IsKnockedOff()) << c.what << ": never inside the trigger callback";
+        Step();
+        EXPECT_EQ(door->IsKnockedOff(), c.knocked) << c.what;
+        EXPECT_EQ(door->rb->isKinematic(), !c.knocked) << c.what;
+        if (c.knocked)
+            EXPECT_NEAR(glm::length(door->rb->velocity() - kick), 0.0f, 0.05f) << c.what;
+    }
 }
 
 } // namespace

@@ -498,6 +498,11 @@ def _dist_to_polyline(p, pts):
     return best
 
 
+# An enemy dies when it is this far below where it started (the game's falling death).
+FALL_DEATH_HEIGHT = 1.5
+FALL_DEATH_MARGIN = 0.1
+
+
 def check(level, zones_range=(3, 7)):
     problems = []
     say = problems.append
@@ -521,6 +526,18 @@ def check(level, zones_range=(3, 7)):
             g = level.solid_at(p[0], p[2], p[1] + 0.1, p[1] + 1.7, pad=0.15)
             if g:
                 say("%s: enemy of zone %s at %s stands inside a %s" % (n, z["id"], [_r(v) for v in p], g["kind"]))
+
+    # An enemy that walks to the rig must not come down more than the height
+    # at which a fall kills it (with a little to spare), or it dies on the
+    # stairs on its way instead of by the player's hand.
+    stop_at = {zid: p for p, _, zid in level.stops}
+    for z in level.zones:
+        wp = stop_at.get(z["id"]) or z.get("_from", ([0, -1e9, 0],))[0]
+        for e in z["enemies"]:
+            drop = e["position"][1] - wp[1]
+            if not e.get("waits") and drop > FALL_DEATH_HEIGHT - FALL_DEATH_MARGIN:
+                say("%s: enemy of zone %s at %s walks %.2f down to the rig; a fall of %.1f kills" %
+                    (n, z["id"], [_r(v) for v in e["position"]], drop, FALL_DEATH_HEIGHT))
 
     # The rig's body never runs through a wall, box or pillar.
     pts = _seg_points(level)

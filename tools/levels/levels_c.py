@@ -151,7 +151,8 @@ def Level24():
     L.stop([S(-2, 6), S(0, 7), S(2, 6), M(-0.8, 8.6, hp=2, d=0.8), W(1, 8.8, hp=2, d=0.8)])
     L.go(8)
     L.stairs(6, 2.2, width=3, f=4)
-    L.stop([S(-2.6, 5.5), S(2.6, 5.5), S(-0.3, 5.6), S(0.3, 7.2), M(0, 8.4, hp=2, d=1)])
+    # The tough one stands low enough on the stairs to walk down them alive.
+    L.stop([S(-2.6, 5.5), S(2.6, 5.5), S(-0.3, 5.6), S(0.3, 7.2), M(-0.9, 7.3, hp=2, d=1)])
     L.go(4)
     L.climb(6, 2.2, build=False)
     L.space(-7, 7, 0, 22, walls="LRF", gaps={"L": [(18, 4)], "F": [(0, 2.7)]}, base=0)

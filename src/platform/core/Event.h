@@ -8,10 +8,16 @@
 // A listener may carry a key (its owner's address and an optional tag) so that
 // it can be removed again; services that may initialise twice call AddUnique,
 // which removes the keyed routine before adding it, so nothing runs twice.
+//
+// A listener that throws does not break the raise: the failure is logged, the
+// remaining listeners still run and the event stays usable.
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include "platform/app/Log.h"
 
 namespace engine {
 
@@ -79,6 +85,15 @@ public:
             if (l.alive) return false;
         return true;
     }
+    // The keys of the listeners, in the order they run.
+    std::vector<ListenerKey> Keys() const {
+        std::vector<ListenerKey> keys;
+        for (auto& l : listeners)
+            if (l.alive) keys.push_back(l.key);
+        return keys;
+    }
+    // True while a raise of this event is in progress.
+    bool Raising() const { return raising > 0; }
     size_t Count() const {
         size_t n = 0;
         for (auto& l : listeners) n += l.alive ? 1 : 0;
@@ -86,15 +101,7 @@ public:
     }
 
     void Invoke(Args... args) {
-        ++raising;
-        const size_t n = listeners.size();
-        for (size_t i = 0; i < n; ++i) {
-            if (!listeners[i].alive) continue;
-            // Copy: the listener may clear this event, which would destroy the function.
-            Fn fn = listeners[i].fn;
-            fn(args...);
-        }
-        if (--raising == 0 && dead > 0) Compact();
+        InvokeEach([](auto&& call) { call(); }, args...);
     }
     void operator()(Args... args) { Invoke(std::forward<Args>(args)...); }
 
@@ -102,17 +109,32 @@ public:
     // caller can isolate failures (call is a no-argument callable).
     template <typename Wrap>
     void InvokeEach(Wrap&& wrap, Args... args) {
-        ++raising;
+        RaiseScope scope(*this);
         const size_t n = listeners.size();
         for (size_t i = 0; i < n; ++i) {
             if (!listeners[i].alive) continue;
+            // Copy: the listener may clear this event, which would destroy the function.
             Fn fn = listeners[i].fn;
-            wrap([&] { fn(args...); });
+            try {
+                wrap([&] { fn(args...); });
+            } catch (const std::exception& e) {
+                FLICK_LOG("event listener failed: " << e.what());
+            } catch (...) {
+                FLICK_LOG("event listener failed with an unknown exception");
+            }
         }
-        if (--raising == 0 && dead > 0) Compact();
     }
 
 private:
+    // Counts a raise in progress and, when the outermost one ends, drops the
+    // listeners removed during it.
+    struct RaiseScope {
+        Event& event;
+        explicit RaiseScope(Event& e) : event(e) { ++event.raising; }
+        ~RaiseScope() {
+            if (--event.raising == 0 && event.dead > 0) event.Compact();
+        }
+    };
     struct Entry {
         ListenerKey key;
         Fn fn;

@@ -39,6 +39,9 @@ public:
     Rect rect{0, 0, 1, 1};
     // Draws into this texture instead of the screen (previews in the interface).
     std::shared_ptr<RenderTexture> targetTexture;
+    // Draws the ground shadows of what it sees (low quality turns this off
+    // for the main camera).
+    bool renderShadows = true;
     // Candidate for Camera::main() (the game's view camera).
     bool isMainCamera = true;
     // Overlay cameras drawn right after this one, into the same target

@@ -32,4 +32,20 @@ void RenderSettings::ResetToDefaults() {
     skyBottom = Color32(225, 232, 240);
 }
 
+void QualitySettings::SetQualityLevel(QualityLevel to) {
+    if (to == level) return;
+    if (to == QualityLevel::Low) {
+        normalShadows = shadows;
+        normalAntiAliasing = antiAliasing;
+        shadows = false;
+        antiAliasing = 0;
+    } else {
+        shadows = normalShadows;
+        antiAliasing = normalAntiAliasing;
+    }
+    level = to;
+}
+
+void QualitySettings::ResetForTests() { SetQualityLevel(QualityLevel::Normal); }
+
 } // namespace engine

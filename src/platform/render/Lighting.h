@@ -45,11 +45,30 @@ struct RenderSettings {
     static void ResetToDefaults();
 };
 
+// How much the renderer spends on looks. Normal is the project's settings
+// below; Low is chosen when the game runs slowly: no multisampling, no
+// shadows, and every optional costly pass off.
+enum class QualityLevel { Normal, Low };
+
 struct QualitySettings {
     // Blob shadows under characters.
     static inline bool shadows = true;
-    // Multisample count requested when the window opens (0 = off).
+    // Multisample count requested when the window opens (0 = off). The
+    // renderer also switches multisampling off from one frame to the next
+    // while this is 0, where the context allows it.
     static inline int antiAliasing = 0;
+
+    // Low remembers the normal settings and turns them off; Normal brings
+    // them back. Setting the level already in force changes nothing.
+    static void SetQualityLevel(QualityLevel level);
+    static QualityLevel GetQualityLevel() { return level; }
+    // Back to Normal with the settings the program started with.
+    static void ResetForTests();
+
+private:
+    static inline QualityLevel level = QualityLevel::Normal;
+    static inline bool normalShadows = true;
+    static inline int normalAntiAliasing = 0;
 };
 
 } // namespace engine

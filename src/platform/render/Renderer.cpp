@@ -322,6 +322,20 @@ std::shared_ptr<Texture> RadialTexture(bool shadow) {
     return t;
 }
 
+// Multisampling follows QualitySettings::antiAliasing from frame to frame
+// where the context can switch it (desktop GL, or ES with the compatibility
+// extension); elsewhere a multisampled window keeps it until it reopens.
+int multisampleApplied = -1;  // -1: not set in this context yet
+void ApplyMultisampling() {
+    const int want = QualitySettings::antiAliasing > 0 ? 1 : 0;
+    if (want == multisampleApplied) return;
+    multisampleApplied = want;
+    if (!epoxy_is_desktop_gl() && !epoxy_has_gl_extension("GL_EXT_multisample_compatibility")) return;
+    constexpr GLenum kMultisample = 0x809D;  // GL_MULTISAMPLE, GL_MULTISAMPLE_EXT
+    if (want) glEnable(kMultisample);
+    else glDisable(kMultisample);
+}
+
 bool InitGl() {
     if (glReady) return true;
     if (!Display::IsOpen()) return false;
@@ -591,7 +605,7 @@ void DrawWorldSprites(const Camera& cam, const Mat4& viewProj) {
 }
 
 void DrawBlobShadows(const Camera& cam, const Mat4& viewProj) {
-    if (!QualitySettings::shadows) return;
+    if (!QualitySettings::shadows || !cam.renderShadows) return;
     batch.mvp = viewProj;
     for (BlobShadow* s : Registry<BlobShadow>::All()) {
         if (!s->isActiveAndEnabled() || !((cam.cullingMask >> (s->gameObject().layer() & 31)) & 1u)) continue;
@@ -802,6 +816,7 @@ void Renderer::Render() {
         return;
     }
     if (!InitGl()) return;
+    ApplyMultisampling();
     drawCalls = triangles = 0;
     int instances = 0;
     std::vector<Camera*> cams;
@@ -862,6 +877,7 @@ void Renderer::Shutdown() {}
 void Renderer::ContextLost() {
     // Handles die with the context; forget them so nothing deletes stale names.
     glReady = false;
+    multisampleApplied = -1;
     batches.clear();
     litProgram = spriteProgram = skyProgram = Program{};
     instanceBuffer = spriteVao = spriteVbo = spriteIbo = skyVao = skyVbo = 0;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
+#include "platform/app/Log.h"
 #include "platform/core/Event.h"
 
 using engine::Event;
 using engine::ListenerKey;
+using engine::Log;
 
 TEST(EventTest, ListenersRunInSubscriptionOrder) {
     Event<int> e;
@@ -80,4 +83,34 @@ TEST(EventTest, ClearAndRemoveAllTakeEveryListener) {
     EXPECT_TRUE(e.Empty());
     e.Invoke();
     EXPECT_EQ(runs, 0);
+}
+
+// A listener that throws is logged and skipped; the others run, the raise
+// ends, and the event works as before (also when the throw comes from a
+// nested raise of the same event).
+TEST(EventTest, ThrowingListenerLeavesTheEventConsistent) {
+    Log::SetEnabled(true);
+    Log::SetCapture(true);
+    Event<int> e;
+    std::string order;
+    int owner = 0;
+    e.Add([&](int) { order += "a"; });
+    e.Add([&](int depth) {
+        order += "T";
+        if (depth == 0) e.Invoke(1);
+        throw std::runtime_error("listener broke");
+    });
+    e.Add(&owner, [&](int) { order += "c"; });
+    EXPECT_NO_THROW(e.Invoke(0));
+    EXPECT_EQ(order, "aTaTcc");
+    EXPECT_FALSE(e.Raising());
+    EXPECT_NE(Log::Captured().find("listener broke"), std::string::npos);
+    // Removal after the failed raise takes effect at once.
+    EXPECT_TRUE(e.Remove(&owner));
+    EXPECT_EQ(e.Count(), 2u);
+    order.clear();
+    e.Invoke(1);
+    EXPECT_EQ(order, "aT");
+    Log::SetCapture(false);
+    Log::SetEnabled(false);
 }
