@@ -4,6 +4,7 @@
 #include "economy/StockManager.h"
 #include "flow/LevelsManager.h"
 #include "shop/ShopManager.h"
+#include "shop/ShopScreens.h"
 #include "shop/SkinRewardManager.h"
 #include "shop/SpriteManager.h"
 #include "skills/SkillManager.h"
@@ -20,6 +21,7 @@ void InitializeServices() {
     ShopManager::Initialization();
     SkillManager::Initialization();
     SkinRewardManager::Initialization();
+    ShopScreens::PlugIntoScreens();
 }
 
 } // namespace ServiceBoot

@@ -83,6 +83,7 @@ void ShopButton::Start() {
 void ShopButton::OnDestroy() {
     ShopManager::OnShopPanelChange.RemoveAll(&shopKey);
     GameManager::OnLevelResultReady.RemoveAll(&resultKey);
+    if (GameObject* c = container.Get(); c && inSlot) GameObject::Destroy(c);
     if (GameObject* r = root.Get()) GameObject::Destroy(r);
     if (instance.Get() == this) instance.Reset();
 }
@@ -108,6 +109,10 @@ void ShopButton::OnLevelResultReady(const LevelResult& result) {
 }
 
 bool ShopButton::Visible() const {
+    if (inSlot) {
+        const GameObject* c = container.Get();
+        return c && c->activeInHierarchy() && StartLevelPanel::Instance() && StartLevelPanel::Instance()->IsShown();
+    }
     StartLevelPanel* start = StartLevelPanel::Instance();
     ShopPanel* shop = ShopPanel::Instance();
     const TestSkinPanel* trial = TestSkinPanel::Instance();
@@ -119,6 +124,29 @@ bool ShopButton::Visible() const {
 void ShopButton::Update() {
     GameObject* r = root.Get();
     if (!r) return;
+    // The start screen keeps a slot for the button: it moves in there once,
+    // and from then on shows and hides with the start screen.
+    GameObject* c = container.Get();
+    StartLevelPanel* start = StartLevelPanel::Instance();
+    if (c && start && !inSlot)
+        if (GameObject* slot = start->Slot("ShopButtonSlot")) {
+            c->transform().SetParent(&slot->transform(), false);
+            if (auto* rt = c->GetComponent<RectTransform>()) {
+                rt->setAnchors(Vec2(0.5f), Vec2(0.5f));
+                rt->setAnchoredPosition(Vec2(0));
+            }
+            inSlot = true;
+        }
+    if (inSlot) {
+        r->SetActive(false);
+        const TestSkinPanel* trial = TestSkinPanel::Instance();
+        const bool on = containerActive && !(trial && trial->IsOpen());
+        if (c && c->activeSelf() != on) c->SetActive(on);
+        if (on && needNotification)
+            if (Image* n = shopNotification.Get())
+                n->transform().setLocalScale(Vec3(1.0f + 0.12f * std::sin(float(Time::unscaledTime()) * 6.0f)));
+        return;
+    }
     const bool show = Visible();
     if (r->activeSelf() != show) {
         r->SetActive(show);

@@ -1,8 +1,8 @@
 #pragma once
 // The button that opens the shop, with the badge that says a new skin has
 // become available. It stands on the start screen (hidden on event levels,
-// where the trial offer has the stage) and is its own small canvas until the
-// start screen hosts it.
+// where the trial offer has the stage), in the start screen's slot for it
+// (its own small canvas while there is no start screen).
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
@@ -49,4 +49,5 @@ private:
     engine::Ref<engine::Image> shopNotification;
     bool needNotification = false;
     bool containerActive = true;
+    bool inSlot = false;  // moved into the start screen's slot
 };

@@ -15,4 +15,7 @@ inline bool BlocksStartTap() {
     return false;
 }
 
+// Plugs the shop's screens into the start and end screens' seams (at boot).
+void PlugIntoScreens();
+
 } // namespace ShopScreens
