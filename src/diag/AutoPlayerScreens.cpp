@@ -110,7 +110,8 @@ bool AutoPlayer::TapScreens() {
     if (now < startShownAt + kSettle || now < screenTapAt) return true;
     ShopButton* button = ShopButton::Instance();
     const int level = LevelsManager::CurrentLevel();
-    if (button && button->Visible() && shopVisitLevel != level &&
+    // Only when an advertisement can be watched: without one there is nothing to unlock.
+    if (button && button->Visible() && shopVisitLevel != level && ApplovinManager::CanShowRewardedAd() &&
         (button->NeedNotification() || level % 3 == 1)) {
         shopVisitLevel = level;
         shopTaps = 0;
