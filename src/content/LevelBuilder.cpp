@@ -1,3 +1,7 @@
+#include "shop/ShopButton.h"
+#include "shop/ShopPanel.h"
+#include "shop/SkinRewardPanel.h"
+#include "shop/TestSkinPanel.h"
 #include "skills/GetSkillPanel.h"
 #include "skills/SkillPanel.h"
 #include "skills/UpgradesPanel.h"
@@ -215,6 +219,10 @@ void RegisterGameScenes() {
         boot->AddComponent<TutorialAimPanel>();
         boot->AddComponent<EnemyLocationPanel>();
         boot->AddComponent<SkillPanel>();
+        boot->AddComponent<ShopPanel>();
+        boot->AddComponent<ShopButton>();
+        boot->AddComponent<SkinRewardPanel>();
+        boot->AddComponent<TestSkinPanel>();
         boot->AddComponent<UpgradesPanel>();
         boot->AddComponent<GetSkillPanel>();
         if (DebugControls::Enabled()) boot->AddComponent<DebugControls>();

@@ -260,6 +260,13 @@ bool AutoPlayer::TapThroughScreens() {
 }
 
 void AutoPlayer::Update() {
+    // The shop and the skin offers first: they sit over the start and end screens.
+    if (TapScreens()) {
+        lastTapFrame = Time::frameCount();
+        if (phase == Phase::Holding) Release(pointer);
+        phase = Phase::Idle;
+        return;
+    }
     if (TapThroughScreens()) {
         if (phase == Phase::Holding) Release(pointer);
         phase = Phase::Idle;

@@ -40,6 +40,7 @@
 #include "ui/Widgets.h"
 #include "ui/GameOverPanel.h"
 #include "ui/LevelProgressPanel.h"
+#include "shop/TestSkinPanel.h"
 #include "ui/StartLevelPanel.h"
 
 using namespace engine;
@@ -123,6 +124,8 @@ int main(int argc, char** argv) {
     if (!RunUntil(startShown, 10)) status = 6;
     if (state != "start" && status == 0) {
         RunFor(0.6);
+        // An event level's start screen offers a trial hand first: declined.
+        if (TestSkinPanel* t = TestSkinPanel::Instance(); t && t->IsOpen()) t->ThanksButton();
         if (state == "play") AutoPlayer::Install();
         else TapCentre();
         RunUntil([] { return GameManager::IsGameStarted; }, 5);
