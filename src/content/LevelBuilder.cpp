@@ -1,4 +1,5 @@
 #include "skills/GetSkillPanel.h"
+#include "ui/PauseOverlay.h"
 #include "skills/SkillPanel.h"
 #include "skills/UpgradesPanel.h"
 #include "content/LevelBuilder.h"
@@ -201,6 +202,7 @@ void RegisterGameScenes() {
         boot->AddComponent<SkillPanel>();
         boot->AddComponent<UpgradesPanel>();
         boot->AddComponent<GetSkillPanel>();
+        boot->AddComponent<PauseOverlay>();
         if (DebugControls::Enabled()) boot->AddComponent<DebugControls>();
         boot->AddComponent<ApplicationLoader>();
     });
