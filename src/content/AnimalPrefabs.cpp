@@ -181,7 +181,7 @@ Figure BuildChicken(Transform* model) {
     Part(h, "Skull", Sphere(0.14f), white, Vec3(0, 0.1f, 0));
     for (int i = 0; i < 3; ++i)
         Part(h, "Comb", Sphere(0.05f), red, Vec3(0, 0.24f + (i == 1 ? 0.02f : 0.0f), -0.05f + 0.05f * i));
-    Part(h, "Beak", Cone(0.05f, 0.0f, 0.12f), orange, Vec3(0, 0.08f, 0.13f), AngleAxis(90, Vectors::right));
+    Part(h, "Beak", Cone(0.065f, 0.0f, 0.14f), orange, Vec3(0, 0.09f, 0.11f), FromToRotation(Vectors::up, Vectors::forward));
     Part(h, "Wattle", Sphere(0.035f), red, Vec3(0, 0.01f, 0.13f), IdentityQuat(), Vec3(0.8f, 1.4f, 0.8f));
     Eyes(h, Vec3(0.09f, 0.13f, 0.09f), 0.032f);
     f.head = h;

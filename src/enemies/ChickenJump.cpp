@@ -6,6 +6,7 @@
 #include "combat/EnemyHealth.h"
 #include "combat/MoveToTarget.h"
 #include "combat/PlayerDamager.h"
+#include "diag/PlayStats.h"
 #include "enemies/ChickenPhysic.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Log.h"
@@ -113,6 +114,7 @@ void ChickenJump::Jump(const Vec3& targetPosition) {
     if (Rigidbody* body = rb.Get())
         body->setVelocity(BallisticVelocity(transform().position(), targetPosition + Vectors::up * aimHeight, jumpAngle, scale));
     if (PlayerDamager* d = gameObject().GetComponent<PlayerDamager>()) d->CanDamage = true;
+    PlayStats::Count("animalLeaps");
 }
 
 void ChickenJump::Update() {
