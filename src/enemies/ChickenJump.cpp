@@ -24,17 +24,21 @@ using namespace engine;
 
 Vec3 ChickenJump::BallisticVelocity(const Vec3& from, const Vec3& to, float angleDegrees, float gravityScale) {
     const float g = std::abs(CustomGravity::globalGravity * gravityScale);
-    Vec3 dir = to - from;
-    const float h = dir.y;
-    dir.y = 0;
-    float dist = glm::length(dir);
+    const Vec3 gap = to - from;
+    const Vec3 flat(gap.x, 0, gap.z);
+    const float d = glm::length(flat);
     const float a = glm::radians(angleDegrees);
-    if (dist < 1e-4f || g < 1e-4f) return Vectors::up * std::sqrt(2 * g * std::max(h, 0.5f));
-    dir.y = dist * std::tan(a);
-    dist += h / std::tan(a);
-    const float speedSquared = dist * g / std::sin(2 * a);
-    if (!(speedSquared > 0)) return SafeNormalize(to - from) * std::sqrt(2 * g * std::max(std::abs(h), 1.0f));
-    return glm::normalize(dir) * std::sqrt(speedSquared);
+    // Leaving at angle a with speed v, the arc passes d further at height
+    // h = d tan a - g d^2 / (2 v^2 cos^2 a): solved for v.
+    const float rise = d * std::tan(a) - gap.y;
+    if (d < 1e-4f || g < 1e-4f || !(rise > 1e-4f)) {
+        // Straight above, or higher than the angle reaches: a throw at it
+        // fast enough to get there.
+        return SafeNormalize(gap) * std::sqrt(2 * std::max(g, 1.0f) * std::max(glm::length(gap), 0.5f));
+    }
+    const float c = std::cos(a);
+    const float speed = std::sqrt(g * d * d / (2 * c * c * rise));
+    return (flat / d) * (speed * c) + Vectors::up * (speed * std::sin(a));
 }
 
 MoveToTarget* ChickenJump::Walker() const { return gameObject().GetComponent<::MoveToTarget>(); }

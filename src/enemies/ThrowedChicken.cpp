@@ -1,5 +1,7 @@
 #include "enemies/ThrowedChicken.h"
 
+#include <cmath>
+
 #include "combat/CustomGravity.h"
 #include "combat/EnemyBehaviour.h"
 #include "combat/EnemyHealth.h"
@@ -60,14 +62,16 @@ void ThrowedChicken::Update() {
         state = ChickenState::None;
         return;
     }
-    // At rest but never below the thrower's feet (a crate, a ledge): it
-    // landed all the same.
-    const bool resting = body && !body->isKinematic() && glm::length(body->velocity()) < 0.2f;
+    // Down on something but never below the thrower (a crate, a ledge, a
+    // thrower whose position is its feet): no longer falling, it has landed
+    // all the same. Rolling along the ground counts as down.
+    const bool resting = body && !body->isKinematic() && std::abs(body->velocity().y) < 0.1f;
     restTime = resting ? restTime + Time::deltaTime() : 0;
     const bool settled = restTime >= restingWake;
     switch (state) {
         case ChickenState::Fly:
-            if (body) body->AddTorque(Vectors::forward, ForceMode::VelocityChange);
+            // It tumbles in the air (on the ground it stops spinning itself).
+            if (body && !resting) body->AddTorque(Vectors::forward, ForceMode::VelocityChange);
             if (Landed() || settled) state = ChickenState::TryStandUp;
             break;
         case ChickenState::TryStandUp: {

@@ -36,9 +36,10 @@ public:
     static constexpr float collidersDelay = 0.5f;
     // The hop that gets it back on its feet.
     static constexpr float hopSpeed = 2.0f;
-    // A chicken that comes to rest above its thrower's feet (on a crate, or
-    // over a drop with no ground) wakes after this long all the same.
-    static constexpr float restingWake = 1.5f;
+    // A chicken that stops falling above its thrower's height (on a crate,
+    // or thrown by one whose position is its feet) counts as landed once it
+    // has not fallen for this long.
+    static constexpr float restingWake = 0.25f;
 
     // The thrower's toss: a spot just in front of the thrower (2 ahead, 1 up,
     // up to 1 to either side), on an arc of 20 to 39 degrees.
@@ -52,5 +53,4 @@ private:
     bool Landed() const;
     void Ready();
     float restTime = 0;
-    float lowestSpeedTime = 0;
 };
