@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/tween/Tween.h"
 
 using namespace engine;
 
@@ -18,6 +19,8 @@ void ChickenPhysic::StopWalking() {
 
 void ChickenPhysic::EnablePhysic() {
     IsRagDoll = true;
+    // A loose body is the physics' own: no tween (a drop, a turn) moves it on.
+    Tween::Kill(&transform());
     if (Rigidbody* body = rb.Get()) {
         body->setConstraints(RigidbodyConstraints::None);
         body->setIsKinematic(false);

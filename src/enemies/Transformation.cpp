@@ -13,6 +13,7 @@
 #include "combat/PlayerDeath.h"
 #include "diag/DebugControls.h"
 #include "diag/PlayStats.h"
+#include "enemies/ChickenJump.h"
 #include "flow/GameManager.h"
 #include "flow/MaterialManager.h"
 #include "platform/anim/Animator.h"
@@ -224,7 +225,19 @@ void Transformation::Replace(EnemyBehaviour* target, TransformationType type, fl
     if (Physics::Raycast(at, Vec3(0, -1, 0), hit, 4.0f, 1u << Layers::Default, QueryTriggerInteraction::Ignore))
         groundY = hit.point.y;
     if (NavMeshAgent* a = animal->GetComponent<NavMeshAgent>()) groundY += a->baseOffset;
-    Tween::MoveY(&animal->transform(), groundY, 0.25f).SetEase(Ease::InQuad);
+    // The drop is no fall: its height counts from where it lands.
+    EnemyHealth* health = animal->GetComponent<EnemyHealth>();
+    if (health) health->ignoreHeight = true;
+    Ref<GameObject> landed(animal);
+    Tween::MoveY(&animal->transform(), groundY, 0.25f).SetEase(Ease::InQuad).OnComplete([landed] {
+        GameObject* a = landed.Get();
+        if (!a) return;
+        if (EnemyHealth* h = a->GetComponent<EnemyHealth>()) {
+            h->ignoreHeight = false;
+            h->startYPosition = a->transform().position().y;
+        }
+        if (ChickenJump* j = a->GetComponent<ChickenJump>()) j->startPosition = a->transform().position();
+    });
     Tween::PunchScale(&animal->transform(), Vec3(0.3f), 0.4f, 10, 1);
     GameObject::Destroy(&target->gameObject());
     PlayStats::Count("transformed");

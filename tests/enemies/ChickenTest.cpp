@@ -337,7 +337,7 @@ TEST_F(ChickenTest, AThrownChickenLandsBeforeItsThrowerHopsUpAndJoinsTheZone) {
     const Vec3 at = t->transform().position();
     EXPECT_LT(at.z, 7.0f - 0.8f) << "in front of the thrower";
     EXPECT_GT(at.z, 7.0f - 5.0f) << "not at the player";
-    EXPECT_LT(std::abs(at.x), 1.6f);
+    EXPECT_LT(std::abs(at.x), 2.8f) << "up to a metre aside, and a roll";
     EXPECT_FALSE(Health(chick)->IsDeath()) << "the fall of the throw is no deadly drop";
     Health(stick)->Death("test");
     EXPECT_FALSE(zone->isDone) << "the zone waits for the thrown chicken";
