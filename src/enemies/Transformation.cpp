@@ -257,7 +257,7 @@ void Transformation::Undress(EnemyBehaviour* target) {
     if (!naked) return;
     if (particleTemplate) particleTemplate(target->transform().position() + Vectors::up * 0.9f);
     Tween::PunchScale(&target->transform(), Vec3(0.2f), 0.4f, 10, 1);
-    PlayStats::Count("transformed");
+    PlayStats::Count("undressed");
     Ref<GameObject> ref(&go);
     DelayCallManager::DelayCall(
         [ref, naked] {

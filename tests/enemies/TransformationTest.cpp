@@ -312,6 +312,8 @@ TEST_F(TransformationTest, TheNakedHandUndressesMenAndWomenAndLeavesStickmenThei
     }
     EXPECT_EQ(Enemies().size(), 4u);
     EXPECT_EQ(PoofPitchesInOrder().size(), 4u) << "the stickman's poof plays all the same";
+    EXPECT_EQ(PlayStats::Current().counts["undressed"], 3);
+    EXPECT_EQ(PlayStats::Current().counts.count("transformed"), 0u);
 }
 
 } // namespace
