@@ -7,7 +7,9 @@
 #include "combat/CombatFixture.h"
 #include "combat/CustomGravity.h"
 #include "combat/MoveToTarget.h"
+#include "combat/DamageTrigger.h"
 #include "combat/PlayerDamager.h"
+#include "combat/PlayerKiller.h"
 #include "content/AnimalPrefabs.h"
 #include "diag/PlayStats.h"
 #include "enemies/ChickenJump.h"
@@ -265,6 +267,25 @@ TEST_F(ChickenTest, ALooseChickenIsNeverMadeKinematicOrRelaunched) {
         ASSERT_FALSE(Body(c)->isKinematic()) << "frame " << i;
         ASSERT_FALSE(Jump(c)->isJumpNow) << "frame " << i;
     }
+}
+
+TEST_F(ChickenTest, ALeapingChickenBitesThePlayersMeterThenCostsAHit) {
+    BuildAnimals({Chicken({0, 0, 4.2f}, 1, false)});
+    EXPECT_FALSE(Enemies()[0]->gameObject().GetComponent<PlayerKiller>()) << "a biter, not a killer by touch";
+    auto count = [](const char* n) {
+        auto& c = PlayStats::Current().counts;
+        return c.count(n) ? c[n] : 0;
+    };
+    ASSERT_TRUE(StepUntil([&] { return count("bites") >= 1; }, 8.0));
+    EXPECT_EQ(count("biteHits"), 0) << "the first bite only empties the meter";
+    EXPECT_EQ(PlayStats::Current().hitsTaken, 0);
+    // The meter kept empty (it refills slowly): the next bite is a hit.
+    DamageTrigger* meter = FindObjectOfType<DamageTrigger>();
+    ASSERT_TRUE(meter);
+    meter->health = -10;
+    ASSERT_TRUE(StepUntil([&] { return count("bites") >= 2; }, 10.0));
+    EXPECT_EQ(count("biteHits"), 1);
+    EXPECT_EQ(PlayStats::Current().hitsTaken, 1);
 }
 
 // ---- props ----

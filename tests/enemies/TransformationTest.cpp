@@ -14,6 +14,7 @@
 #include "flow/GameManager.h"
 #include "flow/MaterialManager.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/tween/Tween.h"
 
 namespace combat_test {
 namespace {
@@ -273,6 +274,24 @@ TEST_F(TransformationTest, ATemplateWithoutAnEnemyBehaviourIsRefusedAndTheEnemyS
     Step(30);
     EXPECT_FALSE(Health(foe)->IsDeath());
     EXPECT_EQ(Enemies().size(), 1u);
+}
+
+TEST_F(TransformationTest, AnEnemyDestroyedBeforeOrDuringItsChangeLeavesNothingBehind) {
+    BuildZone({2.5f, 3.5f});
+    Transformation::SetTransformationType(TransformationType::Chicken);
+    const auto foes = Enemies();
+    Ref<EnemyBehaviour> first(foes[0]), second(foes[1]);
+    ASSERT_TRUE(WaitForStop());
+    Watch(0.25);  // the first is in its change (0.2 .. 0.4), the second waits (0.35)
+    ASSERT_TRUE(Health(foes[0])->IsDeath());
+    ASSERT_TRUE(Tween::IsTweening(&foes[0]->transform()));
+    GameObject::Destroy(&foes[0]->gameObject());
+    GameObject::Destroy(&foes[1]->gameObject());
+    Watch(1.0);
+    EXPECT_FALSE(first.Get());
+    EXPECT_FALSE(second.Get());
+    EXPECT_TRUE(Animals().empty()) << "no animal for a gone enemy: its tween ended, its step found nobody";
+    EXPECT_EQ(poofs.size(), 2u) << "the second's step still ran (its poof plays) and found nobody";
 }
 
 // ---- the naked hand ----
