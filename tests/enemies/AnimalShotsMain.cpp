@@ -49,6 +49,21 @@ int main(int argc, char** argv) {
     Time::setFixedDeltaTime(0.01f);
     Hand::ForceSkin(sheep ? HandView::SheepWizard : HandView::ChickenWizard);
     content::LevelData level = content::LevelFile::Load(content::LevelFile::PathFor("Level0"));
+    // The first zone as a group of four, so the change runs along it.
+    auto& foes = level.zones[0].enemies;
+    content::EnemyData e = foes[0];
+    foes.clear();
+    const std::pair<Vec3, content::EnemyKind> group[] = {{{-1.2f, 0, 0}, content::EnemyKind::Stickman},
+                                                         {{0.9f, 0, 0.6f}, content::EnemyKind::Man},
+                                                         {{-0.3f, 0, 1.4f}, content::EnemyKind::Woman},
+                                                         {{1.5f, 0, 2.0f}, content::EnemyKind::Stickman}};
+    for (const auto& [offset, kind] : group) {
+        content::EnemyData f = e;
+        f.pose.position += offset;
+        f.kind = kind;
+        f.waits = true;
+        foes.push_back(f);
+    }
     content::LevelBuilder::Build(level);
     const std::string kind = sheep ? "sheep" : "chicken";
 
@@ -69,7 +84,7 @@ int main(int argc, char** argv) {
         if (!zones.empty() && zones[0]->IsActivated()) break;
     }
     // The change: casting, then one enemy after another in smoke.
-    const double times[] = {0.3, 0.42, 0.55, 0.75, 1.2};
+    const double times[] = {0.3, 0.45, 0.6, 0.75, 1.2};
     double t = 0;
     for (int k = 0; k < 5; ++k) {
         for (; t < times[k]; t += dt) frame();
