@@ -242,7 +242,7 @@ void RewardRollPanel::InitializationItems(bool isReRoll) {
 
 void RewardRollPanel::Show() {
     open = true;
-    rolling = awaitingGet = false;
+    rolling = awaitingGet = taken = false;
     if (GameObject* r = root.Get()) r->SetActive(true);
     if (CanvasGroup* g = canvasGroup.Get()) {
         Tween::Kill(g);
@@ -258,7 +258,7 @@ void RewardRollPanel::Show() {
 }
 
 void RewardRollPanel::RollButton() {
-    if (!open || rolling || awaitingGet) return;
+    if (!open || rolling || awaitingGet || taken) return;
     PlayRollAnim();
     if (Button* b = rollButton.Get()) b->setEnabled(false);
     Ref<ButtonShow> show = rollButtonShow;
@@ -297,6 +297,7 @@ void RewardRollPanel::PlayShowRolledRewardAnim() {
 void RewardRollPanel::GetButton() {
     if (!open || !awaitingGet) return;
     awaitingGet = false;
+    taken = true;
     if (Button* b = getButton.Get()) b->setEnabled(false);
     Ref<ButtonShow> show = getButtonShow;
     Tween::DelayedCall(0.25f, [show] {
@@ -316,12 +317,13 @@ void RewardRollPanel::GetButton() {
 }
 
 void RewardRollPanel::ReRollButton() {
-    if (!open || rolling || awaitingGet) return;
+    if (!open || !taken) return;
     Ref<RewardRollPanel> self(this);
     ApplovinManager::ShowRewardedAd(
         [self](bool completed) {
             RewardRollPanel* p = self.Get();
-            if (!p || !completed || !p->open || p->rolling || p->awaitingGet) return;
+            if (!p || !completed || !p->open || !p->taken) return;
+            p->taken = false;
             PlayStats::AdWatched("rewardRoll");
             PlayStats::Count("rerolls");
             if (ButtonShow* b = p->getButtonShow.Get()) b->Hide();
@@ -342,13 +344,13 @@ void RewardRollPanel::ReRollButton() {
 }
 
 void RewardRollPanel::TapToContinueButton() {
-    if (!open || rolling || awaitingGet) return;
+    if (!open || !taken) return;
     if (Text* t = tapToContinueText.Get()) Tween::PunchScale(&t->transform(), Vec3(0.2f), 0.1f, 1, 1).SetUpdate(true);
     Hide();
 }
 
 void RewardRollPanel::Hide() {
-    open = rolling = awaitingGet = false;
+    open = rolling = awaitingGet = taken = false;
     Tween::Kill(this);
     if (CanvasGroup* g = canvasGroup.Get()) {
         Tween::Kill(g);

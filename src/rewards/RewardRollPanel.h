@@ -120,5 +120,6 @@ private:
     RewardStrip strip;
     float rewardWidth = RewardCardFace::width;
     float targetX = startGridPos;
-    bool open = false, rolling = false, awaitingGet = false;
+    // shown → rolling → awaitingGet (the won card) → taken (re-roll or continue)
+    bool open = false, rolling = false, awaitingGet = false, taken = false;
 };
