@@ -25,7 +25,8 @@ namespace {
 
 constexpr float kShowSeconds = 0.5f, kHideSeconds = 0.25f;
 // Where the reel and the won card sit (reference layout units).
-constexpr float kReelY = 170;
+constexpr float kReelY = 80;
+constexpr float kButtonY = -420;
 
 template <class T>
 void Bind(Button* b, T* owner, void (T::*fn)()) {
@@ -132,8 +133,8 @@ void RewardRollPanel::Build() {
     Transform* s = &safe->transform();
 
     // The title.
-    ui::Picture("Ribbon", s, "Ribbon", Vec2(0, 640), Vec2(960, 220));
-    ui::Label("Title", s, "LUCKY ROLL", 100, Vec2(0, 660), Vec2(720, 140), Color32(255, 236, 120));
+    ui::Picture("Ribbon", s, "Ribbon", Vec2(0, 500), Vec2(960, 220));
+    ui::Label("Title", s, "LUCKY ROLL", 100, Vec2(0, 520), Vec2(720, 140), Color32(255, 236, 120));
 
     // The reel: a dark band the cards slide along, the strip, and the marker over it.
     GameObject* rc = ui::Rect("RollContainer", s, Vec2(0.5f), Vec2(0, kReelY), Vec2(1080, 440));
@@ -170,18 +171,18 @@ void RewardRollPanel::Build() {
                 Vec2(RewardCardFace::width + 30, RewardCardFace::height + 30));
 
     // The buttons, one place: roll, then get, then roll again.
-    ui::PillButton roll = ui::MakePillButton("RollButton", s, "ButtonGreen", "ROLL!", nullptr, Vec2(0, -330), Vec2(600, 180));
+    ui::PillButton roll = ui::MakePillButton("RollButton", s, "ButtonGreen", "ROLL!", nullptr, Vec2(0, kButtonY), Vec2(600, 180));
     rollButton = roll.button;
     rollButtonShow = PopButton(roll.button);
-    ui::PillButton get = ui::MakePillButton("GetButton", s, "ButtonGreen", "GET", "IconTick", Vec2(0, -330), Vec2(600, 180));
+    ui::PillButton get = ui::MakePillButton("GetButton", s, "ButtonGreen", "GET", "IconTick", Vec2(0, kButtonY), Vec2(600, 180));
     getButton = get.button;
     getButtonShow = PopButton(get.button);
     ui::PillButton again =
-        ui::MakePillButton("ReRollButton", s, "ButtonPurple", "ROLL AGAIN", "IconAd", Vec2(0, -330), Vec2(640, 180));
+        ui::MakePillButton("ReRollButton", s, "ButtonPurple", "ROLL AGAIN", "IconAd", Vec2(0, kButtonY), Vec2(720, 180));
     reRollButton = again.button;
     reRollButtonShow = PopButton(again.button);
 
-    Text* tap = ui::Label("TapToContinue", s, "Tap to continue", 64, Vec2(0, -600), Vec2(820, 110));
+    Text* tap = ui::Label("TapToContinue", s, "Tap to continue", 64, Vec2(0, -660), Vec2(820, 110));
     tap->raycastTarget = true;
     tapToContinueText = tap;
     Button* tb = tap->gameObject().AddComponent<Button>();

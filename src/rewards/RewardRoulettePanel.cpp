@@ -1,5 +1,6 @@
 #include "rewards/RewardRoulettePanel.h"
 
+#include <cmath>
 #include <utility>
 
 #include "ads/ApplovinManager.h"
@@ -26,10 +27,18 @@ constexpr float kCardScale = 1.2f;  // the cards are shown larger than the reel'
 
 void RewardRouletteItem::Build() {
     Transform* slot = &transform();
+    // The turned card's highlight: a glow behind it and a gold frame around it.
+    GameObject* chosen = ui::Rect("Chosen", slot, Vec2(0.5f), Vec2(0), Vec2(RewardCardFace::width, RewardCardFace::height));
+    chosenMark = chosen;
+    ui::Picture("Glow", &chosen->transform(), "Glow", Vec2(0), Vec2(560), Color(1, 0.92f, 0.5f, 0.9f));
+    chosen->SetActive(false);
     GameObject* c = ui::Rect("Card", slot, Vec2(0.5f), Vec2(0), Vec2(RewardCardFace::width, RewardCardFace::height));
     card = c;
+    // What turns: the back and the face (the card itself swells for attention).
+    GameObject* turnGo = ui::Fill("Turn", &c->transform());
+    turn = turnGo;
     // The back, which is also the button that turns the card.
-    GameObject* back = ui::Fill("CloseContainer", &c->transform());
+    GameObject* back = ui::Fill("CloseContainer", &turnGo->transform());
     closeContainer = back;
     Image* backImage = ui::Picture("CardBack", &back->transform(), "CardBack", Vec2(0),
                                    Vec2(RewardCardFace::width, RewardCardFace::height));
@@ -37,12 +46,16 @@ void RewardRouletteItem::Build() {
     Button* open = back->AddComponent<Button>();
     open->targetGraphic = backImage;
     openButton = open;
-    // The face, turned half round so that it reads right once the card has turned.
-    GameObject* faceGo = ui::Fill("OpenContainer", &c->transform());
+    // The face.
+    GameObject* faceGo = ui::Fill("OpenContainer", &turnGo->transform());
     openContainer = faceGo;
-    faceGo->transform().setLocalEulerAngles(Vec3(0, 180, 0));
     face.Build(&faceGo->transform());
     faceGo->SetActive(false);
+    GameObject* frame = &ui::Picture("ChosenFrame", slot, "SlotBorder", Vec2(0),
+                                     Vec2(RewardCardFace::width + 30, RewardCardFace::height + 30))
+                             ->gameObject();
+    chosenFrame = frame;
+    frame->SetActive(false);
     // Under the card, still: take this one for an advertisement.
     ui::PillButton get = ui::MakePillButton("GetRewardButton", slot, "ButtonGreen", "GET", "IconAd",
                                             Vec2(0, -RewardCardFace::height * 0.5f - 70), Vec2(250, 104));
@@ -79,14 +92,14 @@ void RewardRouletteItem::Initialization(int i, std::function<bool(int)> open,
 
 void RewardRouletteItem::CloseItem() {
     taken = asking = false;
-    if (Transform* t = CardTransform()) {
-        Tween::Kill(t);
-        t->setLocalRotation(IdentityQuat());
-    }
+    if (GameObject* t = turn.Get()) Tween::Kill(&t->transform());
+    SetTurn(0);
     if (GameObject* b = closeContainer.Get()) b->SetActive(true);
     if (GameObject* f = openContainer.Get()) f->SetActive(false);
     if (Button* b = openButton.Get()) b->setEnabled(true);
     if (ButtonShow* s = getRewardButtonShow.Get(); s && s->gameObject().activeSelf()) s->Hide();
+    for (GameObject* g : {chosenMark.Get(), chosenFrame.Get()})
+        if (g) g->SetActive(false);
 }
 
 void RewardRouletteItem::OpenItem(int selectIndex) {
@@ -97,22 +110,38 @@ void RewardRouletteItem::OpenButton() {
     // The panel decides whether this turn counts (one per opening).
     if (!onOpenReward || !onOpenReward(index)) return;
     SoundManager::PlaySound("PressButton", false, false, 1, false, 0.1f);
+    for (GameObject* g : {chosenMark.Get(), chosenFrame.Get()})
+        if (g) g->SetActive(true);
     PlayOpenItemAnim(false);
 }
 
+void RewardRouletteItem::SetTurn(float degrees) {
+    turnAngle = degrees;
+    // Seen face on, a card turning about its upright axis narrows by the cosine of its angle.
+    if (GameObject* t = turn.Get()) {
+        const Vec3 sc = t->transform().localScale();
+        t->transform().setLocalScale(Vec3(std::abs(std::cos(degrees * Deg2Rad)), sc.y, sc.z));
+    }
+}
+
 void RewardRouletteItem::PlayOpenItemAnim(bool buttonShow) {
-    Transform* t = CardTransform();
-    if (!t) return;
+    GameObject* tg = turn.Get();
+    if (!tg) return;
+    Transform* t = &tg->transform();
     if (Button* b = openButton.Get()) b->setEnabled(false);
     Tween::Kill(t);
     Ref<RewardRouletteItem> self(this);
-    Tween::LocalRotate(t, Vec3(0, -90, 0), flipSeconds).SetEase(Ease::Linear).SetUpdate(true).OnComplete([self, buttonShow] {
+    auto angle = [self] { return self ? self->turnAngle : 0.0f; };
+    auto set = [self](float a) {
+        if (RewardRouletteItem* i = self.Get()) i->SetTurn(a);
+    };
+    // A quarter turn to edge on, the face instead of the back, the second quarter.
+    Tween::To(t, angle, set, -90.0f, flipSeconds).SetEase(Ease::Linear).SetUpdate(true).OnComplete([self, t, angle, set, buttonShow] {
         RewardRouletteItem* i = self.Get();
-        Transform* ct = i ? i->CardTransform() : nullptr;
-        if (!ct) return;
+        if (!i) return;
         if (GameObject* b = i->closeContainer.Get()) b->SetActive(false);
         if (GameObject* f = i->openContainer.Get()) f->SetActive(true);
-        Tween::LocalRotate(ct, Vec3(0, -180, 0), flipSeconds).SetEase(Ease::Linear).SetUpdate(true);
+        Tween::To(t, angle, set, -180.0f, flipSeconds).SetEase(Ease::Linear).SetUpdate(true);
         if (buttonShow)
             if (ButtonShow* s = i->getRewardButtonShow.Get()) s->Show();
     });
@@ -169,11 +198,11 @@ void RewardRoulettePanel::Build() {
     safe->AddComponent<CanvasSafeArea>();
     Transform* s = &safe->transform();
 
-    ui::Picture("Ribbon", s, "Ribbon", Vec2(0, 600), Vec2(960, 220));
-    ui::Label("Title", s, "PICK A CARD", 96, Vec2(0, 620), Vec2(740, 140), Color32(255, 236, 120));
+    ui::Picture("Ribbon", s, "Ribbon", Vec2(0, 500), Vec2(960, 220));
+    ui::Label("Title", s, "PICK A CARD", 96, Vec2(0, 520), Vec2(740, 140), Color32(255, 236, 120));
 
     for (int i = 0; i < 3; ++i) {
-        GameObject* slot = ui::Rect("RewardRouletteItem", s, Vec2(0.5f), Vec2((i - 1) * 330.0f, 120),
+        GameObject* slot = ui::Rect("RewardRouletteItem", s, Vec2(0.5f), Vec2((i - 1) * 330.0f, 60),
                                     Vec2(RewardCardFace::width, RewardCardFace::height));
         slot->transform().setLocalScale(Vec3(kCardScale));
         RewardRouletteItem* item = slot->AddComponent<RewardRouletteItem>();
@@ -181,7 +210,7 @@ void RewardRoulettePanel::Build() {
         rewardItem[i] = item;
     }
 
-    Text* tap = ui::Label("TapToContinue", s, "Tap to continue", 64, Vec2(0, -560), Vec2(820, 110));
+    Text* tap = ui::Label("TapToContinue", s, "Tap to continue", 64, Vec2(0, -600), Vec2(820, 110));
     tap->raycastTarget = true;
     tapText = tap;
     Button* tb = tap->gameObject().AddComponent<Button>();

@@ -47,18 +47,27 @@ public:
     engine::Button* GetRewardButtonWidget() const { return getRewardButton.Get(); }
     engine::Transform* CardTransform() const;
 
-    // Builds the card (the slot object stays still; its child "Card" turns).
+    // Builds the card: the slot stays still (the highlight and the get button
+    // live there), its child "Card" swells for attention and the card's "Turn"
+    // turns. The interface is drawn face on, so a turn shows as the card
+    // narrowing to edge on and widening again with the other side up.
     void Build();
 
     RewardCardFace face;
 
+    // The card's turn, 0 (back up) to -180 degrees (face up) about its upright axis.
+    void SetTurn(float degrees);
+    float TurnAngle() const { return turnAngle; }
+
 private:
-    engine::Ref<engine::GameObject> card, closeContainer, openContainer;
+    engine::Ref<engine::GameObject> card, turn, closeContainer, openContainer;
+    engine::Ref<engine::GameObject> chosenMark, chosenFrame;  // the turned card's glow and frame
     engine::Ref<engine::Button> openButton, getRewardButton;
     engine::Ref<ButtonShow> getRewardButtonShow;
     std::function<bool(int)> onOpenReward;
     std::function<void(int, std::function<void(bool)>)> onGetReward;
     int index = 0;
+    float turnAngle = 0;
     bool taken = false, asking = false;
 };
 

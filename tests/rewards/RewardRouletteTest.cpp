@@ -137,8 +137,12 @@ TEST_F(RoulettePanel, TheTurnedCardPaysAtOnceAndTheOthersFlipToOfferTheirs) {
     ASSERT_EQ(rewards.size(), 3u);
     EXPECT_EQ(Coins(), coins + rewards[1].Count);
     EXPECT_FALSE(panel->AttentionPlaying());
-    Step(60);  // both halves of the turn
+    Step(12);  // 0.1 s: the turned card is half way to edge on, the others still wait
+    EXPECT_NEAR(panel->Item(1)->TurnAngle(), -45, 5);
+    EXPECT_FALSE(panel->Item(1)->IsFaceUp());
+    Step(48);  // both halves of the turn
     for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(panel->Item(i)->TurnAngle(), -180) << i;
         EXPECT_TRUE(panel->Item(i)->IsFaceUp()) << i;
         EXPECT_EQ(panel->Item(i)->Shown().Count, rewards[i].Count);
         EXPECT_EQ(panel->Item(i)->GetRewardButtonWidget()->gameObject().activeSelf(), i != 1) << i;
