@@ -81,7 +81,9 @@ TEST_F(RollPanel, AShortReelNeverStopsOnACardOfAnEarlierRoll) {
             const RewardStrip s = RewardRollPanel::DressStrip(RewardRollManager::GenerateRewards(false), cards);
             ASSERT_LT(s.StopCard(), cards) << cards << " cards";
             EXPECT_TRUE(s.cards[s.StopCard()].SelectReward) << cards << " cards";
-            if (cards >= 40) EXPECT_GE(s.stopStep, 3);
+            if (cards >= 40) {
+                EXPECT_GE(s.stopStep, 3);
+            }
         }
 }
 
