@@ -215,9 +215,40 @@ std::shared_ptr<AnimationClip> StandUpClip() {
     return c;
 }
 
+// The throwers' wind-up: the right arm swings back over the shoulder and
+// holds there until the object is in the hand.
+std::shared_ptr<AnimationClip> PrepareThrowClip() {
+    auto c = std::make_shared<AnimationClip>("PrepareThrow", 1.17f, false);
+    BodyPose back = Stand();
+    back.Set(Chest, {-8, 25, 0}).Set(Head, {5, -20, 0});
+    back.Set(UpperArmR, {-150, 0, 25}).Set(LowerArmR, {-60, 0, 0}).Set(UpperArmL, {-40, 0, -25});
+    back.Set(UpperLegL, {-20, 0, 0}).Set(LowerLegL, {20, 0, 0});
+    Key(*c, 0, Stand());
+    Key(*c, 0.7f, back);
+    Key(*c, 1.17f, back);
+    return c;
+}
+
+// The throw itself: the arm whips forward; the object leaves the hand at the
+// "OnThrowAnimationEvent" mark.
+std::shared_ptr<AnimationClip> ThrowClip() {
+    auto c = std::make_shared<AnimationClip>("Throw", 0.6f, false);
+    BodyPose back = Stand(), through = Stand();
+    back.Set(Chest, {-8, 25, 0}).Set(Head, {5, -20, 0});
+    back.Set(UpperArmR, {-150, 0, 25}).Set(LowerArmR, {-60, 0, 0}).Set(UpperArmL, {-40, 0, -25});
+    back.Set(UpperLegL, {-20, 0, 0}).Set(LowerLegL, {20, 0, 0});
+    through.Set(Chest, {20, -20, 0}).Set(UpperArmR, {-70, 0, 10}).Set(LowerArmR, {-10, 0, 0}).Set(UpperArmL, {10, 0, -20});
+    Key(*c, 0, back);
+    Key(*c, 0.18f, through);
+    Key(*c, 0.6f, Stand());
+    c->AddEvent(0.16f, "OnThrowAnimationEvent");
+    return c;
+}
+
 struct Clips {
     std::shared_ptr<AnimationClip> idle = IdleClip(), walk = WalkClip(), punch = PunchClip(), talking = TalkingClip(),
-                                   dancing = DancingClip(), standUp = StandUpClip();
+                                   dancing = DancingClip(), standUp = StandUpClip(), prepareThrow = PrepareThrowClip(),
+                                   throwClip = ThrowClip();
 };
 const Clips& EnemyClips() {
     static const Clips clips;
@@ -502,6 +533,16 @@ std::shared_ptr<const AnimatorController> EnemyController() {
         c->AddState("Walk", clips.walk);
         c->AddState("Punch", clips.punch);
         c->AddState("StandUp", clips.standUp);
+        // Throwers: "PrepareThrow" is played directly; "Throw" follows once the object is in the hand.
+        c->AddParameter("Throw", AnimatorParameterType::Bool);
+        c->AddParameter("ThrowSpeed", AnimatorParameterType::Float, 1.0f);
+        c->AddState("PrepareThrow", clips.prepareThrow).speedParameter = "ThrowSpeed";
+        c->AddState("Throw", clips.throwClip).speedParameter = "ThrowSpeed";
+        c->AddTransition("PrepareThrow", "Throw").When("Throw").duration = 0.05f;
+        c->AddTransition("PrepareThrow", "Walk").When("Move").duration = 0.15f;
+        auto& thrown = c->AddTransition("Throw", "Idle");
+        thrown.hasExitTime = true;
+        thrown.duration = 0.12f;
         c->AddTransition("Idle", "Walk").When("Move").duration = 0.15f;
         c->AddTransition("Walk", "Idle").When("Move", AnimatorConditionMode::IfNot).duration = 0.15f;
         c->AddTransition("Idle", "Punch").When("Punch").duration = 0.08f;

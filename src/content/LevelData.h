@@ -49,6 +49,12 @@ struct EnemyData {
     float upPower = 0;          // 0 = the prefab's default
     std::string animation;      // idle animation set ("Idle", "Talking", "Dancing", ...)
     bool waits = false;         // stays where it stands (speed levels)
+    // Throwers only.
+    float activateDelay = 0;    // seconds after activation before the first wind-up
+    float throwCooldown = 3;    // seconds between the starts of two throws
+    int ammo = 3;               // throws before it walks in
+    float throwSpeed = 1;       // speed of the throw animation (> 0)
+    std::string throwObject;    // "Bottle", "Brick", "Barrel"; empty: a random one
 };
 
 struct ZoneData {

@@ -147,7 +147,8 @@ std::vector<SegmentData> ReadSegments(const Node& n) {
 }
 
 EnemyData ReadEnemy(const Node& n) {
-    n.OnlyKeys({"type", "position", "rotation", "health", "delay", "forwardPower", "upPower", "animation", "waits"});
+    n.OnlyKeys({"type", "position", "rotation", "health", "delay", "forwardPower", "upPower", "animation", "waits", "activateDelay",
+                "throwCooldown", "ammo", "throwSpeed", "throwObject"});
     EnemyData e;
     e.kind = ParseName(n["type"], kEnemyKinds, "enemy type");
     e.pose = ReadPose(n);
@@ -159,6 +160,21 @@ EnemyData ReadEnemy(const Node& n) {
     e.upPower = n.Float("upPower", 0);
     e.animation = n.String("animation", "");
     e.waits = n.Bool("waits", false);
+    const bool thrower = e.kind == EnemyKind::Thrower;
+    for (const char* key : {"activateDelay", "throwCooldown", "ammo", "throwSpeed", "throwObject"})
+        if (!thrower && n.Has(key)) n[key].Fail("only a Thrower takes this");
+    e.activateDelay = n.Float("activateDelay", 0);
+    if (e.activateDelay < 0) n["activateDelay"].Fail("must not be negative");
+    e.throwCooldown = n.Float("throwCooldown", 3);
+    if (e.throwCooldown <= 0) n["throwCooldown"].Fail("must be above 0");
+    e.ammo = n.Int("ammo", 3);
+    if (e.ammo < 0) n["ammo"].Fail("must not be negative");
+    // The wind-up lasts 1.17 / throwSpeed seconds: zero or less would never (or instantly) end.
+    e.throwSpeed = n.Float("throwSpeed", 1);
+    if (e.throwSpeed <= 0) n["throwSpeed"].Fail("must be above 0");
+    e.throwObject = n.String("throwObject", "");
+    if (!e.throwObject.empty() && e.throwObject != "Bottle" && e.throwObject != "Brick" && e.throwObject != "Barrel")
+        n["throwObject"].Fail("must be Bottle, Brick or Barrel");
     return e;
 }
 

@@ -1,4 +1,5 @@
 #include "content/Prefabs.h"
+#include "content/SpecialEnemyPrefabs.h"
 
 #include <map>
 
@@ -344,7 +345,8 @@ GameObject* MakeEnemy(const EnemyData& enemy, Transform* zone) {
     switch (enemy.kind) {
         case EnemyKind::Man: return MakePerson(enemy, zone, false);
         case EnemyKind::Woman: return MakePerson(enemy, zone, true);
-        // Throwers, chickens, jetpacks and the army boss bring their own
+        case EnemyKind::Thrower: return MakeThrower(enemy, zone);
+        // Chickens, jetpacks and the army boss bring their own
         // prefabs with the special enemies; until then they stand in as stickmen.
         default: return MakeStickman(enemy, zone);
     }
