@@ -66,6 +66,21 @@ def W(r, f, hp=1, d=0.0, anim=None, up=0.0):
     return _enemy("Woman", r, f, hp, d, anim, up)
 
 
+def T(r, f, hp=1, d=0.0, up=0.0, ammo=None, obj=None, delay=None):
+    """A thrower: stands where it is and throws at the rig (`ammo` throws, an `obj` of
+    Bottle/Brick/Barrel or a random one), then walks in."""
+    e = _enemy("Thrower", r, f, hp, d, None, up)
+    extra = {}
+    if ammo is not None:
+        extra["ammo"] = ammo
+    if obj:
+        extra["throwObject"] = obj
+    if delay is not None:
+        extra["activateDelay"] = delay
+    e["extra"] = extra
+    return e
+
+
 KINDS = {"S": S, "M": M, "W": W}
 
 
@@ -268,6 +283,7 @@ class Level:
                 en["animation"] = e["anim"]
             if waits:
                 en["waits"] = True
+            en.update(e.get("extra", {}))
             out.append(en)
         return out
 

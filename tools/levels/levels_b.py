@@ -4,7 +4,7 @@ Two-hit men and women become common, groups set off in waves, the routes
 climb stairwells, run down parking ramps and over rooftops; the block ends
 on a rooftop where twelve enemies come at the rig.
 """
-from levelkit import Level, S, M, W, row, col
+from levelkit import Level, S, M, W, T, row, col
 
 
 def Level10():
@@ -23,7 +23,7 @@ def Level10():
     L.go(10)
     L.stop([S(-4, 6), S(-1.5, 7), S(1.2, 6), S(3.8, 7.5), M(0, 8.8, hp=2, d=1)])
     L.go(8)
-    L.stop([W(-3.5, 6.5, hp=2), S(-1, 7.5), S(1.5, 6.5, d=0.6), S(3.6, 8, d=0.6)])
+    L.stop([W(-3.5, 6.5, hp=2), S(-1, 7.5), S(1.5, 6.5, d=0.6), S(3.6, 8, d=0.6), T(0.4, 8.9, obj="Bottle")])
     L.go(12)
     L.turn(90)
     L.space(-1.8, 1.8, 9.2, 22, walls="LR")

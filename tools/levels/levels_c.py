@@ -4,7 +4,7 @@ From level 21 groups of four to six, three-hit men from level 23, waves
 that arrive together; from level 31 groups of five to eight. Levels 30 and
 40 end in the largest arenas of the game.
 """
-from levelkit import Level, S, M, W, row, col
+from levelkit import Level, S, M, W, T, row, col
 
 
 def Level20():
@@ -291,7 +291,7 @@ def Level28():
         L.block(-2.05, -1.95, f, f + 1.2, 0, 2.4, "accent")
         L.block(1.95, 2.05, f + 2, f + 3.2, 0, 2.4, "accent")
     L.go(2)
-    L.stop([S(-0.6, 5.5), S(0.8, 6.4, d=0.4), S(-0.2, 7.6, d=0.8), M(0.4, 8.8, hp=2, d=1.2)])
+    L.stop([S(-0.6, 5.5), S(0.8, 6.4, d=0.4), S(-0.2, 7.6, d=0.8), M(0.4, 8.8, hp=2, d=1.2), T(0, 8.9, obj="Brick")])
     L.door(9, frame=4)
     L.go(11)
     L.stop([S(-0.8, 5.5), W(0.6, 6.5, hp=2, d=0.4), S(0, 7.5, d=0.8), M(-0.5, 8.7, hp=2, d=1.2)])
@@ -302,7 +302,7 @@ def Level28():
     L.turn(90)
     L.space(-4, 4, 2.2, 12, walls="LRF", gaps={"L": [(8, 4)]})
     L.go(2)
-    L.stop([S(-2, 6), S(-0.5, 7), S(1, 6), S(2.4, 7.2, d=0.6), W(0, 8.8, hp=2, d=1)])
+    L.stop([S(-2, 6), S(-0.5, 7), S(1, 6), S(2.4, 7.2, d=0.6), W(0, 8.8, hp=2, d=1), T(-0.8, 8.9, obj="Barrel")])
     L.go(6)
     L.turn(-90)
     L.space(-2, 2, 4.2, 30, walls="LR")
