@@ -85,7 +85,7 @@ void PlayerDeath::AfterDeathTurn() {
         if (GameOverPanel* panel = GameOverPanel::Instance())
             panel->ShowRevivePanel(revive);
         else
-            GameOverPanel::DeclineRevive();  // no end screen to offer it on: as if declined
+            GameManager::FinishLevel();  // no end screen to offer it on: as if declined
     } else {
         GameManager::FinishLevel();
     }
@@ -95,6 +95,7 @@ void PlayerDeath::AfterDeathTurn() {
 bool PlayerDeath::CanRevive() const { return ApplovinManager::CanShowRewardedAd(); }
 
 void PlayerDeath::Revived() {
+    ++PlayStats::Current().revives;
     PauseManager::Unpause();
     isDead = false;
     isReviveAnimationNow = true;

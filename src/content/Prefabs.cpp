@@ -24,6 +24,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/World.h"
+#include "platform/nav/NavMeshObstacle.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/Rigidbody.h"
@@ -321,6 +322,12 @@ GameObject* MakeDoor(const PropData& prop, Transform* parent) {
     rb->setIsKinematic(true);
     rb->setMass(8);
     door->rb = rb;
+    // Enemies walk round the closed leaf (it is a body, so no wall of the
+    // baked mesh); the door opens the way when it goes.
+    auto* block = root->AddComponent<NavMeshObstacle>();
+    block->center = Vec3(0, s.y * 0.5f, 0);
+    block->size = Vec3(s.x, s.y, std::max(s.z, 0.1f));
+    door->navObstacle = block;
     BoxPart("Knob", &leaf->transform(), Vec3(0.35f, 0, -0.6f), Vec3(0.08f, 0.04f, 1.2f), frameMat, false);
     GameObject* dust = GameObject::Create("Splinters", &root->transform());
     dust->transform().setLocalPosition(Vec3(0, s.y * 0.5f, 0));

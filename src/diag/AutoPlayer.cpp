@@ -20,6 +20,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "route/MoveController.h"
+#include "ads/ApplovinManager.h"
+#include "ui/GameOverPanel.h"
 #include "route/WayPoint.h"
 #include "skills/SkillManager.h"
 #include "skills/SkillPanel.h"
@@ -27,6 +29,8 @@
 #include "economy/ScoreManager.h"
 #include "skills/PlayerUpgrades.h"
 #include "ui/StartLevelPanel.h"
+#include "ui/UiKit.h"
+#include "ui/Widgets.h"
 
 using namespace engine;
 
@@ -192,6 +196,12 @@ bool AutoPlayer::TryAnUpgrade() {
     const auto& items = panel->Items();
     if (items.empty()) return false;
     UpgradeItem* item = items[static_cast<size_t>(nextUpgrade % static_cast<int>(items.size()))].Get();
+    // Its aim and timing are tuned to the flick's base power: a stronger flick
+    // throws bodies where it does not expect them, so it leaves that one be.
+    if (item && item->upgradeType == UpgradeType::FlickPower) {
+        ++nextUpgrade;
+        item = items[static_cast<size_t>(nextUpgrade % static_cast<int>(items.size()))].Get();
+    }
     if (!item || item->isMaxLevel) return false;
     const int level = PlayerUpgrades::GetUpgrade(item->upgradeType).Level;
     if (ScoreManager::GetTotalCoins() < UpgradesPanel::Price(level)) return false;
@@ -204,24 +214,55 @@ bool AutoPlayer::TryAnUpgrade() {
     return true;
 }
 
-void AutoPlayer::Update() {
-    // The start screen: one tap per showing.
+void AutoPlayer::Tap(Vec2 at) {
+    ScriptedInput::Press(at, Time::frameCount() + 1);
+    ScriptedInput::Release(at, Time::frameCount() + 3);
+    lastTapFrame = Time::frameCount();
+}
+
+bool AutoPlayer::TapThroughScreens() {
+    // A person takes a moment to read a screen; so does the built-in player.
+    const bool rested = Time::frameCount() > lastTapFrame + 45;
     if (StartLevelPanel* start = StartLevelPanel::Instance(); start && start->IsShown()) {
-        if (!tappedThisShow && Time::frameCount() > lastTapFrame + 30 && TryAnUpgrade()) {
+        x3Asked = false;
+        if (!rested) return true;
+        if (TryAnUpgrade()) {
             lastTapFrame = Time::frameCount();
-            return;
+            return true;
         }
-        if (!tappedThisShow && Time::frameCount() > lastTapFrame + 30) {
-            const Vec2 centre(Screen::width() * 0.5f, Screen::height() * 0.45f);
-            ScriptedInput::Press(centre, Time::frameCount() + 1);
-            ScriptedInput::Release(centre, Time::frameCount() + 3);
-            lastTapFrame = Time::frameCount();
-            tappedThisShow = true;
-        }
+        if (ui::Tappable(start->TapArea())) Tap(Vec2(Screen::width() * 0.5f, Screen::height() * 0.45f));
+        return true;
+    }
+    boughtThisShow = false;
+    GameOverPanel* end = GameOverPanel::Instance();
+    if (!end || !end->IsOpen()) return false;
+    if (!rested || ApplovinManager::IsShowAdNow() || end->Group()->alpha() < 0.95f) return true;
+    const bool adReady = ApplovinManager::CanShowRewardedAd();
+    if (end->IsReviveOffer()) {
+        // Revive when an advertisement is ready; otherwise let the offer run out.
+        if (adReady && ui::Tappable(end->ReviveButton())) Tap(ui::ScreenCentre(end->ReviveButton()));
+        return true;
+    }
+    if (ui::Tappable(end->RestartButtonWidget())) {
+        Tap(ui::ScreenCentre(end->RestartButtonWidget()));
+        return true;
+    }
+    // The triple offer once, when an advertisement can pay it; then go on.
+    if (!x3Asked && adReady && ui::Tappable(end->X3Button())) {
+        x3Asked = true;
+        Tap(ui::ScreenCentre(end->X3Button()));
+        return true;
+    }
+    if (ui::Tappable(end->TapButton())) Tap(Vec2(Screen::width() * 0.5f, Screen::height() * 0.6f));
+    return true;
+}
+
+void AutoPlayer::Update() {
+    if (TapThroughScreens()) {
+        if (phase == Phase::Holding) Release(pointer);
+        phase = Phase::Idle;
         return;
     }
-    tappedThisShow = false;
-    boughtThisShow = false;
     if (!GameManager::IsGameStarted || PlayerDeath::IsDead()) {
         if (phase == Phase::Holding) Release(pointer);
         phase = Phase::Idle;

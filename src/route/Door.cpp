@@ -5,6 +5,7 @@
 #include "combat/Hand.h"
 #include "flow/DelayCallManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/nav/NavMeshObstacle.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -56,6 +57,7 @@ void Door::KnockOff(const Vec3& force) {
     SoundManager::PlaySound("MinusDoor2", false, false, 1, false, 0.22f, 0, 0);
     if (ParticleSystem* p = part.Get()) p->Play();
     if (Collider* c = triggerCollider.Get()) c->setEnabled(false);
+    if (NavMeshObstacle* o = navObstacle.Get()) o->setEnabled(false);
     if (Rigidbody* body = rb.Get()) {
         body->setIsKinematic(false);
         body->AddForce(force, ForceMode::VelocityChange);

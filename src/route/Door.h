@@ -9,6 +9,7 @@
 namespace engine {
 class Rigidbody;
 class Collider;
+class NavMeshObstacle;
 class ParticleSystem;
 }
 
@@ -17,6 +18,7 @@ public:
     engine::Ref<engine::Rigidbody> rb;
     engine::Ref<engine::Collider> triggerCollider;
     engine::Ref<engine::ParticleSystem> part;
+    engine::Ref<engine::NavMeshObstacle> navObstacle;  // the closed leaf, for walking enemies
     bool ignoreEnemy = false;
 
     static constexpr float kickDelay = 0.3f;

@@ -170,6 +170,15 @@ class Level:
                 f = f0 - 0.1 if side == "B" else f1 + 0.1
                 for a, b in _split(r0, r1, cuts):
                     self.piece("wall", a, b, f - 0.1, f + 0.1, y, y + wh, wc, group)
+            # A threshold under each opening: the floor goes on through the
+            # wall's thickness, so walkers cross to the floor beyond.
+            for c, w in cuts:
+                if side in "LR":
+                    r = r0 - 0.1 if side == "L" else r1 + 0.1
+                    self.piece("floor", r - 0.1, r + 0.1, c - w / 2, c + w / 2, y - thick, y, color, group)
+                else:
+                    f = f0 - 0.1 if side == "B" else f1 + 0.1
+                    self.piece("floor", c - w / 2, c + w / 2, f - 0.1, f + 0.1, y - thick, y, color, group)
 
     def block(self, r0, r1, f0, f1, y0, y1, color="wall", kind="box", group=None):
         """Scenery: a crate, a counter, a building seen from the roof."""
@@ -519,6 +528,21 @@ FALL_DEATH_HEIGHT = 1.5
 FALL_DEATH_MARGIN = 0.1
 
 
+def _crosses(p, q, a, b, pad=0.0):
+    """Whether the walk from p to q (x, z) passes within `pad` of the line a-b,
+    sampled every 10 cm."""
+    steps = max(1, int(math.dist(p, q) / 0.1))
+    for i in range(steps + 1):
+        t = i / steps
+        x, z = p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])
+        ab = (b[0] - a[0], b[1] - a[1])
+        L = ab[0] ** 2 + ab[1] ** 2
+        u = max(0.0, min(1.0, ((x - a[0]) * ab[0] + (z - a[1]) * ab[1]) / L))
+        if math.hypot(x - (a[0] + u * ab[0]), z - (a[1] + u * ab[1])) <= pad:
+            return True
+    return False
+
+
 def check(level, zones_range=(3, 7)):
     problems = []
     say = problems.append
@@ -628,6 +652,25 @@ def check(level, zones_range=(3, 7)):
         for s in stops:
             if math.dist(s, p) < 2.0:
                 say("%s: door at %s too close to a stop" % (n, [_r(v) for v in p]))
+    # Walkers go round what is in the way, but not through a door the rig has
+    # not kicked off yet: every enemy that sets off must not have a closed door
+    # between it and its stop.
+    if not level.speed:
+        for sp, yaw, zid in level.stops:
+            k = next(i for i, q in enumerate(pts) if math.dist(q, sp) < 1e-6)
+            before = pts[:k + 1]
+            zone = next(z for z in level.zones if z["id"] == zid)
+            for d in level.props:
+                if d["type"] != "Door" or _dist_to_polyline(d["position"], before) <= 0.3:
+                    continue
+                c = d["position"]
+                rx, rz = _right(d["rotation"][1])
+                a0, a1 = (c[0] - rx * 1.3, c[2] - rz * 1.3), (c[0] + rx * 1.3, c[2] + rz * 1.3)
+                for e in zone["enemies"]:
+                    p = e["position"]
+                    if not e.get("waits") and _crosses((p[0], p[2]), (sp[0], sp[2]), a0, a1, pad=0.45):
+                        say("%s: zone %s enemy at %s is behind the closed door at %s" %
+                            (n, zid, [_r(v) for v in p], [_r(v) for v in c]))
     for dec in level.decoys:
         if level.elevator and math.dist(dec["position"], level.elevator["position"]) < 6:
             say("%s: decoy next to the real elevator" % n)
