@@ -34,6 +34,7 @@
 #include "ui/TutorialAimPanel.h"
 #include "content/LevelFile.h"
 #include "flow/ApplicationLoader.h"
+#include "platform/app/App.h"
 #include "platform/app/Log.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavMesh.h"
@@ -221,12 +222,12 @@ void RegisterGameScenes() {
     });
     SceneManager::SetFallbackBuilder([](Scene& scene) {
         const auto path = LevelFile::PathFor(scene.name());
-        if (!std::filesystem::exists(path)) return false;
         try {
             LevelBuilder::Build(LevelFile::Load(path));
         } catch (const LevelFileError& e) {
-            // A broken level file is a shipping fault: say so even with the log off.
-            std::fprintf(stderr, "flick: %s\n", e.what());
+            // A missing or broken level file is a shipping fault: there is nothing to
+            // play, so the run ends with the message (even with the log off).
+            App::Fail(e.what());
             throw;
         }
         return true;

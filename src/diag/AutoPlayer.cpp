@@ -7,6 +7,7 @@
 #include "combat/EnemyBehaviour.h"
 #include "combat/EnemyHealth.h"
 #include "combat/EnemyZone.h"
+#include "combat/HandControllerNew.h"
 #include "combat/MoveToTarget.h"
 #include "combat/PhysicBase.h"
 #include "combat/PlayerDeath.h"
@@ -326,6 +327,11 @@ void AutoPlayer::Update() {
     const float reach = speedLevel ? speedStrikeFar : strikeFar;
 
     if (phase == Phase::Idle) {
+        // While the route turns the view back to the front it follows no drag
+        // (and takes the finger's place afresh afterwards): press after that,
+        // except on a bonus run, where there is no time to wait.
+        const HandControllerNew* view = cam->gameObject().GetComponent<HandControllerNew>();
+        if (view && view->blockControll && horizontal >= closeThreat && !speedLevel) return;
         pressAt = Vec2(Screen::width() * 0.5f, Screen::height() * 0.4f);
         const Vec3 e = cam->transform().localEulerAngles();
         pressPitch = Unwrap(e.x, kMinPitch, kMaxPitch);
@@ -341,9 +347,19 @@ void AutoPlayer::Update() {
     // Aimed at the target's bearing with the view tipped fully down: the
     // struck body is driven into the floor close by instead of sailing on
     // into the groups of later zones and waking them early.
-    MoveTo(AimPoint(yaw, kMaxPitch));
-    // Wait for the wind-up, unless the enemy is about to punch.
-    const bool woundUp = Time::time() - pressTime >= windUpSeconds || horizontal < closeThreat;
+    const float aimPitch = kMaxPitch;
+    MoveTo(AimPoint(yaw, aimPitch));
+    // Wait for the wind-up and for the view, which eases after the finger,
+    // to come round to the aim; unless the enemy is about to punch. A bonus
+    // run never stops, so there it strikes as the enemy comes into reach
+    // (its flick zone sits further ahead and the enemies wait on the route).
+    const Vec3 e = cam->transform().localEulerAngles();
+    const float viewYaw = Unwrap(e.y, kMinYaw - 30, kMaxYaw + 30), viewPitch = Unwrap(e.x, kMinPitch - 30, kMaxPitch + 30);
+    const bool onAim = speedLevel || (std::abs(viewYaw - std::clamp(yaw, kMinYaw, kMaxYaw)) < aimTolerance &&
+                                      std::abs(viewPitch - aimPitch) < aimTolerance);
+    const bool threat = horizontal < closeThreat;
+    const double held = Time::time() - pressTime;
+    const bool woundUp = (held >= windUpSeconds && onAim) || held >= windUpSeconds + maxAimWait || threat;
     if (woundUp && horizontal <= reach && horizontal >= strikeNear) {
         FLICK_LOG("autoplay: flick at " << t->name() << " " << horizontal << " m, yaw " << yaw << " pitch " << pitch);
         Release(pointer);

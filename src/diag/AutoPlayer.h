@@ -39,6 +39,8 @@ public:
     static constexpr float speedStrikeFar = 3.3f;  // on a speed level the zone sits further ahead
     static constexpr float windUpSeconds = 0.15f;
     static constexpr float closeThreat = 1.3f;  // nearer than this: flick at once
+    static constexpr float aimTolerance = 2.0f;  // degrees the view may still lag the aim at a release
+    static constexpr double maxAimWait = 0.15;   // longest wait for the view after the wind-up
     static constexpr double maxHoldSeconds = 10.0;  // longest wait for an early-woken enemy
     static constexpr float wayMargin = 6.0f;        // how far past the next stop it still lies in the way
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -58,17 +59,31 @@ void RunReport::Begin() {
     });
 }
 
-void RunReport::AddFrame(double ms) { frameMs.push_back(static_cast<float>(ms)); }
+void RunReport::AddFrame(double ms) {
+    if (frameBins.empty()) frameBins.assign(kBins, 0);
+    const double v = std::max(ms, kFirstBinMs);
+    const size_t bin = std::min(kBins - 1, static_cast<size_t>(std::log(v / kFirstBinMs) / std::log(kBinGrowth)));
+    ++frameBins[bin];
+    ++frameCount;
+    frameMax = std::max(frameMax, ms);
+}
 
 RunReport::FrameStats RunReport::Frames() {
     FrameStats s;
-    s.count = frameMs.size();
-    if (frameMs.empty()) return s;
-    std::vector<float> v = frameMs;
-    std::sort(v.begin(), v.end());
-    s.median = v[v.size() / 2];
-    s.p99 = v[std::min(v.size() - 1, static_cast<size_t>(v.size() * 0.99))];
-    s.max = v.back();
+    s.count = frameCount;
+    if (frameCount == 0) return s;
+    // The frame at a rank, as the middle of its bin (never above the slowest frame).
+    auto at = [](size_t rank) {
+        size_t seen = 0;
+        for (size_t i = 0; i < frameBins.size(); ++i) {
+            seen += frameBins[i];
+            if (seen > rank) return std::min(frameMax, kFirstBinMs * std::pow(kBinGrowth, static_cast<double>(i) + 0.5));
+        }
+        return frameMax;
+    };
+    s.median = at(frameCount / 2);
+    s.p99 = at(std::min(frameCount - 1, static_cast<size_t>(static_cast<double>(frameCount) * 0.99)));
+    s.max = frameMax;
     return s;
 }
 
@@ -102,7 +117,9 @@ bool RunReport::Write(const std::string& path) {
 void RunReport::ResetForTests() {
     PlayStats::ResetForTests();
     levels.clear();
-    frameMs.clear();
+    frameBins.clear();
+    frameCount = 0;
+    frameMax = 0;
     settled = 0;
 }
 

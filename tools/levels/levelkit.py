@@ -368,7 +368,9 @@ class Level:
             # the real elevator's door slides open as the rig comes up to it
             first["actions"] = ["OpenDoor"]
         self.end()
-        self.elevator_route = [[first, {"position": centre, "rotation": [0, self.h, 0]}]]
+        # In the cabin the rig turns round and looks out of the open door (facing
+        # the back wall a metre away, the whole view would be one flat panel).
+        self.elevator_route = [[first, {"position": centre, "rotation": [0, (self.h + 180) % 360, 0]}]]
 
     # -- queries --
     def surface(self, x, z, below):
@@ -410,7 +412,9 @@ class Level:
         d["zones"] = zones
         if self.props:
             d["props"] = self.props
-        return _rounded(d)
+        d = _rounded(d)
+        d["geometry"] = no_shared_faces(d["geometry"])
+        return d
 
 
 def _split(lo, hi, cuts):
@@ -428,6 +432,85 @@ def _split(lo, hi, cuts):
                 nxt.append((b, s1))
         spans = nxt
     return [(a, b) for a, b in spans if b - a > 0.05]
+
+
+# Colour slots in the order a piece gives way when two pieces of different
+# colours would share a face: the detail stands 2 cm proud of the surface.
+_DETAIL_RANK = {"floor": 0, "wall": 0, "dark": 1, "trim": 2, "accent": 2, "light": 2}
+_PROUD = 0.02
+
+
+def _box(g):
+    """World box (lo, hi) of an axis-aligned piece, or None (ramps, odd angles)."""
+    if g["kind"] == "ramp":
+        return None
+    yaw = g.get("rotation", [0, 0, 0])[1] % 360
+    if abs(yaw % 90) > 1e-6:
+        return None
+    sx, sy, sz = g["size"]
+    if round(yaw) % 180 == 90:
+        sx, sz = sz, sx
+    x, y, z = g["position"]
+    y0 = y if g["kind"] == "stairs" else y - sy / 2
+    return [x - sx / 2, y0, z - sz / 2], [x + sx / 2, y0 + sy, z + sz / 2]
+
+
+def _grow(g, axis, side):
+    """Moves one face of a piece `_PROUD` outwards (side -1: its low face, +1: its high face)."""
+    yaw = round(g.get("rotation", [0, 0, 0])[1]) % 360
+    local = axis
+    if axis != 1 and yaw % 180 == 90:
+        local = 2 - axis
+    g["size"][local] = round(g["size"][local] + _PROUD, 2)
+    if g["kind"] == "stairs" and axis == 1:
+        if side < 0:
+            g["position"][1] = round(g["position"][1] - _PROUD, 2)
+        return
+    g["position"][axis] = round(g["position"][axis] + side * _PROUD / 2, 3)
+
+
+def shared_faces(geometry):
+    """(i, j, axis, side) for pieces of different colours with a face in the same
+    plane, facing the same way, sharing more than a sliver of area: the depth
+    buffer would show one or the other from frame to frame."""
+    boxes = [_box(g) for g in geometry]
+    out = []
+    for i, a in enumerate(boxes):
+        for j in range(i + 1, len(boxes)):
+            b = boxes[j]
+            if a is None or b is None or geometry[i].get("color", "floor") == geometry[j].get("color", "floor"):
+                continue
+            for axis in range(3):
+                u, v = [k for k in range(3) if k != axis]
+                ou = min(a[1][u], b[1][u]) - max(a[0][u], b[0][u])
+                ov = min(a[1][v], b[1][v]) - max(a[0][v], b[0][v])
+                if ou <= 0 or ov <= 0 or ou * ov < 1e-3:
+                    continue
+                for side, k in ((-1, 0), (1, 1)):
+                    if abs(a[k][axis] - b[k][axis]) < 2e-3:
+                        out.append((i, j, axis, side))
+    return out
+
+
+def no_shared_faces(geometry):
+    """Lifts the detail piece of every shared face 2 cm proud of the other."""
+    geometry = [dict(g, position=list(g["position"]), size=list(g["size"])) for g in geometry]
+    for _ in range(6):
+        found = shared_faces(geometry)
+        if not found:
+            break
+        moved = set()
+        for i, j, axis, side in found:
+            gi, gj = geometry[i], geometry[j]
+            ri, rj = _DETAIL_RANK.get(gi.get("color", "floor"), 2), _DETAIL_RANK.get(gj.get("color", "floor"), 2)
+            vi = gi["size"][0] * gi["size"][1] * gi["size"][2]
+            vj = gj["size"][0] * gj["size"][1] * gj["size"][2]
+            k = i if (ri, -vi) > (rj, -vj) else j
+            if (k, axis, side) in moved:
+                continue
+            moved.add((k, axis, side))
+            _grow(geometry[k], axis, side)
+    return geometry
 
 
 def _rounded(v):

@@ -98,6 +98,31 @@ void Display::SetWindowSize(int w, int h) {
     }
 }
 
+namespace {
+// Breaks a long message at spaces into lines of about width characters: a
+// dialog is as wide as its longest line and would run off a phone's screen.
+std::string WrapLines(const std::string& text, size_t width) {
+    std::string out;
+    size_t lineStart = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == '\n') lineStart = out.size();
+        if (text[i] == ' ' && out.size() - lineStart >= width) {
+            out.back() = '\n';
+            lineStart = out.size();
+        }
+    }
+    return out;
+}
+} // namespace
+
+bool Display::ShowErrorDialog(const std::string& title, const std::string& message) {
+    const std::string text = WrapLines(message, 48);
+    // The game is over: its window goes, so nothing can cover the dialog.
+    if (window) SDL_HideWindow(window);
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
 bool Display::IsOpen() { return window && context; }
 bool Display::IsGLES() { return gles; }
 
@@ -123,7 +148,9 @@ bool Display::Open(int w, int h, std::string* error) {
     window = SDL_CreateWindow("Flick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (!window) return fail(std::string("cannot create a window: ") + SDL_GetError());
-    const int samples = QualitySettings::antiAliasing;
+    // The renderer multisamples into its own target (switchable at run
+    // time), so the window itself needs no samples.
+    const int samples = 0;
     if (!TryContext(true, samples) && !TryContext(false, samples) && !(samples > 0 && (TryContext(true, 0) || TryContext(false, 0))))
         return fail(std::string("no OpenGL ES 3.0 or GL 3.3 context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(window, context);
@@ -150,7 +177,9 @@ void Display::Close() {
 
 void Display::Present() {
     if (!IsOpen()) return;
-    SDL_GL_SwapWindow(window);
+    // A frame that would pop (a scene's very first, before its objects have
+    // run) stays off screen: the window keeps showing the last one.
+    if (!Renderer::PresentHeld()) SDL_GL_SwapWindow(window);
     // Keeps the window responsive (close, resize) even in a loop that reads
     // no input; queued events stay for the input system.
     SDL_PumpEvents();
