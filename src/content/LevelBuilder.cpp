@@ -1,3 +1,7 @@
+#include "shop/ShopButton.h"
+#include "shop/ShopPanel.h"
+#include "shop/SkinRewardPanel.h"
+#include "shop/TestSkinPanel.h"
 #include "skills/GetSkillPanel.h"
 #include "skills/SkillPanel.h"
 #include "skills/UpgradesPanel.h"
@@ -15,6 +19,7 @@
 #include "content/EnemyPrefabs.h"
 #include "content/DebugToolsPrefab.h"
 #include "content/Prefabs.h"
+#include "content/PropPrefabs.h"
 #include "diag/AutoQuality.h"
 #include "diag/DebugControls.h"
 #include "flow/LevelGenerator.h"
@@ -169,8 +174,7 @@ GameObject* LevelBuilder::Build(const LevelData& level) {
     Node("ComboManager", nullptr)->AddComponent<ComboManager>();
 
     GameObject* props = Node("Props", nullptr);
-    for (const PropData& p : level.props)
-        if (p.kind == PropKind::Door) MakeDoor(p, &props->transform());
+    for (const PropData& p : level.props) MakeProp(p, &props->transform());
 
     b.elevator = MakeElevator(level.elevator.pose, false, nullptr)->GetComponent<Elevator>();
     for (const Pose& d : level.decoyElevators) b.decoys.push_back(MakeElevator(d, true, nullptr)->GetComponent<Elevator>());
@@ -215,6 +219,10 @@ void RegisterGameScenes() {
         boot->AddComponent<TutorialAimPanel>();
         boot->AddComponent<EnemyLocationPanel>();
         boot->AddComponent<SkillPanel>();
+        boot->AddComponent<ShopPanel>();
+        boot->AddComponent<ShopButton>();
+        boot->AddComponent<SkinRewardPanel>();
+        boot->AddComponent<TestSkinPanel>();
         boot->AddComponent<UpgradesPanel>();
         boot->AddComponent<GetSkillPanel>();
         if (DebugControls::Enabled()) boot->AddComponent<DebugControls>();

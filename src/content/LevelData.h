@@ -14,7 +14,7 @@ namespace content {
 // Kinds of enemy a zone can hold.
 enum class EnemyKind { Stickman, Man, Woman, Thrower, Chicken, Jetpack, ArmyBoss };
 // Kinds of prop a level can place.
-enum class PropKind { Door, Fan, Glass, Wall, Extinguisher, ElectricBox, Pickup };
+enum class PropKind { Door, Fan, Glass, Wall, Extinguisher, ElectricBox, Pickup, EnergyDetector };
 // Pieces of static geometry.
 enum class PieceKind { Floor, Wall, Box, Stairs, Ramp, Pillar };
 

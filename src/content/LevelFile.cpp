@@ -116,7 +116,8 @@ E ParseName(const Node& n, const std::array<E, N>& all, const char* what) {
 constexpr std::array kEnemyKinds = {EnemyKind::Stickman, EnemyKind::Man,     EnemyKind::Woman,   EnemyKind::Thrower,
                                     EnemyKind::Chicken,  EnemyKind::Jetpack, EnemyKind::ArmyBoss};
 constexpr std::array kPropKinds = {PropKind::Door,         PropKind::Fan,         PropKind::Glass, PropKind::Wall,
-                                   PropKind::Extinguisher, PropKind::ElectricBox, PropKind::Pickup};
+                                   PropKind::Extinguisher, PropKind::ElectricBox, PropKind::Pickup,
+                                   PropKind::EnergyDetector};
 constexpr std::array kPieceKinds = {PieceKind::Floor, PieceKind::Wall, PieceKind::Box,
                                     PieceKind::Stairs, PieceKind::Ramp, PieceKind::Pillar};
 const std::set<std::string> kStyles = {"ByLevelGenerate", "Green", "Orange", "Blue", "Violet", "Aqua"};
@@ -349,6 +350,7 @@ const char* ToString(PropKind k) {
         case PropKind::Extinguisher: return "Extinguisher";
         case PropKind::ElectricBox: return "ElectricBox";
         case PropKind::Pickup: return "Pickup";
+        case PropKind::EnergyDetector: return "EnergyDetector";
     }
     return "?";
 }
@@ -459,6 +461,7 @@ LevelData LevelFile::Parse(const std::string& text, const std::string& fileName)
             prop.kind = ParseName(p["type"], kPropKinds, "prop type");
             prop.pose = ReadPose(p);
             prop.size = p.Place("size", engine::Vec3(1));
+            if (prop.size.x <= 0 || prop.size.y <= 0 || prop.size.z <= 0) p["size"].Fail("sizes must be above 0");
             prop.ignoreEnemy = p.Bool("ignoreEnemy", false);
             prop.zone = p.String("zone", "");
             d.props.push_back(prop);

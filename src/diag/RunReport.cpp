@@ -9,6 +9,8 @@
 
 #include "combat/EnemyZone.h"
 #include "diag/PlayStats.h"
+#include "shop/SkinRewardPanel.h"
+#include "shop/TestSkinPanel.h"
 #include "flow/DelayCallManager.h"
 #include "platform/input/InputSystem.h"
 #include "flow/GameManager.h"
@@ -41,6 +43,10 @@ nlohmann::ordered_json StatsJson(const LevelStats& s) {
     j["coinsSpent"] = s.coinsSpent;
     j["maxCombo"] = s.maxCombo;
     j["revives"] = s.revives;
+    j["skin"] = s.skin;
+    nlohmann::ordered_json ads = nlohmann::ordered_json::object();
+    for (const auto& [placement, n] : s.adsWatched) ads[placement] = n;
+    j["adsWatched"] = ads;
     for (const auto& [name, n] : s.counts) j[name] = n;
     return j;
 }
@@ -124,6 +130,13 @@ void RunReport::ResetForTests() {
 }
 
 namespace {
+// Looks a few times a second for an offer to decline, for the whole run.
+void DeclineShopOffers() {
+    if (TestSkinPanel* t = TestSkinPanel::Instance(); t && t->IsOpen()) t->ThanksButton();
+    if (SkinRewardPanel* r = SkinRewardPanel::Instance(); r && r->IsOpen()) r->ThanksButton();
+    DelayCallManager::DelayCall([] { DeclineShopOffers(); }, 0.25f, true);
+}
+
 // Taps the end screen's way out (Restart after a loss, else anywhere) once it
 // is up, checking every half second of real time until it has closed.
 void TapEndScreenWhenUp(int triesLeft) {
@@ -147,6 +160,10 @@ void ScriptedClear::Begin(float clearAfter, float giveUpAfter) {
     GameManager::OnLevelResultReady.AddUnique(&finishKey, [](const LevelResult&) { TapEndScreenWhenUp(120); });
     // The tap on the start screen, a few frames after it opens.
     GameManager::OnPrepareLevel.AddUnique(&finishKey, [](int) {
+        // The offers between levels are declined (they would wait for a tap forever).
+        static bool declining = false;
+        if (!declining) DeclineShopOffers();
+        declining = true;
         const uint64_t f = Time::frameCount();
         const engine::Vec2 centre(270, 480);
         engine::ScriptedInput::Press(centre, f + 10);

@@ -59,7 +59,7 @@ inline const bool runReportReset = engine::ResetRegistry::Add(&RunReport::ResetF
 // debug controls: every zone is cleared a moment after it wakes (as the
 // flick's idle timer does at last) so the rig walks the route to the
 // elevator; a level still running after a long while is finished by the
-// next-level control.
+// next-level control. The skin offers between levels are declined.
 class ScriptedClear {
 public:
     static void Begin(float clearAfterSeconds, float giveUpAfterSeconds);

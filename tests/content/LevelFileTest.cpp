@@ -9,6 +9,8 @@
 
 using content::LevelFile;
 using content::LevelFileError;
+using content::LevelData;
+using content::ToString;
 
 namespace {
 
@@ -100,6 +102,12 @@ TEST(LevelFileTest, MalformedFilesNameFilePlaceAndProblem) {
          "route[0].waypoints[0].actions[0]: unknown action \"Explode\""},
         {Level(R"([{"waypoints":[{"position":[0,0,5],"zone":"a","reveal":["attic"]}]}])", kZones),
          "reveal: no geometry group \"attic\""},
+        {Level(kRoute, kZones, false, R"(,"props":[{"type":"Fan","position":[0,0,9],"size":[2,0,2]}])"),
+         "props[0].size: sizes must be above 0"},
+        {Level(kRoute, kZones, false, R"(,"props":[{"type":"Fridge","position":[0,0,9]}])"),
+         "props[0].type: unknown prop type \"Fridge\""},
+        {Level(kRoute, kZones, false, R"(,"props":[{"type":"Extinguisher","position":[0,0,9],"zone":"q"}])"),
+         "props[0].zone: no zone \"q\""},
         // Numbers a double, a float or an int cannot hold are refused, never wrapped or made infinite.
         {Level(kRoute, R"([{"id":"a","enemies":[{"type":"Man","position":[0,0,1e400]}]}])"),
          "Level7.json: zones[0].enemies[0].position[2]: number overflow parsing '1e400'"},
@@ -138,6 +146,16 @@ TEST(LevelFileTest, MalformedFilesNameFilePlaceAndProblem) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what() << "\nwanted: " << c.message;
         }
     }
+}
+
+TEST(LevelFileTest, EveryPropKindReads) {
+    const char* kinds[] = {"Door", "Fan", "Glass", "Wall", "Extinguisher", "ElectricBox", "Pickup", "EnergyDetector"};
+    std::string props;
+    for (const char* k : kinds)
+        props += std::string(props.empty() ? "" : ",") + R"({"type":")" + k + R"(","position":[1,0,9],"zone":"a"})";
+    const LevelData d = LevelFile::Parse(Level(kRoute, kZones, false, R"(,"props":[)" + props + "]"), "Level7.json");
+    ASSERT_EQ(d.props.size(), std::size(kinds));
+    for (size_t i = 0; i < d.props.size(); ++i) EXPECT_STREQ(ToString(d.props[i].kind), kinds[i]);
 }
 
 TEST(LevelFileTest, NameMustMatchTheFile) {
