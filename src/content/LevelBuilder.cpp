@@ -3,6 +3,7 @@
 #include "shop/SkinRewardPanel.h"
 #include "shop/TestSkinPanel.h"
 #include "skills/GetSkillPanel.h"
+#include "ui/PauseOverlay.h"
 #include "skills/SkillPanel.h"
 #include "skills/UpgradesPanel.h"
 #include "content/LevelBuilder.h"
@@ -225,6 +226,7 @@ void RegisterGameScenes() {
         boot->AddComponent<TestSkinPanel>();
         boot->AddComponent<UpgradesPanel>();
         boot->AddComponent<GetSkillPanel>();
+        boot->AddComponent<PauseOverlay>();
         if (DebugControls::Enabled()) boot->AddComponent<DebugControls>();
         boot->AddComponent<ApplicationLoader>();
     });
