@@ -408,8 +408,9 @@ GameObject* MakeEnemy(const EnemyData& enemy, Transform* zone) {
         case EnemyKind::Man: return MakePerson(enemy, zone, false);
         case EnemyKind::Woman: return MakePerson(enemy, zone, true);
         case EnemyKind::Thrower: return MakeThrower(enemy, zone);
-        // Chickens, jetpacks and the army boss bring their own
-        // prefabs with the special enemies; until then they stand in as stickmen.
+        case EnemyKind::Jetpack: return MakeJetpack(enemy, zone);
+        case EnemyKind::ArmyBoss: return MakeArmyBoss(enemy, zone);
+        // Chickens bring their own prefab with the transformations; until then they stand in as stickmen.
         default: return MakeStickman(enemy, zone);
     }
 }

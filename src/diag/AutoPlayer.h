@@ -26,6 +26,7 @@ class EnemyBehaviour;
 class EnemyZone;
 class MoveController;
 class EnemyHealth;
+class ThrowedObject;
 
 class AutoPlayer : public engine::Behaviour {
 public:
@@ -48,6 +49,11 @@ public:
     static constexpr double maxAimWait = 0.15;   // longest wait for the view after the wind-up
     static constexpr double maxHoldSeconds = 10.0;  // longest wait for an early-woken enemy
     static constexpr float wayMargin = 6.0f;        // how far past the next stop it still lies in the way
+    // Thrown objects: watched from this far (horizontal metres from the eye), and
+    // released at when the swing (kFlickImpactTime after the release) meets them
+    // this far ahead, in the middle of the flick zone.
+    static constexpr float objectWatchRange = 7.0f;
+    static constexpr float objectMeetDistance = 1.7f;
 
 private:
     enum class Phase { Idle, Holding };
@@ -56,6 +62,10 @@ private:
     // while a flick would kill it.
     EnemyHealth* PickTarget(bool onlyComing, const EnemyZone* holdZone) const;
     static bool IsComing(EnemyBehaviour& e);
+    // The nearest thrown object still dangerous and coming at the rig, within objectWatchRange ahead.
+    static ThrowedObject* IncomingObject();
+    // Holds the wind-up aimed at an incoming object and releases as it reaches the flick zone.
+    void MeetObject(ThrowedObject& object);
     static int AliveCount(const std::vector<EnemyBehaviour*>& enemies);
     // An enemy of a zone not yet reached that is awake early (knocked over,
     // or back on its feet and walking) ahead of the rig, no further than a

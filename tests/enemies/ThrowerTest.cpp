@@ -182,6 +182,9 @@ TEST_F(ThrowerTest, FlickedBackAtFifteenDegreesWithFullGravityAndKnocksItsThrowe
     EnemyPhysic* physic = thrower->gameObject().GetComponent<EnemyPhysic>();
     ASSERT_TRUE(StepUntil([&] { return physic->IsRagDoll; }, 3));
     EXPECT_FALSE(thrower->isActivated);
+    // Its own bottle is what killed it.
+    EXPECT_TRUE(thrower->gameObject().GetComponent<EnemyHealth>()->IsDeath());
+    EXPECT_EQ(PlayStats::Current().kills["thrown"], 1);
 }
 
 TEST_F(ThrowerTest, TheSuperFlickWindUpStopsEveryObjectInFlight) {
