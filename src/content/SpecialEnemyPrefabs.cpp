@@ -142,10 +142,10 @@ ParticleSystem* Flame(Transform* at, const std::string& name, bool big) {
     ps->shape = ParticleSystem::Shape::Cone;
     ps->shapeAngle = big ? 12.0f : 8.0f;
     ps->shapeRadius = 0.03f;
-    ps->rateOverTime = big ? 90.0f : 40.0f;
-    ps->startLifetime = big ? Vec2(0.25f, 0.45f) : Vec2(0.12f, 0.2f);
-    ps->startSpeed = big ? Vec2(3.5f, 5.5f) : Vec2(1.2f, 1.8f);
-    ps->startSize = big ? Vec2(0.12f, 0.22f) : Vec2(0.06f, 0.1f);
+    ps->rateOverTime = big ? 140.0f : 40.0f;
+    ps->startLifetime = big ? Vec2(0.3f, 0.55f) : Vec2(0.12f, 0.2f);
+    ps->startSpeed = big ? Vec2(3.0f, 5.0f) : Vec2(1.2f, 1.8f);
+    ps->startSize = big ? Vec2(0.22f, 0.4f) : Vec2(0.07f, 0.12f);
     ps->startColorA = Hex(0xFFD04A);
     ps->startColorB = Hex(0xFF6A1E);
     ps->colorOverLifetime.keys = {{0, Colors::white}, {1, Color(1, 0.35f, 0.1f, 0)}};

@@ -6,8 +6,10 @@
 // living enemy in reach of the view, presses (the wind-up), drags to turn the
 // view towards it within the aiming limits (tipped down, so struck bodies
 // land close), and releases when the enemy is in the flick zone; on a speed
-// level it does the same on the run. An enemy of a later zone woken early is
-// met before the rig moves on past it. It reads nothing a player could not
+// level it does the same on the run. A thrown object on its way in comes
+// first: it winds up aimed at it and releases so that the swing meets it in
+// the flick zone, sending it back at its thrower. An enemy of a later zone
+// woken early is met before the rig moves on past it. It reads nothing a player could not
 // see except object positions.
 // Between levels it visits the shop every few levels and puts on a skin it
 // can newly unlock (watching the advertisements), and takes the offers.

@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Layers.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/Tween.h"
@@ -55,11 +56,10 @@ Vec3 ThrowedObject::CalcBallisticVelocityVector(const Vec3& source, const Vec3& 
     const float g = glm::length(Physics::gravity()) * gravityScale;
     const float v2 = (dist + h / std::tan(a)) * g / std::sin(2 * a);
     if (!(v2 > 0) || !std::isfinite(v2)) {
-        // Out of reach at this angle: the farthest-reaching throw (45°, top speed) towards it.
-        const Vec3 flat(d.x, 0, d.z);
-        const float fl = glm::length(flat);
-        const Vec3 horiz = fl > 1e-6f ? flat / fl : Vec3(0);
-        return maxThrowSpeed * glm::normalize(horiz + Vec3(0, 1, 0));
+        // No arc leaving at this angle comes down on a target that far below:
+        // the object goes straight at it instead, hard (never a NaN, never
+        // over everyone's head).
+        return directThrowSpeed * (d / dist);
     }
     return std::sqrt(v2) * glm::normalize(dir);
 }
@@ -80,7 +80,14 @@ void ThrowedObject::ThrowToTarget(Transform& target, Transform& source) {
         k->KillerId = source.GetSiblingIndex();
         k->CanKill = true;
     }
+    // Where the thrower stands, on the floor: a flick sends the object back
+    // at 1 m above it, its chest. (The thrower's own origin is its pelvis;
+    // aimed 1 m above that, an object sent back flies over its head.)
     sourcePosition = source.position();
+    RaycastHit floor;
+    if (Physics::Raycast(sourcePosition + Vec3(0, 0.1f, 0), Vec3(0, -1, 0), floor, 3.0f, 1u << Layers::Default,
+                         QueryTriggerInteraction::Ignore))
+        sourcePosition = floor.point;
     const float scale = customGravity ? customGravity->gravityScale : 1.0f;
     if (body)
         body->setVelocity(CalcBallisticVelocityVector(transform().position(), target.position() + Vec3(0, 1, 0), throwAngle, scale));

@@ -27,7 +27,7 @@ public:
     engine::Ref<CustomGravity> customGravity;
     engine::Ref<engine::Collider> collider;  // switched on 0.75 s after the throw
     engine::Ref<engine::Transform> Source;
-    engine::Vec3 sourcePosition{0};
+    engine::Vec3 sourcePosition{0};  // the floor under the thrower at the moment of the throw
     bool IsCanHit = false;
     bool startDestroy = false;
     bool armedOnZoneEntry = false;  // could kill when it entered the flick zone (the zone re-arms only those)
@@ -46,11 +46,12 @@ public:
 
     // Launch velocity that carries a body from `source` to `target` on an arc
     // leaving at `angle` degrees, under the world's gravity × gravityScale.
-    // A target out of reach at that angle (no real speed) gets the fastest
-    // 45° throw towards it instead of a NaN; a zero distance gives zero.
+    // A target out of reach at that angle (so far below that no speed gives
+    // an arc onto it) gets a straight throw at directThrowSpeed instead of a
+    // NaN; a zero distance gives zero.
     static engine::Vec3 CalcBallisticVelocityVector(const engine::Vec3& source, const engine::Vec3& target, float angle,
                                                      float gravityScale);
-    static constexpr float maxThrowSpeed = 30;
+    static constexpr float directThrowSpeed = 12;
 
     void Awake() override;
     void OnCollisionEnter(const engine::Collision& collision) override;

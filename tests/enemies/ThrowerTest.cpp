@@ -14,6 +14,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "combat/PlayerKiller.h"
+#include "support/EngineFixture.h"
+#include "platform/physics/Rigidbody.h"
 #include "skills/SuperFlick.h"
 
 namespace {
@@ -37,6 +40,9 @@ TEST(Ballistic, MatchesHandComputedLaunchOnLevelAndRaisedTargets) {
         {{0, 0, 0}, {10, 0, 0}, 45, 1, std::sqrt(98.1f) * glm::normalize(Vec3(10, 10, 0))},
         {{0, 0, 0}, {10, 5, 0}, 45, 1, std::sqrt((d2 + 5) * 9.81f) * glm::normalize(Vec3(10, d2, 0))},
         {{1, 2, 3}, {1, 2, 13}, 45, 0.5f, std::sqrt(49.05f) * glm::normalize(Vec3(0, 10, 10))},
+        // The flat 15° throw back, onto a target 1 lower: D = √101, v² = (D − 1 / tan 15°) · 9.81 / sin 30°
+        // = 123.956, along (10, D tan 15° = 2.69286, 0).
+        {{0, 0, 0}, {10, -1, 0}, 15, 1, std::sqrt(123.9557f) * glm::normalize(Vec3(10, 2.69286f, 0))},
     };
     for (const Case& c : cases) {
         const Vec3 v = ThrowedObject::CalcBallisticVelocityVector(c.from, c.to, c.angle, c.scale);
@@ -46,20 +52,57 @@ TEST(Ballistic, MatchesHandComputedLaunchOnLevelAndRaisedTargets) {
     }
 }
 
-TEST(Ballistic, TargetOutOfReachGivesTheFastestFortyFiveDegreeThrowNotNaN) {
-    // Far below at 30°: (D + h / tan 30°) < 0, no real speed.
-    const Vec3 v = ThrowedObject::CalcBallisticVelocityVector(Vec3(0), Vec3(0, -10, 1), 30, 1);
-    ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
-    EXPECT_NEAR(glm::length(v), ThrowedObject::maxThrowSpeed, 1e-3f);
-    EXPECT_NEAR(v.y, v.z, 1e-3f);  // 45° towards +Z
+TEST(Ballistic, TargetOutOfReachGivesAStraightThrowAtItNotNaN) {
+    // Far below at 30°, and below the 15° line back: (D + h / tan a) < 0, no real speed.
+    struct Case {
+        Vec3 from, to;
+        float angle;
+    };
+    const Case cases[] = {{Vec3(0), Vec3(0, -10, 1), 30}, {Vec3(0, 3.1f, 7.9f), Vec3(0, 1, 13), 15}};
+    for (const Case& c : cases) {
+        const Vec3 v = ThrowedObject::CalcBallisticVelocityVector(c.from, c.to, c.angle, 1);
+        ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+        EXPECT_NEAR(glm::length(v), ThrowedObject::directThrowSpeed, 1e-3f);
+        const Vec3 dir = glm::normalize(c.to - c.from);
+        EXPECT_NEAR(glm::dot(glm::normalize(v), dir), 1.0f, 1e-4f);  // straight at it
+    }
     EXPECT_EQ(ThrowedObject::CalcBallisticVelocityVector(Vec3(2), Vec3(2), 30, 1), Vec3(0));
+}
+
+// An object in a scene without a super flick (a menu, a test) has nothing to
+// listen to; stopping and disarming it still work.
+class LoneObjectTest : public testing_support::EngineFixture {};
+
+TEST_F(LoneObjectTest, WithoutASuperFlickItStillThrowsStopsAndDisarms) {
+    ASSERT_EQ(FindObjectOfType<SuperFlick>(), nullptr);
+    GameObject* go = GameObject::Create("Bottle");
+    auto* rb = go->AddComponent<Rigidbody>();
+    go->AddComponent<SphereCollider>()->setRadius(0.1f);
+    auto* killer = go->AddComponent<PlayerKiller>();
+    auto* thrown = go->AddComponent<ThrowedObject>();
+    Step();
+    EXPECT_TRUE(rb->isKinematic());  // held until thrown
+    GameObject* source = GameObject::Create("Thrower");
+    GameObject* target = GameObject::Create("Rig");
+    target->transform().setPosition(Vec3(0, 0, -8));
+    thrown->ThrowToTarget(target->transform(), source->transform());
+    EXPECT_FALSE(rb->isKinematic());
+    EXPECT_TRUE(killer->CanKill);
+    EXPECT_LT(rb->velocity().z, 0);
+    thrown->OnSuperFlick();
+    EXPECT_EQ(rb->velocity(), Vec3(0));
+    EXPECT_FALSE(killer->CanKill);
+    thrown->Destroy();
+    EXPECT_FALSE(thrown->IsCanHit);
+    Step(5);
 }
 
 class ThrowerTest : public CombatTest {
 protected:
     // One thrower 9 m ahead of where the rig stops.
-    void BuildThrower() {
-        Build({{4, {Foe{Vec3(0, 0, 13), 1, false, "Thrower"}}}});
+    // The kind is fixed: a random one would depend on the draws of the tests before.
+    void BuildThrower(const char* kind = "Bottle") {
+        Build({{4, {Foe{Vec3(0, 0, 13), 1, false, "Thrower", {{"throwObject", kind}}}}}});
         ASSERT_TRUE(WaitForStop());
         thrower = FindObjectOfType<EnemyThrower>();
         ASSERT_NE(thrower, nullptr);
@@ -163,13 +206,17 @@ TEST_F(ThrowerTest, AnArmedObjectLeavingTheFlickZoneUnflickedIsArmedAgain) {
     EXPECT_TRUE(t->Killer()->CanKill);
 }
 
-TEST_F(ThrowerTest, FlickedBackAtFifteenDegreesWithFullGravityAndKnocksItsThrowerOver) {
-    BuildThrower();
+class ThrowBackTest : public ThrowerTest, public testing::WithParamInterface<const char*> {};
+
+// Every kind of object, flicked back, knocks its thrower over.
+TEST_P(ThrowBackTest, FlickedBackAtFifteenDegreesWithFullGravityAndKnocksItsThrowerOver) {
+    BuildThrower(GetParam());
     PlayerDeath::SetHealth(99);
     ASSERT_TRUE(StepUntil([&] { return !throws.empty(); }, 5));
     ThrowedObject* t = last.Get();
     t->customGravity->gravityScale = 0.4f;
-    ASSERT_TRUE(StepUntil([&] { return t->transform().position().z < 8; }, 3));
+    // Met close to the rig, as the flick zone meets it (not high on its arc).
+    ASSERT_TRUE(StepUntil([&] { return t->transform().position().z < 7 && t->transform().position().y < 2.2f; }, 3));
     const Vec3 at = t->transform().position();
     t->ThrowBack();
     EXPECT_TRUE(t->IsCanHit);
@@ -178,14 +225,22 @@ TEST_F(ThrowerTest, FlickedBackAtFifteenDegreesWithFullGravityAndKnocksItsThrowe
     const Vec3 v = t->rb->velocity();
     EXPECT_EQ(v, ThrowedObject::CalcBallisticVelocityVector(at, t->sourcePosition + Vec3(0, 1, 0), 15, 1));
     EXPECT_GT(v.z, 0);
+    // On the arc, not the straight fallback: it leaves a little above 15° (the formula lifts by D tan 15°).
+    const float elevation = std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)) * 57.29578f;
+    EXPECT_GT(elevation, 14.0f);
+    EXPECT_LT(elevation, 22.0f);
     EXPECT_EQ(PlayStats::Current().counts["objectsSentBack"], 1);
     EnemyPhysic* physic = thrower->gameObject().GetComponent<EnemyPhysic>();
+    // Sent back at the floor under where it stood, 1 m up: its chest.
+    EXPECT_NEAR(t->sourcePosition.y, 0.0f, 0.05f);
     ASSERT_TRUE(StepUntil([&] { return physic->IsRagDoll; }, 3));
     EXPECT_FALSE(thrower->isActivated);
-    // Its own bottle is what killed it.
+    // Its own object is what killed it.
     EXPECT_TRUE(thrower->gameObject().GetComponent<EnemyHealth>()->IsDeath());
     EXPECT_EQ(PlayStats::Current().kills["thrown"], 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ThrowBackTest, testing::Values("Bottle", "Brick", "Barrel"));
 
 TEST_F(ThrowerTest, TheSuperFlickWindUpStopsEveryObjectInFlight) {
     BuildThrower();
