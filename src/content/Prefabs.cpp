@@ -1,4 +1,5 @@
 #include "content/Prefabs.h"
+#include "content/SpecialEnemyPrefabs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -415,8 +416,9 @@ GameObject* MakeEnemy(const EnemyData& enemy, Transform* zone) {
         case EnemyKind::Woman: return MakePerson(enemy, zone, true);
         case EnemyKind::Chicken: return MakeAnimal(AnimalKind::Chicken, enemy, zone);
         case EnemyKind::Sheep: return MakeAnimal(AnimalKind::Sheep, enemy, zone);
-        // Throwers, jetpacks and the army boss bring their own prefabs with
-        // the special enemies; until then they stand in as stickmen.
+        case EnemyKind::Thrower: return MakeThrower(enemy, zone);
+        case EnemyKind::Jetpack: return MakeJetpack(enemy, zone);
+        case EnemyKind::ArmyBoss: return MakeArmyBoss(enemy, zone);
         default: return MakeStickman(enemy, zone);
     }
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <fstream>
 #include <sstream>
 
@@ -121,6 +122,42 @@ TEST(ProgramTest, ThreeLevelsPlayInOrderAndTheirProgressIsStored) {
     EXPECT_LT(b, c);
     EXPECT_EQ(json.find("\"IsComplete\": false"), std::string::npos) << "every level is won at its elevator";
     EXPECT_NE(json.find("\"frames\""), std::string::npos);
+}
+
+// The enemies' looks (hats, glasses, stickman colours, faces) follow the seed;
+// whatever they are, the built-in player wins.
+TEST(ProgramTest, TwoSeedsDressTheEnemiesDifferentlyAndBothRunsWin) {
+    auto run = [](int seed, std::vector<std::string>& looks) {
+        std::string d = TempDir(("looks" + std::to_string(seed)).c_str());
+        const std::string report = d + "/report.json";
+        Result r = RunFlick("--headless --autoplay --levels 3 --log --seed " + std::to_string(seed) + " --data-dir " + d +
+                            " --report " + report);
+        ASSERT_EQ(r.status, 0) << r.output.substr(0, 2000);
+        std::istringstream lines(r.output);
+        for (std::string line; std::getline(lines, line);)
+            if (size_t p = line.find("looks: "); p != std::string::npos) looks.push_back(line.substr(p));
+        std::ifstream in(report);
+        nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_FALSE(doc.is_discarded());
+        ASSERT_EQ(doc["levels"].size(), 3u);
+        int worn = 0;
+        for (const auto& l : doc["levels"]) {
+            EXPECT_TRUE(l["IsComplete"].get<bool>()) << "seed " << seed << ": " << l["LevelName"];
+            worn += l["stats"].value("hatsWorn", 0) + l["stats"].value("glassesWorn", 0);
+        }
+        EXPECT_GT(worn, 0) << "seed " << seed;
+        std::filesystem::remove_all(d);
+    };
+    std::vector<std::string> one, two;
+    run(1, one);
+    run(2, two);
+    // Every enemy shows a face (and every stickman a colour) in both runs: the same enemies, other looks.
+    ASSERT_GT(one.size(), 20u);
+    ASSERT_GT(two.size(), 20u);
+    EXPECT_NE(one, two);
+    size_t same = 0;
+    for (size_t i = 0; i < std::min(one.size(), two.size()); ++i) same += one[i] == two[i];
+    EXPECT_LT(same, std::min(one.size(), two.size()) * 3 / 4);
 }
 
 TEST(ProgramTest, CorruptStoreIsMovedAsideAndTheGameStarts) {
