@@ -1,5 +1,6 @@
 #include "enemies/ThrowedChicken.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "combat/CustomGravity.h"
@@ -87,7 +88,15 @@ void ThrowedChicken::Update() {
         case ChickenState::Fly:
             // It tumbles in the air (on the ground it stops spinning itself).
             if (body && !resting) body->AddTorque(Vectors::forward, ForceMode::VelocityChange);
-            if (Landed() || settled) state = ChickenState::TryStandUp;
+            if (Landed() || settled) {
+                state = ChickenState::TryStandUp;
+                // Down where it fell: its round body would otherwise roll on
+                // towards the player with the speed of the throw.
+                if (body) {
+                    body->setAngularVelocity(Vec3(0));
+                    body->setVelocity(Vec3(0, std::min(body->velocity().y, 0.0f), 0));
+                }
+            }
             break;
         case ChickenState::TryStandUp: {
             standUpDelay -= Time::deltaTime();

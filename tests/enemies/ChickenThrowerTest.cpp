@@ -72,11 +72,14 @@ TEST_F(ChickenThrowerTest, ItsAmmoGoesOutAsLiveChickensAtTheReleaseEachLandingBe
     EXPECT_EQ(first->Source.Get(), &thrower->transform());
 
     // All three go out, then the thrower walks in; each chicken lands before it and wakes.
-    std::map<ThrowedChicken*, Vec3> readyAt;
+    std::map<ThrowedChicken*, Vec3> readyAt, downAt;
     ASSERT_TRUE(StepUntil(
         [&] {
-            for (ThrowedChicken* c : Chickens())
+            for (ThrowedChicken* c : Chickens()) {
+                if (c->state == ThrowedChicken::ChickenState::TryStandUp && !downAt.count(c))
+                    downAt[c] = c->transform().position();
                 if (c->isReady && !readyAt.count(c)) readyAt[c] = c->transform().position();
+            }
             return readyAt.size() == 3 && !thrower->isActivated;
         },
         20));
@@ -89,6 +92,9 @@ TEST_F(ChickenThrowerTest, ItsAmmoGoesOutAsLiveChickensAtTheReleaseEachLandingBe
         EXPECT_GT(at.z, 13.0f - 5.0f) << "not at the player";
         EXPECT_LT(std::abs(at.x), 2.8f);
         EXPECT_GT(at.y, -0.1f) << "on the floor, not through it";
+        ASSERT_TRUE(downAt.count(c));
+        const Vec3 d = at - downAt[c];
+        EXPECT_LT(std::hypot(d.x, d.z), 0.5f) << "gets up where it came down, not rolling on";
         EnemyBehaviour* e = c->gameObject().GetComponent<EnemyBehaviour>();
         EXPECT_TRUE(e->IsActive);
         EXPECT_FALSE(c->gameObject().GetComponent<EnemyHealth>()->IsDeath()) << "the throw's fall is not deadly";
