@@ -119,9 +119,10 @@ void Report(benchmark::State& state, const std::vector<double>& ms, const std::v
     state.counters["x_floor_cpu"] = Percentile(cpu, busiestPercentile) / std::max(1e-6, floor.cpuMs);
 }
 
-void FrameTime(benchmark::State& state, int characters, int particles, bool ui, bool world) {
+void FrameTime(benchmark::State& state, int characters, int particles, bool ui, bool world, int samples = 4) {
     if (!OpenWindow(state)) return;
     AddSystems();
+    Renderer::SetAntiAliasing(samples);
     const Floor floorBefore = MeasureFloor();
     showcase::BuildBenchmarkScene(characters, particles, ui, world);
     for (int i = 0; i < 10; ++i) TimedFrame(1.0 / 120);  // warm up: uploads, atlas, first layout
@@ -137,6 +138,7 @@ void FrameTime(benchmark::State& state, int characters, int particles, bool ui, 
     state.counters["triangles"] = s.triangles;
     state.counters["mesh_instances"] = s.meshInstances;
     Engine::ResetForTests();
+    Renderer::SetAntiAliasing(4);
 }
 
 // A shipped level from its start screen to its end, played by the built-in
@@ -206,6 +208,10 @@ BENCHMARK_CAPTURE(FrameTime, level_60_characters_200_particles_full_ui, 60, 200,
     ->Iterations(300);
 BENCHMARK_CAPTURE(FrameTime, scene_only_60_characters, 60, 0, false, true)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK_CAPTURE(FrameTime, interface_only, 0, 0, true, false)->Unit(benchmark::kMillisecond)->Iterations(300);
+// The characters in low quality (no multisampling): what the game falls back to on a slow machine.
+BENCHMARK_CAPTURE(FrameTime, scene_only_60_characters_low_quality, 60, 0, false, true, 0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
 // Level 40 (index 39): the boss level closing the fourth block, its last
 // fight the biggest of the shipped levels (14 enemies at once).
 BENCHMARK_CAPTURE(LevelFrames, shipped_level_40_boss, 39)->Unit(benchmark::kMillisecond)->Iterations(1);

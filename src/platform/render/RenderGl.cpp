@@ -74,8 +74,12 @@ void main() {
     float diff = clamp(ndl * 0.65 + 0.35, 0.0, 1.0);
     vec3 hemi = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
     vec3 h = normalize(uSunDir + v);
-    float specular = pow(max(dot(n, h), 0.0), 32.0) * 0.22 * step(0.0, ndl);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
+    // Powers by multiplication: a software GL's pow is a log and an exp per pixel.
+    float s2 = max(dot(n, h), 0.0);
+    s2 *= s2; s2 *= s2; s2 *= s2; s2 *= s2; s2 *= s2;  // ^32
+    float specular = s2 * 0.22 * step(0.0, ndl);
+    float edge = 1.0 - max(dot(n, v), 0.0);
+    float rim = edge * edge * edge * 0.18;
     vec3 lit = base.rgb * (hemi + uSunColor * diff) + (specular * uSunColor + rim * uAmbSky);
     lit = mix(lit, base.rgb, vParams.x);
     if (vParams.y > 0.5) lit = vec3(dot(lit, vec3(0.299, 0.587, 0.114)));
@@ -175,7 +179,7 @@ void main() {
     vec3 dir = normalize(far.xyz / far.w - uCamPos);
     float y = dir.y;
     vec3 c = y > 0.0 ? mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), 0.55))
-                     : mix(uHorizon, uBottom, pow(clamp(-y, 0.0, 1.0), 0.5));
+                     : mix(uHorizon, uBottom, sqrt(clamp(-y, 0.0, 1.0)));
     if (y > 0.0) {
         // Soft fair-weather clouds on a high layer, thinning towards the horizon haze.
         vec2 uv = dir.xz / (y + 0.15) * 0.9;
