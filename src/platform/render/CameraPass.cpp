@@ -33,7 +33,15 @@ struct Batch {
     // bounds' centre), and the nearest of them.
     std::vector<float> distances;
     float sortDistance = 0;
+    Mesh* fullDetail = nullptr;  // the renderers' own mesh, when this batch holds a coarser version of it
 };
+
+// The most mesh batches (draw calls) the world's pass makes on account of
+// levels of detail: a mesh seen both near and far is two draws. Above this,
+// the coarse instances that save the fewest triangles go back to their full
+// mesh's draw; the level of detail never makes a frame cost more draws than
+// this, or than it would without it.
+constexpr size_t kWorldDrawBudget = 40;
 
 // Where in the depth buffer the view model and the world lie: the view model
 // in front of everything, so it is drawn first and the world behind it is
@@ -79,6 +87,38 @@ void EnsureTarget(RenderTexture& rt) {
 
 // Fills the batches with the queue's entries of passes first..last.
 // Returns whether there is anything to draw.
+// Folds coarse batches back into their full mesh's batch, fewest triangles
+// saved first, while there are more batches than the budget allows.
+void KeepWithinDrawBudget() {
+    if (order.size() <= kWorldDrawBudget) return;
+    struct Split {
+        Batch* coarse;
+        Batch* full;
+        size_t saved;
+    };
+    std::vector<Split> splits;
+    for (Batch* b : order) {
+        if (!b->fullDetail || b->instances.empty()) continue;
+        auto it = batches.find(BatchKey{b->fullDetail, b->tex, int(b->blend)});
+        if (it == batches.end() || it->second.instances.empty()) continue;  // no second draw to save
+        splits.push_back({b, &it->second, b->instances.size() * (b->fullDetail->triangleCount() - b->mesh->triangleCount())});
+    }
+    std::stable_sort(splits.begin(), splits.end(), [](const Split& x, const Split& y) { return x.saved < y.saved; });
+    size_t count = order.size();
+    for (const Split& sp : splits) {
+        if (count <= kWorldDrawBudget) break;
+        Batch& from = *sp.coarse;
+        Batch& to = *sp.full;
+        to.instances.insert(to.instances.end(), from.instances.begin(), from.instances.end());
+        to.distances.insert(to.distances.end(), from.distances.begin(), from.distances.end());
+        if (!from.distances.empty()) to.sortDistance = std::min(to.sortDistance, from.sortDistance);
+        from.instances.clear();
+        from.distances.clear();
+        --count;
+    }
+    std::erase_if(order, [](const Batch* b) { return b->instances.empty(); });
+}
+
 // focalPixels: screen pixels per unit of size at unit distance (0: no level
 // of detail, every mesh at full detail).
 bool Gather(const RenderQueue& queue, RenderPass first, RenderPass last, const Vec3& camPos, float focalPixels = 0) {
@@ -101,6 +141,7 @@ bool Gather(const RenderQueue& queue, RenderPass first, RenderPass last, const V
         }
         Batch& b = batches[BatchKey{mesh, tex, int(blend)}];
         if (b.instances.empty()) order.push_back(&b);
+        b.fullDetail = mesh != r->mesh.get() ? r->mesh.get() : nullptr;
         b.mesh = mesh;
         b.tex = tex;
         b.blend = blend;
@@ -116,6 +157,7 @@ bool Gather(const RenderQueue& queue, RenderPass first, RenderPass last, const V
         r->isVisibleToAnyCamera = true;
         any = true;
     }
+    if (focalPixels > 0) KeepWithinDrawBudget();
     return any;
 }
 
