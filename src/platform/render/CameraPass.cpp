@@ -41,7 +41,7 @@ struct Batch {
 // the coarse instances that save the fewest triangles go back to their full
 // mesh's draw; the level of detail never makes a frame cost more draws than
 // this, or than it would without it.
-constexpr size_t kWorldDrawBudget = 40;
+constexpr size_t kWorldDrawBudget = 30;
 
 // Where in the depth buffer the view model and the world lie: the view model
 // in front of everything, so it is drawn first and the world behind it is
