@@ -24,6 +24,8 @@
 #include "flow/GameManager.h"
 #include "flow/PauseManager.h"
 #include "ui/PauseOverlay.h"
+#include "ui/StartLevelPanel.h"
+#include "platform/app/ProcessStats.h"
 #include "platform/app/App.h"
 #include "platform/kit/AdOverlayView.h"
 #include "platform/kit/LocalAdKit.h"
@@ -390,6 +392,7 @@ int main(int argc, char** argv) {
     long frame = 0;
     bool screenshotFailed = false;
     long framesAfterLast = 0;
+    bool startupTold = false;
     using Clock = std::chrono::steady_clock;
     while (!App::QuitRequested() && !signalled && (opt.frames == 0 || frame < opt.frames)) {
         double dt = opt.headless ? clock->Tick() : Display::PaceFrame();
@@ -405,9 +408,6 @@ int main(int argc, char** argv) {
         }
         const auto begin = Clock::now();
         Engine::Frame(dt);
-        // Frame times are kept only for the report: a run without one grows no list.
-        if (!opt.report.empty())
-            RunReport::AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
         ++frame;
         // Escape opens the pause overlay (its Quit ends the run); without one it quits.
         if ((!opt.headless || windowedRun) && Input::GetKeyDown(KeyCode::Escape) && !PauseOverlay::Instance())
@@ -421,6 +421,20 @@ int main(int argc, char** argv) {
                 }
             }
             Display::Present();
+            if (!startupTold && !Renderer::PresentHeld() && StartLevelPanel::Instance() &&
+                StartLevelPanel::Instance()->IsShown()) {
+                // The start screen has reached the window: the game is up.
+                startupTold = true;
+                RunReport::SetStartupSeconds(ProcessStats::SecondsSinceStart());
+                FLICK_LOG("start screen shown " << ProcessStats::SecondsSinceStart() << " s after the process started");
+            }
+        }
+        // Frame times are kept only for the report: a run without one grows no
+        // list. The whole frame counts: its work and, in a window, the present.
+        if (!opt.report.empty()) {
+            RunReport::AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+            if (!opt.headless)
+                RunReport::AddRenderFrame(Renderer::LastFrameStats().drawCalls, Renderer::LastFrameStats().triangles);
         }
         // Quit once the last level's end screen has been left (its money is
         // then credited), or a while after its result if the screen stays up.

@@ -17,6 +17,7 @@
 #include "ui/GameOverPanel.h"
 #include "ui/UiKit.h"
 #include "flow/LevelsManager.h"
+#include "platform/app/ProcessStats.h"
 #include "platform/time/Time.h"
 #include "save/EasySerializer.h"
 
@@ -58,12 +59,23 @@ void RunReport::Begin() {
     GameManager::OnStartLevel.AddUnique(&reportKey, [](int) {
         startWall = WallNow();
         startGame = Time::time();
+        levelMaxDrawCalls = levelMaxTriangles = 0;  // the busiest frame from the level's start
     });
     GameManager::OnBeforeSceneLoad.AddUnique(&reportKey, [](int) { settled = LevelsFinished(); });
     GameManager::OnLevelResultReady.AddUnique(&reportKey, [](const LevelResult& r) {
-        levels.push_back({r, WallNow() - startWall, Time::time() - startGame, PlayStats::CurrentIndex()});
+        levels.push_back({r, WallNow() - startWall, Time::time() - startGame, PlayStats::CurrentIndex(),
+                          rendered ? levelMaxDrawCalls : -1, rendered ? levelMaxTriangles : -1,
+                          engine::ProcessStats::ResidentMegabytes()});
     });
 }
+
+void RunReport::AddRenderFrame(int drawCalls, int triangles) {
+    rendered = true;
+    levelMaxDrawCalls = std::max(levelMaxDrawCalls, drawCalls);
+    levelMaxTriangles = std::max(levelMaxTriangles, triangles);
+}
+
+void RunReport::SetStartupSeconds(double seconds) { startupSeconds = seconds; }
 
 void RunReport::AddFrame(double ms) {
     if (frameBins.empty()) frameBins.assign(kBins, 0);
@@ -103,10 +115,19 @@ std::string RunReport::ToJson() {
         entry["gameSeconds"] = l.gameSeconds;
         // Read when the report is written: the end screen pays after the result is ready.
         entry["stats"] = StatsJson(PlayStats::History().at(l.statsIndex));
+        if (l.maxDrawCalls >= 0) entry["render"] = {{"maxDrawCalls", l.maxDrawCalls}, {"maxTriangles", l.maxTriangles}};
         doc["levels"].push_back(entry);
     }
     FrameStats f = Frames();
     doc["frames"] = {{"count", f.count}, {"medianMs", f.median}, {"p99Ms", f.p99}, {"maxMs", f.max}};
+    if (startupSeconds >= 0) doc["startupSeconds"] = startupSeconds;
+    nlohmann::ordered_json memory;
+    memory["peakRssMB"] = engine::ProcessStats::PeakResidentMegabytes();
+    if (!levels.empty()) {
+        memory["firstLevelRssMB"] = levels.front().rssMB;
+        memory["lastLevelRssMB"] = levels.back().rssMB;
+    }
+    doc["memory"] = memory;
     return doc.dump(2);
 }
 
@@ -127,6 +148,9 @@ void RunReport::ResetForTests() {
     frameCount = 0;
     frameMax = 0;
     settled = 0;
+    levelMaxDrawCalls = levelMaxTriangles = 0;
+    rendered = false;
+    startupSeconds = -1;
 }
 
 namespace {
