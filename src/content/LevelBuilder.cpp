@@ -1,3 +1,7 @@
+#include "audio/SettingsPanel.h"
+#include "retention/QuestPanel.h"
+#include "retention/RateGamePanel.h"
+#include "retention/RetentionWindow.h"
 #include "skills/GetSkillPanel.h"
 #include "skills/SkillPanel.h"
 #include "skills/UpgradesPanel.h"
@@ -201,6 +205,13 @@ void RegisterGameScenes() {
         boot->AddComponent<SkillPanel>();
         boot->AddComponent<UpgradesPanel>();
         boot->AddComponent<GetSkillPanel>();
+        // The start screen's buttons and windows: settings, quests, the rate
+        // prompt, and the daily gift over everything.
+        boot->AddComponent<SettingsPanel>();
+        boot->AddComponent<QuestButton>();
+        boot->AddComponent<QuestPanel>();
+        boot->AddComponent<RateGamePanel>();
+        boot->AddComponent<RetentionWindow>();
         if (DebugControls::Enabled()) boot->AddComponent<DebugControls>();
         boot->AddComponent<ApplicationLoader>();
     });

@@ -4,6 +4,7 @@
 #include "economy/StockManager.h"
 #include "flow/LevelsManager.h"
 #include "shop/SpriteManager.h"
+#include "retention/QuestManager.h"
 #include "skills/SkillManager.h"
 
 namespace ServiceBoot {
@@ -17,6 +18,7 @@ void InitializeServices() {
     SoundManager::Initialization();
     SpriteManager::Initialization();
     SkillManager::Initialization();
+    QuestManager::Initialization();  // counts from the first level on
 }
 
 } // namespace ServiceBoot

@@ -62,6 +62,8 @@ StartLevelPanel* StartLevelPanel::Instance() {
 void StartLevelPanel::Awake() { instance = this; }
 
 void StartLevelPanel::OnDestroy() {
+    tapHolders.clear();
+    heldUntilFrame = 0;
     if (GameObject* root = prompt.root.Get()) GameObject::Destroy(root);
 }
 
@@ -85,12 +87,22 @@ void StartLevelPanel::Update() {
     // A release on a later frame than the showing, so the tap that closed the
     // previous screen cannot also start this level.
     if (!pending || Time::frameCount() <= shownFrame) return;
-    if (!Input::GetMouseButtonUp(0)) return;
+    if (!Input::GetMouseButtonUp(0) || TapHeld()) return;
     auto onClose = std::move(pending);
     pending = nullptr;
     HidePrompt();
     onClose();
 }
+
+void StartLevelPanel::HoldTap(const void* owner, bool hold) {
+    if (hold) {
+        tapHolders.insert(owner);
+    } else if (tapHolders.erase(owner) > 0) {
+        heldUntilFrame = Time::frameCount() + 1;
+    }
+}
+
+bool StartLevelPanel::TapHeld() { return !tapHolders.empty() || Time::frameCount() <= heldUntilFrame; }
 
 bool StartLevelPanel::PromptVisible() const {
     GameObject* root = prompt.root.Get();

@@ -10,7 +10,9 @@
 // The prompt is its own canvas that survives level loads; it never catches
 // the pointer, so the tap (read from the pointer directly) and the hand are
 // unaffected by it.
+#include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -37,6 +39,11 @@ public:
     static constexpr int sortingOrder = 10;
 
     bool IsShown() const { return static_cast<bool>(pending); }
+    // A window over the start screen (the daily gift, the quests, the rate
+    // prompt, the settings) holds the tap while it is open and for the frame
+    // after it closes, so the press that works the window never begins play.
+    static void HoldTap(const void* owner, bool hold);
+    static bool TapHeld();
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
@@ -62,6 +69,8 @@ private:
     void HidePrompt();
 
     static inline engine::Ref<StartLevelPanel> instance;
+    static inline std::set<const void*> tapHolders;
+    static inline uint64_t heldUntilFrame = 0;
     std::function<void()> pending;
     uint64_t shownFrame = 0;
     Prompt prompt;

@@ -1,0 +1,198 @@
+#include "audio/SettingsPanel.h"
+
+#include "audio/SoundManager.h"
+#include "diag/FPSDisplay.h"
+#include "flow/GameManager.h"
+#include "platform/core/World.h"
+#include "platform/time/Time.h"
+#include "ui/PanelKit.h"
+#include "ui/StartLevelPanel.h"
+
+using namespace engine;
+using namespace panelkit;
+
+namespace {
+
+// One toggle: a round button with the setting's icon and the "off" mark over it.
+Button* ToggleButton(const char* name, Transform* parent, Vec2 pos, const std::string& icon, const std::string& offIcon,
+               Ref<Image>& offMark) {
+    Button* b = IconButton(name, parent, Vec2(0.5f), pos, 150, "ButtonRoundBlue", icon);
+    Image* off = Picture("Off", &b->transform(), offIcon, Vec2(0, 3), Vec2(150 * 0.62f));
+    offMark = off;
+    return b;
+}
+
+} // namespace
+
+SettingsPanel* SettingsPanel::Instance() {
+    if (!instance) instance = FindObjectOfType<SettingsPanel>();
+    return instance.Get();
+}
+
+void SettingsPanel::Awake() {
+    instance = this;
+    Build();
+}
+
+void SettingsPanel::Build() {
+    GameObject* r = GameObject::Create("SettingsPanel");
+    GameObject::DontDestroyOnLoad(r);
+    r->AddComponent<RectTransform>();
+    r->AddComponent<Canvas>()->sortingOrder = sortingOrder;
+    root = r;
+    // Catches presses outside the panel while it is open (they close it).
+    Image* block = Picture("BlockClick", &r->transform(), "", Vec2(0), Vec2(0), Color(0, 0, 0, 0.35f));
+    block->rectTransform().Stretch();
+    block->raycastTarget = true;
+    block->gameObject().AddComponent<Button>();
+    block->gameObject().SetActive(false);
+    blockClickImage = block;
+    GameObject* safe = GameObject::Create("SafeArea", &r->transform());
+    safe->AddComponent<RectTransform>()->Stretch();
+    safe->AddComponent<SafeArea>();
+    Transform* s = &safe->transform();
+
+    // The drop-down under the gear: a tall pill with the three toggles.
+    GameObject* panel = Box("Buttons", s, Vec2(1, 1), Vec2(-110, -330), Vec2(190, 600));
+    buttonsPanel = panel;
+    Transform* p = &panel->transform();
+    Image* back = Picture("Back", p, "PanelDark", Vec2(0, 0), Vec2(190, 600), Color(1, 1, 1, 0.95f));
+    back->raycastTarget = true;
+    musicButton = ToggleButton("Music", p, Vec2(0, 180), "IconMusicOn", "IconMusicOff", musicActivityImage);
+    soundButton = ToggleButton("Sound", p, Vec2(0, 0), "IconSoundOn", "IconSoundOff", soundActivityImage);
+    vibrationButton = ToggleButton("Vibration", p, Vec2(0, -180), "IconVibrationOn", "IconVibrationOff", vibrationActivityImage);
+    panel->transform().setLocalScale(Vec3(1, 0, 1));
+    panel->SetActive(false);
+
+    mainButton = IconButton("Settings", s, Vec2(1, 1), Vec2(-110, -150), 150, "ButtonRoundBlue", "IconSettings");
+
+    // The frame-rate readout, at the screen's top left.
+    GameObject* fps = GameObject::Create("FpsReadout");
+    GameObject::DontDestroyOnLoad(fps);
+    fps->AddComponent<RectTransform>();
+    fps->AddComponent<Canvas>()->sortingOrder = 90;
+    Text* t = Label("Fps", &fps->transform(), Vec2(0), Vec2(200, 50), 30, "");
+    t->rectTransform().setAnchors(Vec2(0, 1), Vec2(0, 1));
+    t->rectTransform().setAnchoredPosition(Vec2(10 + 100, -(200 + 25)));
+    t->resizeTextForBestFit = false;
+    t->alignment = TextAnchor::MiddleLeft;
+    fpsText = t;
+    fpsRoot = fps;
+    fps->SetActive(false);
+    r->SetActive(false);
+}
+
+void SettingsPanel::Start() {
+    Ref<SettingsPanel> self(this);
+    auto hook = [this, self](Button* b, void (SettingsPanel::*fn)()) {
+        if (b)
+            b->onClick.Add(this, [self, fn] {
+                if (SettingsPanel* p = self.Get()) (p->*fn)();
+            });
+    };
+    hook(mainButton.Get(), &SettingsPanel::OnMainButton);
+    hook(musicButton.Get(), &SettingsPanel::OnMusicButton);
+    hook(soundButton.Get(), &SettingsPanel::OnSoundButton);
+    hook(vibrationButton.Get(), &SettingsPanel::OnVibrationButton);
+    if (Image* b = blockClickImage.Get()) hook(b->gameObject().GetComponent<Button>(), &SettingsPanel::ClosePanel);
+    RefreshImages();
+    GameManager::OnPrepareLevel.AddUnique(this, [self](int) {
+        if (SettingsPanel* p = self.Get()) p->SetVisible(true);
+    });
+    // Play begins: the panel closes and the gear goes with the start screen.
+    GameManager::OnStartLevel.AddUnique(this, [self](int) {
+        if (SettingsPanel* p = self.Get()) {
+            p->ClosePanel();
+            p->SetVisible(false);
+        }
+    });
+}
+
+void SettingsPanel::OnDestroy() {
+    GameManager::OnPrepareLevel.RemoveAll(this);
+    GameManager::OnStartLevel.RemoveAll(this);
+    StartLevelPanel::HoldTap(this, false);
+    if (GameObject* r = root.Get()) GameObject::Destroy(r);
+    if (GameObject* f = fpsRoot.Get()) GameObject::Destroy(f);
+    if (instance.Get() == this) instance.Reset();
+}
+
+void SettingsPanel::Update() {
+    // The rapid-tap counter drains by one a second, on real time (the start screen may be paused).
+    if (currentClicksTime > 0) currentClicksTime = std::max(0.0f, currentClicksTime - Time::unscaledDeltaTime());
+    if (needShowFPS)
+        if (Text* t = fpsText.Get()) t->setText("FPS " + std::to_string(FPSDisplay::LastFPS()));
+}
+
+void SettingsPanel::SetVisible(bool on) {
+    if (GameObject* r = root.Get()) r->SetActive(on);
+}
+
+bool SettingsPanel::Visible() const {
+    const GameObject* r = root.Get();
+    return r && r->activeSelf();
+}
+
+void SettingsPanel::OnMainButton() {
+    currentClicksTime += 1;
+    if (currentClicksTime > fpsTapThreshold) EnableDisableShowFPS();
+    panelOpen = !panelOpen;
+    PlayAnimation(panelOpen ? "SettingsOpenButtonPanel" : "SettingsOpenButtonPanelBack");
+    if (Image* b = blockClickImage.Get()) b->gameObject().SetActive(panelOpen);
+    StartLevelPanel::HoldTap(this, panelOpen);
+    SoundManager::PlaySound("PressButton", false, false, 1, false, 0.25f);
+}
+
+void SettingsPanel::ClosePanel() {
+    if (!panelOpen) return;
+    panelOpen = false;
+    PlayAnimation("SettingsOpenButtonPanelBack");
+    if (Image* b = blockClickImage.Get()) b->gameObject().SetActive(false);
+    StartLevelPanel::HoldTap(this, false);
+}
+
+void SettingsPanel::PlayAnimation(const std::string& state) {
+    lastAnimation = state;
+    GameObject* p = buttonsPanel.Get();
+    if (!p) return;
+    Transform* t = &p->transform();
+    Tween::Kill(t);
+    const bool open = state == "SettingsOpenButtonPanel";
+    if (open) p->SetActive(true);
+    Ref<GameObject> rp(p);
+    // The drop-down unrolls from the gear and rolls back up into it.
+    Tween::Scale(t, Vec3(1, open ? 1.0f : 0.0f, 1), open ? 0.25f : 0.18f)
+        .SetEase(open ? Ease::OutBack : Ease::InCubic)
+        .SetUpdate(true)
+        .OnComplete([rp, open] {
+            if (GameObject* o = rp.Get(); o && !open) o->SetActive(false);
+        });
+}
+
+void SettingsPanel::EnableDisableShowFPS() {
+    currentClicksTime = 0;
+    needShowFPS = !needShowFPS;
+    if (GameObject* f = fpsRoot.Get()) f->SetActive(needShowFPS);
+}
+
+void SettingsPanel::RefreshImages() {
+    if (Image* i = musicActivityImage.Get()) i->gameObject().SetActive(!SoundManager::MusicEnabled());
+    if (Image* i = soundActivityImage.Get()) i->gameObject().SetActive(!SoundManager::SoundEnabled());
+    if (Image* i = vibrationActivityImage.Get()) i->gameObject().SetActive(!SoundManager::VibrationEnabled());
+}
+
+void SettingsPanel::OnMusicButton() {
+    SoundManager::SetMusicEnabled(!SoundManager::MusicEnabled());
+    RefreshImages();
+}
+
+void SettingsPanel::OnSoundButton() {
+    SoundManager::SetSoundEnabled(!SoundManager::SoundEnabled());
+    RefreshImages();
+    SoundManager::PlaySound("PressButton", false, false, 1, false, 0.25f);
+}
+
+void SettingsPanel::OnVibrationButton() {
+    SoundManager::SetVibrationEnabled(!SoundManager::VibrationEnabled());
+    RefreshImages();
+}
