@@ -24,6 +24,11 @@
 #include "skills/SkillManager.h"
 #include "skills/SkillPanel.h"
 #include "skills/UpgradesPanel.h"
+#include "retention/QuestPanel.h"
+#include "retention/QuestManager.h"
+#include "retention/RateGamePanel.h"
+#include "retention/RetentionWindow.h"
+#include "ui/PanelKit.h"
 #include "economy/ScoreManager.h"
 #include "skills/PlayerUpgrades.h"
 #include "ui/StartLevelPanel.h"
@@ -204,9 +209,43 @@ bool AutoPlayer::TryAnUpgrade() {
     return true;
 }
 
+// One press a person would make on a window over the start screen, or false
+// when none is open. A claimable quest is claimed and its panel closed.
+bool AutoPlayer::WorkTheWindows() {
+    auto tap = [this](const Component* c) {
+        const Vec2 at = panelkit::CentreOf(c);
+        ScriptedInput::Press(at, Time::frameCount() + 1);
+        ScriptedInput::Release(at, Time::frameCount() + 3);
+        lastTapFrame = Time::frameCount();
+        return true;
+    };
+    if (RetentionWindow* w = RetentionWindow::Instance(); w && w->IsOpen()) {
+        Button* b = w->ClaimButton();
+        // The claim unwraps the gift; the window closes by itself.
+        if (b && b->interactable()) return tap(b);
+        return true;
+    }
+    if (RateGamePanel* r = RateGamePanel::Instance(); r && r->IsOpen()) {
+        if (Button* star = r->Star(RateGamePanel::starCount - 1); star && r->Rating() != RateGamePanel::starCount)
+            return tap(star);
+        return tap(r->RateButtonWidget());
+    }
+    if (QuestPanel* q = QuestPanel::Instance(); q && q->IsOpen()) {
+        QuestItem* item = q->Item();
+        Button* get = item ? item->getButton.Get() : nullptr;
+        if (get && get->gameObject().activeInHierarchy() && get->interactable()) return tap(get);
+        return tap(q->CloseButtonWidget());
+    }
+    if (QuestButton* qb = QuestButton::Instance(); qb && qb->Visible() && QuestManager::Claimable())
+        return tap(qb->ButtonWidget());
+    return false;
+}
+
 void AutoPlayer::Update() {
     // The start screen: one tap per showing.
     if (StartLevelPanel* start = StartLevelPanel::Instance(); start && start->IsShown()) {
+        if (Time::frameCount() <= lastTapFrame + 30) return;
+        if (WorkTheWindows()) return;
         if (!tappedThisShow && Time::frameCount() > lastTapFrame + 30 && TryAnUpgrade()) {
             lastTapFrame = Time::frameCount();
             return;

@@ -83,6 +83,7 @@ void QuestItem::PlayShakeAnim() {
     Button* b = getButton.Get();
     if (!b || pulse.IsActive()) return;  // one pulse loop at a time
     Transform* t = &b->transform();
+    ++pulseStarts;
     pulse = Tween::NewSequence();
     pulse.Append(Tween::Scale(t, 1.15f, 0.25f).SetEase(Ease::Linear))
         .Append(Tween::Scale(t, 0.85f, 0.15f).SetEase(Ease::Linear))

@@ -34,12 +34,14 @@ public:
     void GetButton();
     void PlayShakeAnim();
     bool Pulsing() const { return pulse.IsActive(); }
+    int PulseStarts() const { return pulseStarts; }  // pulse loops started so far
     // The description's text as the label holds it (with its colour tags).
     static std::string Description(int progress, int endProgress);
 
 private:
     void StopPulse();
     engine::Sequence pulse;
+    int pulseStarts = 0;
 };
 
 class QuestPanel : public engine::Behaviour {

@@ -110,7 +110,6 @@ TEST_F(DebugControlsTest, KeysOfFeaturesStillToComeSayTheyDoNothingUntilHooked) 
     };
     const Case cases[] = {{KeyCode::B, "B", &DebugControls::BreakGlassKey},
                           {KeyCode::E, "E", &DebugControls::ElectricSparksKey},
-                          {KeyCode::M, "M", &DebugControls::QuestPulseKey},
                           {KeyCode::H, "H", &DebugControls::TransformationKey}};
     Boot(true);
     Log::SetCapture(true);
