@@ -8,6 +8,7 @@ packages=(
   libstb-dev fonts-dejavu-core libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libegl1 libgles2 sqlite3
+  desktop-file-utils appstream-util dpkg-dev
 )
 missing=()
 for p in "${packages[@]}"; do

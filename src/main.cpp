@@ -226,8 +226,10 @@ int main(int argc, char** argv) {
     DebugControls::SetEnabled(opt.debug);
     App::SetHeadless(opt.headless);
     App::SetDataDir(opt.dataDir.empty() ? App::DefaultDataDir() : std::filesystem::path(opt.dataDir));
-    App::SetResourceDir(FLICK_RESOURCE_DIR);
-    App::SetAssetDir(FLICK_ASSET_DIR);
+    if (std::string error; !App::LocateData(FLICK_RESOURCE_DIR, FLICK_ASSET_DIR, &error)) {
+        std::fprintf(stderr, "flick: %s\n", error.c_str());
+        return 1;
+    }
     Random::InitState(opt.seed);
     kit::AdMode adMode = kit::AdMode::Local;
     kit::ParseAdMode(opt.ads, adMode);
@@ -319,6 +321,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<FrameClock> clock = std::make_unique<VirtualClock>(1.0 / opt.fps);
 
     long frame = 0;
+    long framesAfterLast = 0;
     using Clock = std::chrono::steady_clock;
     while (!App::QuitRequested() && !signalled && (opt.frames == 0 || frame < opt.frames)) {
         double dt = opt.headless ? clock->Tick() : Display::PaceFrame();
@@ -346,7 +349,11 @@ int main(int argc, char** argv) {
             }
             Display::Present();
         }
-        if (opt.levels > 0 && RunReport::LevelsFinished() >= opt.levels) break;
+        // Quit once the last level's end screen has been left (its money is
+        // then credited), or a while after its result if the screen stays up.
+        if (opt.levels > 0 && RunReport::LevelsFinished() >= opt.levels) {
+            if (RunReport::LevelsSettled() >= opt.levels || ++framesAfterLast > 60 * opt.fps) break;
+        }
     }
     FLICK_LOG("quit after " << frame << " frames, game time " << Time::time() << " s");
     if (replaying && !replay.Problem().empty())

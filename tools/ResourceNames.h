@@ -155,6 +155,9 @@ inline constexpr PlainSprite kPlainSprites[] = {
 };
 
 // Every sprite, skins first (main picture, "_Siluet", "_White"), then the rest.
+inline constexpr std::string_view kAppIconName = "AppIcon";
+inline constexpr int kAppIconSizes[] = {32, 48, 64, 128, 256, 512};
+
 inline std::vector<SpriteName> AllSprites() {
   std::vector<SpriteName> out;
   for (std::string_view skin : kSkinSprites) {
@@ -165,6 +168,9 @@ inline std::vector<SpriteName> AllSprites() {
   }
   for (const PlainSprite& p : kPlainSprites)
     out.push_back({std::string(p.name), p.width, p.height, p.kind, p.slice, ""});
+  // The application's icon at the sizes desktops ask for (installed, not loaded by the game).
+  for (int size : kAppIconSizes)
+    out.push_back({std::string(kAppIconName) + std::to_string(size), size, size, SpriteKind::Shape, {}, ""});
   return out;
 }
 

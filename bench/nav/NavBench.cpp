@@ -1,5 +1,6 @@
 // Navigation costs: baking a level of about forty boxes (a route of floor
 // segments with walls and steps), and one crowd update with 50 agents walking.
+// The shipped levels' own bake times are in LevelBakeBench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -36,7 +37,10 @@ void Level() {
 void BM_BakeLevel(benchmark::State& state) {
     Engine::ResetForTests();
     Level();
-    for (auto _ : state) benchmark::DoNotOptimize(NavMesh::Bake());
+    for (auto _ : state) {
+        NavMesh::ClearBakeCache();  // a fresh bake each time, not the kept one
+        benchmark::DoNotOptimize(NavMesh::Bake());
+    }
     state.counters["polys"] = NavMesh::PolygonCount();
     state.counters["boxes"] = 40;
     Engine::ResetForTests();

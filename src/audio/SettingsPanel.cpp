@@ -6,7 +6,7 @@
 #include "platform/core/World.h"
 #include "platform/time/Time.h"
 #include "ui/PanelKit.h"
-#include "ui/StartLevelPanel.h"
+#include "ui/ScreenSeams.h"
 
 using namespace engine;
 using namespace panelkit;
@@ -53,7 +53,7 @@ void SettingsPanel::Build() {
     Transform* s = &safe->transform();
 
     // The drop-down under the gear: a tall pill with the three toggles.
-    GameObject* panel = Box("Buttons", s, Vec2(1, 1), Vec2(-110, -330), Vec2(190, 600));
+    GameObject* panel = Box("Buttons", s, Vec2(0, 1), Vec2(100, -480), Vec2(190, 600));
     buttonsPanel = panel;
     Transform* p = &panel->transform();
     Image* back = Picture("Back", p, "PanelDark", Vec2(0, 0), Vec2(190, 600), Color(1, 1, 1, 0.95f));
@@ -64,7 +64,7 @@ void SettingsPanel::Build() {
     panel->transform().setLocalScale(Vec3(1, 0, 1));
     panel->SetActive(false);
 
-    mainButton = IconButton("Settings", s, Vec2(1, 1), Vec2(-110, -150), 150, "ButtonRoundBlue", "IconSettings");
+    mainButton = IconButton("Settings", s, Vec2(0, 1), Vec2(100, -100), 150, "ButtonRoundBlue", "IconSettings");
 
     // The frame-rate readout, at the screen's top left.
     GameObject* fps = GameObject::Create("FpsReadout");
@@ -96,6 +96,14 @@ void SettingsPanel::Start() {
     hook(vibrationButton.Get(), &SettingsPanel::OnVibrationButton);
     if (Image* b = blockClickImage.Get()) hook(b->gameObject().GetComponent<Button>(), &SettingsPanel::ClosePanel);
     RefreshImages();
+    // The start screen asks whether the panel is open and closes it when play begins.
+    ScreenSeams::SettingsPanelOpen = [self] {
+        SettingsPanel* p = self.Get();
+        return p && p->panelOpen;
+    };
+    ScreenSeams::CloseSettings = [self] {
+        if (SettingsPanel* p = self.Get()) p->ClosePanel();
+    };
     GameManager::OnPrepareLevel.AddUnique(this, [self](int) {
         if (SettingsPanel* p = self.Get()) p->SetVisible(true);
     });
@@ -109,9 +117,10 @@ void SettingsPanel::Start() {
 }
 
 void SettingsPanel::OnDestroy() {
+    ScreenSeams::SettingsPanelOpen = nullptr;
+    ScreenSeams::CloseSettings = nullptr;
     GameManager::OnPrepareLevel.RemoveAll(this);
     GameManager::OnStartLevel.RemoveAll(this);
-    StartLevelPanel::HoldTap(this, false);
     if (GameObject* r = root.Get()) GameObject::Destroy(r);
     if (GameObject* f = fpsRoot.Get()) GameObject::Destroy(f);
     if (instance.Get() == this) instance.Reset();
@@ -139,7 +148,6 @@ void SettingsPanel::OnMainButton() {
     panelOpen = !panelOpen;
     PlayAnimation(panelOpen ? "SettingsOpenButtonPanel" : "SettingsOpenButtonPanelBack");
     if (Image* b = blockClickImage.Get()) b->gameObject().SetActive(panelOpen);
-    StartLevelPanel::HoldTap(this, panelOpen);
     SoundManager::PlaySound("PressButton", false, false, 1, false, 0.25f);
 }
 
@@ -148,7 +156,6 @@ void SettingsPanel::ClosePanel() {
     panelOpen = false;
     PlayAnimation("SettingsOpenButtonPanelBack");
     if (Image* b = blockClickImage.Get()) b->gameObject().SetActive(false);
-    StartLevelPanel::HoldTap(this, false);
 }
 
 void SettingsPanel::PlayAnimation(const std::string& state) {

@@ -101,7 +101,11 @@ void EnemyHealth::MakeGrayScale() {
 
 void EnemyHealth::Update() {
     const float y = transform().position().y;
-    if (!isDeath && !ignoreHeight && y < startYPosition - deathFall) Death("fall");
+    if (!isDeath && !ignoreHeight && y < startYPosition - deathFall) {
+        // A fall on its own feet means the walk led over an edge: no level means that.
+        if (PhysicBase* p = enemyPhysic.Get(); p && !p->IsRagDoll) PlayStats::Count("walkedOffEdge");
+        Death("fall");
+    }
     if (y < startYPosition - screamFall && needScreamFall && !fallSound.empty()) {
         needScreamFall = false;
         if (AudioSource* s = combat::PlayPitched(fallSound, 0.5f, 0.9f, 1.1f, 0.1f)) {

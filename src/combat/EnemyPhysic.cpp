@@ -83,6 +83,12 @@ void EnemyPhysic::EnableRagDoll() {
         a->SetBool("Punch", false);
         a->setEnabled(false);
     }
+    GoLimp();
+    if (PlayerKiller* k = playerKiller.Get()) k->CanKill = false;
+}
+
+void EnemyPhysic::GoLimp() {
+    if (Animator* a = animator.Get()) a->setEnabled(false);
     // The limbs take over from the hull: the hull would otherwise be a
     // second, much larger pelvis in the simulation.
     if (Collider* h = hull.Get()) h->setEnabled(false);
@@ -92,7 +98,6 @@ void EnemyPhysic::EnableRagDoll() {
         if (rb != parent.Get()) rb->setDetectCollisions(true);
         rb->setIsKinematic(false);
     }
-    if (PlayerKiller* k = playerKiller.Get()) k->CanKill = false;
 }
 
 void EnemyPhysic::ReceiveShelban(Transform& handTR) {
@@ -173,7 +178,18 @@ void EnemyPhysic::Update() {
         Rigidbody* c = center.Get();
         if (c && !isPhysicDisabled && glm::length(c->velocity()) < 0.1f) {
             timeToDestroyPhysic += dt;
-            if (timeToDestroyPhysic >= 0.2f) FreezePhysic();
+            Rigidbody* h = head.Get();
+            const bool upright = h && h->transform().position().y > defaultHeadPosition - uprightMargin;
+            if (timeToDestroyPhysic >= 0.2f && upright && topples < maxTopples) {
+                // Propped up against something: tip it over backwards.
+                ++topples;
+                PlayStats::Count("deadBodiesTipped");
+                timeToDestroyPhysic = 0;
+                const Vec3 back = SafeNormalize(Vec3(-transform().forward().x, 0, -transform().forward().z));
+                h->AddForce(back * toppleSpeed, ForceMode::VelocityChange);
+            } else if (timeToDestroyPhysic >= 0.2f) {
+                FreezePhysic();
+            }
         } else {
             timeToDestroyPhysic = 0;
         }
@@ -232,6 +248,20 @@ void EnemyPhysic::FreezePhysic() {
 
 void EnemyPhysic::OnDeath() {
     isDeath = true;
+    if (!IsRagDoll) {
+        // Killed where it stood (a cleared zone, a blast): it collapses.
+        PlayStats::Count("deadBodiesCollapsed");
+        StopWalking();
+        standUpCall.Cancel();
+        standUpPending = false;
+        isStandUpMode = false;
+        IsRagDoll = true;
+        GoLimp();
+        if (Rigidbody* h = head.Get()) {
+            const Vec3 back = SafeNormalize(Vec3(-transform().forward().x, 0, -transform().forward().z));
+            h->AddForce(back * toppleSpeed, ForceMode::VelocityChange);
+        }
+    }
     if (GameObject* pain = headPain.Get()) pain->SetActive(false);
     Ref<EnemyPhysic> self(this);
     flyEndCall = DelayCallManager::DelayCall(

@@ -70,6 +70,15 @@ private:
     void StandUp();
     void FreezePhysic();
     void SetAnimated();
+    // The body's limbs take over from the animation (the ragdoll goes limp).
+    void GoLimp();
+    // A dead body never stays standing: one killed while it stood collapses,
+    // and a ragdoll that comes to rest propped upright is tipped over (up to
+    // maxTopples times) before its physics is frozen.
+    static constexpr int maxTopples = 3;
+    static constexpr float toppleSpeed = 1.5f;     // m/s given to the head
+    static constexpr float uprightMargin = 0.5f;   // head this close to its standing height counts as upright
+    int topples = 0;
     DelayCallManager::DelayCallData standUpCall;
     bool standUpPending = false;
     DelayCallManager::DelayCallData flyEndCall;

@@ -1,9 +1,11 @@
 #include "combat/HandControllerNew.h"
 
+#include <cmath>
 #include <memory>
 
 #include "ads/ApplovinManager.h"
 #include "combat/PrimaryPointer.h"
+#include "flow/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -54,19 +56,53 @@ void HandControllerNew::Update() {
     if (combat::PrimaryPointer::Down()) RecordStart();
     else if (combat::PrimaryPointer::Up()) isClickedNow = false;
     else if (isClickedNow && !blockControll) currentInputPosition = PointerFraction();
-    if (!blockControll) Rotate();
+    releasedFor = isClickedNow ? 0.0f : releasedFor + Time::deltaTime();
+    if (!blockControll) {
+        if (GameManager::BonusLevelType == BonusLevelType::Speed && !isClickedNow && releasedFor > recentreDelay)
+            Recentre();
+        Rotate();
+    } else {
+        appliedPush = Vec2(0);  // a tween owns the view; the kick starts afresh after it
+    }
 }
 
-void HandControllerNew::Rotate() {
+Vec2 HandControllerNew::TargetRotation() const {
     const float pitch = glm::clamp(lastRotation.x - (currentInputPosition.x - inputPosition.x) * ratio * sensitivity *
                                                         (std::abs(minMaxX.x) + minMaxX.y),
                                    minMaxX.x, minMaxX.y);
     const float yaw = glm::clamp(lastRotation.y + (currentInputPosition.y - inputPosition.y) * sensitivity *
                                                       (std::abs(minMaxY.x) + minMaxY.y),
                                  minMaxY.x, minMaxY.y);
+    return Vec2(pitch, yaw);
+}
+
+void HandControllerNew::Recentre() {
+    lastRotation = TargetRotation();
+    inputPosition = currentInputPosition;
+    lastRotation *= std::exp(-Time::deltaTime() / recentreSmoothing);
+}
+
+void HandControllerNew::Rotate() {
+    const Vec2 target = TargetRotation();
+    const float dt = Time::deltaTime();
+    // The aim without the kick, unwrapped next to the target (angles come back 0..360).
     const Vec3 e = transform().localEulerAngles();
-    const float t = glm::clamp(Time::deltaTime() * 1000.0f, 0.0f, 1.0f);
-    transform().setLocalEulerAngles(Vec3(e.x + (pitch - e.x) * t, e.y + (yaw - e.y) * t, e.z + (0 - e.z) * t));
+    const Vec2 aim(target.x + std::remainder(e.x - appliedPush.x - target.x, 360.0f),
+                   target.y + std::remainder(e.y - appliedPush.y - target.y, 360.0f));
+    const float t = dt > 0 ? 1.0f - std::exp(-dt / aimSmoothing) : 0.0f;
+    const Vec2 eased = aim + (target - aim) * t;
+    push *= dt > 0 ? std::exp(-dt / pushSmoothing) : 1.0f;
+    if (glm::length(push) < 0.01f) push = Vec2(0);
+    appliedPush = push;
+    const float roll = std::remainder(e.z, 360.0f);
+    transform().setLocalEulerAngles(Vec3(eased.x + push.x, eased.y + push.y, roll - roll * t));
+}
+
+void HandControllerNew::PushFrom(const Vec3& source) {
+    // Yaw away from the side the blow came from; the head snaps back and up.
+    const Vec3 local = glm::inverse(transform().rotation()) * (source - transform().position());
+    const float side = local.x > 0.05f ? -1.0f : (local.x < -0.05f ? 1.0f : 0.0f);
+    push = Vec2(-pushPitch, side * pushYaw);
 }
 
 void HandControllerNew::ResetRotation() {

@@ -3,6 +3,11 @@
 // The turn is measured from where the press began, so the view follows the
 // finger and stays where the drag left it. The route resets the view at the
 // start of every segment; the death sequence turns it to the killer.
+//
+// The view eases towards the aim the drag asks for over a few frames (a flick
+// of the finger never snaps it 15 degrees in one frame), a hit on the player
+// kicks it aside for a moment, and on a non-stop bonus run it drifts back to
+// the route's direction while nobody drags, so it never rests on a blank wall.
 #include <functional>
 
 #include "platform/core/Component.h"
@@ -23,6 +28,18 @@ public:
     bool isClickedNow = false;
     bool blockControll = false;
     bool hasFirstKlick = false;
+    // Time constant of the view's easing towards the aim, seconds: about 90 %
+    // of a turn is done within 0.1 s.
+    static constexpr float aimSmoothing = 0.045f;
+    // Bonus runs: seconds after the finger lifts before the view drifts back
+    // to the route's direction, and the drift's time constant.
+    static constexpr float recentreDelay = 0.35f;
+    static constexpr float recentreSmoothing = 0.45f;
+    // A hit's kick of the view (degrees of pitch up and yaw away from the
+    // blow) and how quickly it wears off (time constant, seconds).
+    static constexpr float pushPitch = 6.0f;
+    static constexpr float pushYaw = 5.0f;
+    static constexpr float pushSmoothing = 0.12f;
     // Culling mask of the player's camera: every named layer (see Layers.h).
     static constexpr uint32_t cullingMask = 950007;
 
@@ -32,6 +49,12 @@ public:
     void SetHorizontalMinMax(engine::Vec2 minMax) { minMaxY = minMax; }
     // Current local (pitch, yaw) in degrees, 0..360.
     engine::Vec2 GetCurrentRotation() const;
+    // The (pitch, yaw) the view is easing towards, within the limits.
+    engine::Vec2 TargetRotation() const;
+    // Kicks the view away from a blow that came from this world position.
+    void PushFrom(const engine::Vec3& source);
+    // The kick still on the view, (pitch, yaw) degrees.
+    engine::Vec2 Push() const { return push; }
 
     void Start() override;
     void Update() override;
@@ -40,5 +63,10 @@ private:
     void RecordStart();
     void Rotate();
     engine::Vec2 PointerFraction() const;
+    // Bonus runs: folds the finished drag into lastRotation and eases it to 0.
+    void Recentre();
     engine::TweenHandle viewTween;
+    engine::Vec2 push{0};         // kick added on top of the aim
+    engine::Vec2 appliedPush{0};  // the part of it the transform holds now
+    float releasedFor = 0;        // seconds since the finger lifted
 };

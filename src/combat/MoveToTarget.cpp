@@ -1,17 +1,25 @@
 #include "combat/MoveToTarget.h"
 
 #include "combat/EnemyBehaviour.h"
-
-#include "combat/EnemyAgent.h"
 #include "combat/EnemyHealth.h"
 #include "combat/PhysicBase.h"
 #include "flow/GameManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/app/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/time/Time.h"
 #include "route/MoveController.h"
 
 using namespace engine;
+
+namespace {
+// Fractions of walkSpeed at which the stride starts and stops: apart, so a
+// body nudged by its neighbours does not flicker between idle and walk.
+constexpr float kStrideStart = 0.3f;
+constexpr float kStrideStop = 0.15f;
+}
 
 void MoveToTarget::Start() {
     started = true;
@@ -30,13 +38,21 @@ void MoveToTarget::OnDestroy() {
 }
 
 void MoveToTarget::Walk(const Vec3& to) {
+    // A ragdoll's bodies are the physics engine's: neither the animation nor
+    // the agent touches them until it has stood up.
+    if (PhysicBase* p = physic.Get(); p && p->IsRagDoll) return;
     if (Animator* a = animator.Get()) {
         a->setEnabled(true);
         a->SetBool("Move", true);
     }
-    if (agent) {
-        agent->SetAgentEnabled(true);
-        agent->SetDestination(to);
+    if (NavMeshAgent* a = agent.Get()) {
+        // Switching on places the agent on the nearest point of the mesh.
+        a->setEnabled(true);
+        a->SetDestination(to);
+        if (a->pathStatus() != NavMeshPathStatus::PathComplete)
+            FLICK_LOG(name() << " cannot reach " << to.x << " " << to.y << " " << to.z << " from "
+                             << transform().position().x << " " << transform().position().y << " "
+                             << transform().position().z << (a->isOnNavMesh() ? "" : " (off the mesh)"));
     }
 }
 
@@ -63,22 +79,59 @@ void MoveToTarget::Move(const Vec3& position, std::function<void()> onDestinatio
 }
 
 void MoveToTarget::Stop() {
-    if (Animator* a = animator.Get()) a->SetBool("Move", false);
-    if (agent) agent->SetAgentEnabled(false);
+    if (Animator* a = animator.Get()) {
+        a->SetBool("Move", false);
+        a->SetFloat("MoveSpeed", 0);
+    }
+    striding = false;
+    if (NavMeshAgent* a = agent.Get()) a->setEnabled(false);
     _onDestination = nullptr;
 }
 
+bool MoveToTarget::IsWalking() const {
+    const NavMeshAgent* a = agent.Get();
+    return a && a->isActiveAndEnabled();
+}
+
+void MoveToTarget::FollowAgentSpeed() {
+    NavMeshAgent* a = agent.Get();
+    Animator* anim = animator.Get();
+    if (!a || !anim || !IsWalking()) return;
+    Vec3 v = a->velocity();
+    v.y = 0;
+    const float pace = walkSpeed > 0 ? glm::length(v) / walkSpeed : 0;
+    striding = striding ? pace > kStrideStop : pace > kStrideStart;
+    anim->SetFloat("MoveSpeed", striding ? pace : 0);
+    // Striding, the body faces the way it walks; standing, the player (below).
+    a->updateRotation = striding;
+    // Standing (held up, or as near as it gets to a goal it cannot reach):
+    // face the player rather than the last step.
+    if (!striding)
+        if (Transform* t = Target.Get()) {
+            Vec3 to = t->position() - transform().position();
+            to.y = 0;
+            if (glm::length(to) > 1e-3f)
+                transform().setRotation(
+                    RotateTowards(transform().rotation(), LookRotation(glm::normalize(to)), a->angularSpeed * Time::deltaTime()));
+        }
+}
+
 void MoveToTarget::Update() {
-    if (_onDestination && agent) {
+    NavMeshAgent* a = agent.Get();
+    if (!a) return;
+    // The agent never steers a ragdoll, whoever switched it on.
+    if (PhysicBase* p = physic.Get(); p && p->IsRagDoll && a->isActiveAndEnabled()) a->setEnabled(false);
+    if (_onDestination) {
         Vec3 d = needPosition - transform().position();
         d.y = 0;
-        if (glm::length(d) <= agent->StoppingDistance() + 0.1f) {
+        if (glm::length(d) <= a->stoppingDistance + 0.1f) {
             auto callback = std::move(_onDestination);
             Stop();
             callback();
         }
     }
     // The rig keeps running in speed levels: follow where it is now.
-    if (GameManager::BonusLevelType == BonusLevelType::Speed && Target && agent && agent->AgentEnabled())
-        agent->SetDestination(Target.Get()->position());
+    if (GameManager::BonusLevelType == BonusLevelType::Speed && Target && IsWalking())
+        a->SetDestination(Target.Get()->position());
+    FollowAgentSpeed();
 }

@@ -1,8 +1,13 @@
 #pragma once
-// Walks an enemy to the player (or to a point, then calls back). The legs
-// are an EnemyAgent: the navigation agent when the level has one, the
-// straight-line walker otherwise; MoveToTarget only says where to and when
-// to stop, and keeps the animator's "Move" in step.
+// Walks an enemy to the player (or to a point, then calls back) on the
+// level's navigation mesh. The legs are the enemy's NavMeshAgent, one agent
+// of the level's crowd: it plans the way round walls and crates, keeps apart
+// from the other enemies and moves the enemy's kinematic root. MoveToTarget
+// says where to and when to stop, keeps the agent off while the body is a
+// ragdoll, and makes the animation follow the speed the agent really walks:
+// an enemy held up by the crowd, or standing at the nearest point it can
+// reach of a goal it cannot, stands idle facing the player instead of
+// walking on the spot.
 #include <functional>
 
 #include "platform/core/Component.h"
@@ -11,26 +16,30 @@
 
 namespace engine {
 class Animator;
+class NavMeshAgent;
 class Transform;
 }
-class EnemyAgent;
 class PhysicBase;
 
 class MoveToTarget : public engine::Behaviour {
 public:
-    EnemyAgent* agent = nullptr;  // a component on the enemy (owned by its object)
+    engine::Ref<engine::NavMeshAgent> agent;
     engine::Ref<engine::Transform> Target;
     engine::Ref<engine::Animator> animator;
     engine::Ref<PhysicBase> physic;
     bool IsCanMove = false;
     std::function<void()> _onDestination;
     engine::Vec3 needPosition{0};
+    // The speed the walk clip is made for; "MoveSpeed" is the agent's speed over this.
+    float walkSpeed = 1.6f;
 
     bool IsHasTarget() const { return static_cast<bool>(Target); }
 
     void Move();
     void Move(const engine::Vec3& position, std::function<void()> onDestination);
     void Stop();
+    // Whether the agent is on and steering the body now.
+    bool IsWalking() const;
 
     void Start() override;
     void Update() override;
@@ -38,5 +47,7 @@ public:
 
 private:
     void Walk(const engine::Vec3& to);
+    void FollowAgentSpeed();
     bool started = false;
+    bool striding = false;  // the walk clip plays (with hysteresis on the speed)
 };

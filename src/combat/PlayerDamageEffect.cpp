@@ -1,5 +1,7 @@
 #include "combat/PlayerDamageEffect.h"
 
+#include "combat/CameraShake.h"
+#include "combat/HandControllerNew.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/World.h"
 #include "platform/tween/Tween.h"
@@ -29,4 +31,11 @@ void PlayerDamageEffect::PlayAnim() {
             .SetEase(Ease::InQuad)
             .SetUpdate(true);
     }
+}
+
+void PlayerDamageEffect::Hit(const Vec3& source) {
+    PlayAnim();
+    CameraShake::Shake(shakeSeconds, Vec3(shakeStrength, shakeStrength, 0));
+    if (CameraShake* shake = CameraShake::Instance())
+        if (HandControllerNew* view = shake->gameObject().GetComponent<HandControllerNew>()) view->PushFrom(source);
 }

@@ -6,6 +6,7 @@
 #include "combat/HandControllerNew.h"
 #include "combat/PlayerDamageEffect.h"
 #include "diag/PlayStats.h"
+#include "flow/DelayCallManager.h"
 #include "flow/GameManager.h"
 #include "flow/PauseManager.h"
 #include "platform/app/Log.h"
@@ -56,7 +57,7 @@ void PlayerDeath::OnDeath(const Vec3& sourcePosition, EnemyType enemyType, int e
     ++PlayStats::Current().hitsTaken;
     FLICK_LOG("ReceiveDamage" << " from " << sourcePosition.x << "," << sourcePosition.z << " rig " << transform().position().x << "," << transform().position().z << " fwd " << transform().forward().x << "," << transform().forward().z);
     EasyVibration::Vibrate(VibrationType::Norm30);
-    PlayerDamageEffect::PlayAnim();
+    PlayerDamageEffect::Hit(sourcePosition);
     if (health > 0 || isDead || isReviveAnimationNow) return;
     isDead = true;
     OnPlayerDeath.Invoke();
@@ -66,7 +67,11 @@ void PlayerDeath::OnDeath(const Vec3& sourcePosition, EnemyType enemyType, int e
     const Vec3 look(sourcePosition.x, transform().position().y + lookHeight, sourcePosition.z);
     Ref<PlayerDeath> self(this);
     auto after = [self] {
-        if (PlayerDeath* p = self.Get()) p->AfterDeathTurn();
+        DelayCallManager::DelayCall(
+            [self] {
+                if (PlayerDeath* p = self.Get()) p->AfterDeathTurn();
+            },
+            deathHoldSeconds, false);
     };
     if (HandControllerNew* view = gameObject().GetComponentInChildren<HandControllerNew>())
         view->LooKAtPosition(look, after);
@@ -85,7 +90,7 @@ void PlayerDeath::AfterDeathTurn() {
         if (GameOverPanel* panel = GameOverPanel::Instance())
             panel->ShowRevivePanel(revive);
         else
-            GameOverPanel::DeclineRevive();  // no end screen to offer it on: as if declined
+            GameManager::FinishLevel();  // no end screen to offer it on: as if declined
     } else {
         GameManager::FinishLevel();
     }
@@ -95,6 +100,7 @@ void PlayerDeath::AfterDeathTurn() {
 bool PlayerDeath::CanRevive() const { return ApplovinManager::CanShowRewardedAd(); }
 
 void PlayerDeath::Revived() {
+    ++PlayStats::Current().revives;
     PauseManager::Unpause();
     isDead = false;
     isReviveAnimationNow = true;

@@ -28,6 +28,9 @@ public:
     static inline bool isReviveAnimationNow = false;
     // Height of the look-at point above the rig's floor during the death turn.
     static constexpr float lookHeight = 1.3f;
+    // Real seconds the view rests on the killer after the turn, before the
+    // revive offer or the end screen: long enough to see what happened.
+    static constexpr float deathHoldSeconds = 0.7f;
 
     static PlayerDeath* Instance();
     // True when there is no player in the scene or it is dead.

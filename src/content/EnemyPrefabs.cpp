@@ -3,7 +3,6 @@
 #include <array>
 
 #include "combat/DeathEyes.h"
-#include "combat/EnemyAgent.h"
 #include "combat/EnemyAnimations.h"
 #include "combat/EnemyBehaviour.h"
 #include "combat/EnemyDestroy.h"
@@ -17,6 +16,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/app/Random.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
@@ -427,8 +427,16 @@ GameObject* BuildEnemy(const EnemyData& data, Transform* zone, const Look& look,
     auto* animator = root->AddComponent<Animator>();
     animator->setRuntimeAnimatorController(EnemyController());
 
-    auto* walker = root->AddComponent<StraightLineWalker>();
-    walker->standHeight = kEnemyPelvisHeight;
+    // Off until the enemy sets off: an agent that is on holds its body on the mesh.
+    auto* walker = root->AddComponent<NavMeshAgent>();
+    walker->speed = 1.6f;
+    walker->acceleration = 8;
+    walker->angularSpeed = 360;
+    walker->stoppingDistance = 0.6f;  // stays below the punch range
+    walker->radius = kEnemyAgentRadius;
+    walker->height = kEnemyAgentHeight;
+    walker->baseOffset = kEnemyPelvisHeight;
+    walker->setEnabled(false);
     auto* physic = root->AddComponent<EnemyPhysic>();
     if (data.forwardPower > 0) physic->forwardPower = data.forwardPower;
     if (data.upPower > 0) physic->upPower = data.upPower;
@@ -451,6 +459,7 @@ GameObject* BuildEnemy(const EnemyData& data, Transform* zone, const Look& look,
 
     auto* move = root->AddComponent<MoveToTarget>();
     move->agent = walker;
+    move->walkSpeed = walker->speed;
     move->animator = animator;
     move->physic = physic;
 
@@ -497,13 +506,18 @@ std::shared_ptr<const AnimatorController> EnemyController() {
         c->name = "Enemy";
         c->AddParameter("Move", AnimatorParameterType::Bool);
         c->AddParameter("Punch", AnimatorParameterType::Bool);
+        // How fast the body really walks, as a fraction of the walk clip's pace.
+        c->AddParameter("MoveSpeed", AnimatorParameterType::Float);
         const Clips& clips = EnemyClips();
         c->AddState("Idle", clips.idle);
-        c->AddState("Walk", clips.walk);
+        c->AddState("Walk", clips.walk).speedParameter = "MoveSpeed";
         c->AddState("Punch", clips.punch);
         c->AddState("StandUp", clips.standUp);
-        c->AddTransition("Idle", "Walk").When("Move").duration = 0.15f;
+        // Walking means meaning to walk and getting somewhere: held up, the body stands.
+        c->AddTransition("Idle", "Walk").When("Move").When("MoveSpeed", AnimatorConditionMode::Greater, 0.2f).duration =
+            0.15f;
         c->AddTransition("Walk", "Idle").When("Move", AnimatorConditionMode::IfNot).duration = 0.15f;
+        c->AddTransition("Walk", "Idle").When("MoveSpeed", AnimatorConditionMode::Less, 0.1f).duration = 0.2f;
         c->AddTransition("Idle", "Punch").When("Punch").duration = 0.08f;
         c->AddTransition("Walk", "Punch").When("Punch").duration = 0.08f;
         c->AddTransition("Punch", "Idle").When("Punch", AnimatorConditionMode::IfNot).duration = 0.12f;

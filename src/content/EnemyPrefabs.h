@@ -19,6 +19,11 @@ namespace content {
 
 // Height of an enemy's root (its pelvis) above the floor it stands on.
 constexpr float kEnemyPelvisHeight = 0.95f;
+// The walking enemy as the navigation mesh sees it: clearance kept from walls
+// and from each other, head room, and the step it can climb.
+constexpr float kEnemyAgentRadius = 0.3f;
+constexpr float kEnemyAgentHeight = 1.8f;
+constexpr float kEnemyAgentClimb = 0.4f;
 // The shared animator controller of every enemy.
 std::shared_ptr<const engine::AnimatorController> EnemyController();
 // The ragdoll part names, root first (the animator's paths use them).

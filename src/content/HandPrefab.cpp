@@ -225,8 +225,10 @@ GameObject* BuildBones(Transform* animated, const Skin& s) {
         if (!s.glove) {
             Limb(&k->transform(), "Bone1", Vec3(0), Vec3(0, f.len1, 0), f.radius, skin);
             Limb(&k2->transform(), "Bone2", Vec3(0), Vec3(0, f.len2, 0), f.radius * 0.93f, skin);
-            Part(&k2->transform(), "Nail", RoundedBox(Vec3(f.radius * 1.1f, f.radius * 1.2f, 0.01f), 0.005f),
-                 Mat(Hex(0xFFE0CF)), Vec3(0, f.len2 - 0.01f, -f.radius * 0.85f));
+            // A rounded nail: a flattened ellipsoid lying on the fingertip.
+            Part(&k2->transform(), "Nail", Mesh::Sphere(0.5f, 12), Mat(Hex(0xFBD3C8)),
+                 Vec3(0, f.len2 - 0.012f, -f.radius * 0.82f), IdentityQuat(),
+                 Vec3(f.radius * 1.15f, f.radius * 1.45f, 0.016f));
         }
     }
     GameObject* thumb = GameObject::Create("Thumb", b);
@@ -250,6 +252,7 @@ GameObject* BuildBones(Transform* animated, const Skin& s) {
     charge->transform().setLocalPosition(Vec3(-0.1f, 0.5f, 0));
     for (MeshRenderer* r : bones->GetComponentsInChildren<MeshRenderer>(true)) {
         r->alwaysDraw = true;
+        r->viewModel = true;
         r->castShadows = false;
     }
     return bones;
@@ -395,7 +398,11 @@ GameObject* MakeLeg(Transform* rig) {
     Limb(&knee->transform(), "ShinMesh", Vec3(0), Vec3(0, -0.4f, 0), 0.085f, trousers);
     Part(&knee->transform(), "Shoe", RoundedBox(Vec3(0.16f, 0.12f, 0.32f), 0.05f), shoe, Vec3(0, -0.45f, 0.07f));
     Part(&knee->transform(), "Sole", RoundedBox(Vec3(0.165f, 0.04f, 0.33f), 0.015f), sole, Vec3(0, -0.52f, 0.07f));
-    for (MeshRenderer* r : leg->GetComponentsInChildren<MeshRenderer>(true)) r->castShadows = false;
+    // The leg that kicks doors is the player's own body: drawn over the world like the hand.
+    for (MeshRenderer* r : leg->GetComponentsInChildren<MeshRenderer>(true)) {
+        r->castShadows = false;
+        r->viewModel = true;
+    }
     auto* animator = leg->AddComponent<Animator>();
     animator->setRuntimeAnimatorController(LegController());
     return leg;

@@ -16,6 +16,7 @@
 
 #include "combat/ComboManager.h"
 #include "combat/EnemyZone.h"
+#include "content/EnemyPrefabs.h"
 #include "content/DebugToolsPrefab.h"
 #include "content/Prefabs.h"
 #include "diag/AutoQuality.h"
@@ -28,6 +29,9 @@
 #include "route/Elevator.h"
 #include "route/MoveController.h"
 #include "route/WayPoint.h"
+#include "economy/ScorePanel.h"
+#include "ui/GameOverPanel.h"
+#include "ui/LevelProgressPanel.h"
 #include "ui/ComboView.h"
 #include "ui/EnemyLocationPanel.h"
 #include "ui/StartLevelPanel.h"
@@ -36,6 +40,7 @@
 #include "flow/ApplicationLoader.h"
 #include "platform/app/Log.h"
 #include "platform/core/World.h"
+#include "platform/nav/NavMesh.h"
 
 using namespace engine;
 
@@ -185,6 +190,12 @@ GameObject* LevelBuilder::Build(const LevelData& level) {
 
     GameObject::Create("AutoQuality")->AddComponent<AutoQuality>();
     if (DebugControls::Enabled()) MakeDebugTools();
+
+    // The walkable mesh for this level's enemies, baked once everything built here has woken.
+    NavMesh::settings.agentRadius = kEnemyAgentRadius;
+    NavMesh::settings.agentHeight = kEnemyAgentHeight;
+    NavMesh::settings.agentClimb = kEnemyAgentClimb;
+    NavMesh::RequestBake();
     return root;
 }
 
@@ -197,7 +208,11 @@ void RegisterGameScenes() {
         boot->AddComponent<ApplovinManager>()->rayCaster = [](bool on) { EventSystem::SetPointerInputEnabled(on); };
         boot->AddComponent<FirebaseAnalytics>();
         boot->AddComponent<Analytics>();
+        // The interface layer: the screens and the HUD live as long as the boot object.
+        boot->AddComponent<ScorePanel>();
+        boot->AddComponent<LevelProgressPanel>();
         boot->AddComponent<StartLevelPanel>();
+        boot->AddComponent<GameOverPanel>();
         // The in-play overlays: combo texts, the first level's aim hint, enemy arrows.
         boot->AddComponent<ComboView>();
         boot->AddComponent<TutorialAimPanel>();

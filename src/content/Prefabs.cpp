@@ -1,5 +1,7 @@
 #include "content/Prefabs.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "combat/CameraShake.h"
@@ -17,12 +19,14 @@
 #include "combat/PlayerEnemyCheck.h"
 #include "skills/SkillTutorial.h"
 #include "content/SkillPrefabs.h"
+#include "ui/HitsLeftIndicator.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/World.h"
+#include "platform/nav/NavMeshObstacle.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/Rigidbody.h"
@@ -31,7 +35,9 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
 #include "route/Door.h"
 #include "route/Elevator.h"
 #include "route/MoveController.h"
@@ -85,6 +91,30 @@ ParticleSystem* MakeHitBurst(Transform* zone) {
 }
 
 // The red flash over the whole screen when the player is hit.
+// White, clear in the middle and opaque at the edges: tinted red by the
+// flash image, a hit reddens the rim of the view and leaves the fight readable.
+std::shared_ptr<Sprite> VignetteSprite() {
+    static std::shared_ptr<Sprite> sprite = [] {
+        const int w = 64, h = 112;
+        auto tex = std::make_shared<Texture>(w, h);
+        tex->clampToEdge = true;
+        auto& px = tex->pixels();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float dx = ((x + 0.5f) / w - 0.5f) * 2, dy = ((y + 0.5f) / h - 0.5f) * 2;
+                // Rounded-rectangle distance, so the corners are not redder than the sides.
+                const float r = std::pow(std::pow(std::abs(dx), 4.0f) + std::pow(std::abs(dy), 4.0f), 0.25f);
+                const float a = std::clamp((r - 0.62f) / 0.38f, 0.0f, 1.0f);
+                uint8_t* p = &px[(size_t(y) * w + x) * 4];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<uint8_t>(a * a * (3 - 2 * a) * 255);
+            }
+        tex->name = "DamageVignette";
+        return std::make_shared<Sprite>(tex, "DamageVignette");
+    }();
+    return sprite;
+}
+
 void MakeDamageFlash() {
     GameObject* canvasObject = GameObject::Create("DamageCanvas");
     canvasObject->AddComponent<RectTransform>();
@@ -94,6 +124,7 @@ void MakeDamageFlash() {
     rt->setAnchors(Vec2(0), Vec2(1));
     rt->setSizeDelta(Vec2(0));
     auto* image = flash->AddComponent<Image>();
+    image->setSprite(VignetteSprite());
     image->setColor(Color(0.95f, 0.08f, 0.08f, 0));
     image->raycastTarget = false;
     auto* animator = flash->AddComponent<Animator>();
@@ -211,7 +242,12 @@ Rig MakeRig(const Pose& pose) {
     GameObject* cam = GameObject::Create("Camera", &root->transform());
     cam->transform().setLocalPosition(Vec3(0, kEyeHeight, 0));
     rig.camera = cam->AddComponent<Camera>();
+    // A portrait view with 60 degrees of height sees only about 36 across;
+    // 66 across shows a whole fight at each stop on a 9:16 screen.
     rig.camera->fieldOfView = 60;
+    rig.camera->horizontalFieldOfView = kViewWidthDegrees;
+    // The hand keeps the size and place it was drawn for, whatever the world's field.
+    rig.camera->viewModelFieldOfView = 60;
     rig.camera->nearClipPlane = 0.05f;
     mover->hand = cam->AddComponent<HandControllerNew>();
     cam->AddComponent<CameraShake>();
@@ -261,9 +297,28 @@ Rig MakeRig(const Pose& pose) {
     biteObject->AddComponent<DamageTrigger>()->camera = rig.camera;
 
     MakeDamageFlash();
+    HitsLeftIndicator::Make(nullptr);
     rig.root = root;
     return rig;
 }
+
+namespace {
+
+// Inside the lift: a mirror and a handrail on the back wall, a lit ceiling
+// panel, the call panel by the door and a mat on the floor (each a little
+// proud of the wall it sits on, so no two faces share a plane).
+void CabinInterior(Transform* t) {
+    static const auto mirror = Lit(0xCFE3F2), rail = Lit(0xE8ECF0), mat = Lit(0x7D6B5D), panel = Lit(0x3E4652),
+                      lamp = Material::Create(ShaderKind::Unlit, Hex(0xFFF8E1));
+    BoxPart("Mirror", t, Vec3(0, 1.75f, 0.985f), Vec3(1.5f, 1.1f, 0.03f), mirror, false);
+    BoxPart("Handrail", t, Vec3(0, 0.95f, 0.9f), Vec3(2.0f, 0.06f, 0.06f), rail, false);
+    for (float x : {-0.95f, 0.95f}) BoxPart("RailPost", t, Vec3(x, 0.95f, 0.955f), Vec3(0.05f, 0.05f, 0.07f), rail, false);
+    BoxPart("CeilingLight", t, Vec3(0, 2.925f, 0.1f), Vec3(1.3f, 0.05f, 0.9f), lamp, false);
+    BoxPart("CallPanel", t, Vec3(1.085f, 1.3f, -0.75f), Vec3(0.03f, 0.55f, 0.3f), panel, false);
+    BoxPart("FloorMat", t, Vec3(0, 0.015f, 0.15f), Vec3(1.9f, 0.03f, 1.5f), mat, false);
+}
+
+} // namespace
 
 GameObject* MakeElevator(const Pose& pose, bool decoy, Transform* parent) {
     static const auto metal = Lit(0xB8C2CC), frame = Lit(0x5B6675), doorMat = Lit(0xD8DEE4), inside = Lit(0xFFE9B0);
@@ -274,6 +329,7 @@ GameObject* MakeElevator(const Pose& pose, bool decoy, Transform* parent) {
     // elevator is turned to face it); the rig ends inside it.
     Transform* t = &root->transform();
     BoxPart("Back", t, Vec3(0, 1.5f, 1.1f), Vec3(2.4f, 3.0f, 0.2f), inside, true);
+    CabinInterior(t);
     BoxPart("Left", t, Vec3(-1.2f, 1.5f, 0), Vec3(0.2f, 3.0f, 2.4f), metal, true);
     BoxPart("Right", t, Vec3(1.2f, 1.5f, 0), Vec3(0.2f, 3.0f, 2.4f), metal, true);
     BoxPart("Roof", t, Vec3(0, 3.05f, 0), Vec3(2.6f, 0.2f, 2.6f), frame, false);
@@ -320,6 +376,12 @@ GameObject* MakeDoor(const PropData& prop, Transform* parent) {
     rb->setIsKinematic(true);
     rb->setMass(8);
     door->rb = rb;
+    // Enemies walk round the closed leaf (it is a body, so no wall of the
+    // baked mesh); the door opens the way when it goes.
+    auto* block = root->AddComponent<NavMeshObstacle>();
+    block->center = Vec3(0, s.y * 0.5f, 0);
+    block->size = Vec3(s.x, s.y, std::max(s.z, 0.1f));
+    door->navObstacle = block;
     BoxPart("Knob", &leaf->transform(), Vec3(0.35f, 0, -0.6f), Vec3(0.08f, 0.04f, 1.2f), frameMat, false);
     GameObject* dust = GameObject::Create("Splinters", &root->transform());
     dust->transform().setLocalPosition(Vec3(0, s.y * 0.5f, 0));

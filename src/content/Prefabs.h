@@ -44,6 +44,8 @@ struct Rig {
 };
 Rig MakeRig(const Pose& pose);
 constexpr float kEyeHeight = 1.6f;
+// The player's field of view across the screen, degrees.
+constexpr float kViewWidthDegrees = 66.0f;
 
 // The elevator at the end of the route (or a decoy along the way).
 engine::GameObject* MakeElevator(const Pose& pose, bool decoy, engine::Transform* parent);

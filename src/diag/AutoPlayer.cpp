@@ -7,6 +7,7 @@
 #include "combat/EnemyBehaviour.h"
 #include "combat/EnemyHealth.h"
 #include "combat/EnemyZone.h"
+#include "combat/HandControllerNew.h"
 #include "combat/MoveToTarget.h"
 #include "combat/PhysicBase.h"
 #include "combat/PlayerDeath.h"
@@ -20,6 +21,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "route/MoveController.h"
+#include "ads/ApplovinManager.h"
+#include "ui/GameOverPanel.h"
 #include "route/WayPoint.h"
 #include "skills/SkillManager.h"
 #include "skills/SkillPanel.h"
@@ -32,6 +35,8 @@
 #include "economy/ScoreManager.h"
 #include "skills/PlayerUpgrades.h"
 #include "ui/StartLevelPanel.h"
+#include "ui/UiKit.h"
+#include "ui/Widgets.h"
 
 using namespace engine;
 
@@ -197,6 +202,12 @@ bool AutoPlayer::TryAnUpgrade() {
     const auto& items = panel->Items();
     if (items.empty()) return false;
     UpgradeItem* item = items[static_cast<size_t>(nextUpgrade % static_cast<int>(items.size()))].Get();
+    // Its aim and timing are tuned to the flick's base power: a stronger flick
+    // throws bodies where it does not expect them, so it leaves that one be.
+    if (item && item->upgradeType == UpgradeType::FlickPower) {
+        ++nextUpgrade;
+        item = items[static_cast<size_t>(nextUpgrade % static_cast<int>(items.size()))].Get();
+    }
     if (!item || item->isMaxLevel) return false;
     const int level = PlayerUpgrades::GetUpgrade(item->upgradeType).Level;
     if (ScoreManager::GetTotalCoins() < UpgradesPanel::Price(level)) return false;
@@ -214,9 +225,7 @@ bool AutoPlayer::TryAnUpgrade() {
 bool AutoPlayer::WorkTheWindows() {
     auto tap = [this](const Component* c) {
         const Vec2 at = panelkit::CentreOf(c);
-        ScriptedInput::Press(at, Time::frameCount() + 1);
-        ScriptedInput::Release(at, Time::frameCount() + 3);
-        lastTapFrame = Time::frameCount();
+        Tap(at);
         return true;
     };
     if (RetentionWindow* w = RetentionWindow::Instance(); w && w->IsOpen()) {
@@ -241,26 +250,56 @@ bool AutoPlayer::WorkTheWindows() {
     return false;
 }
 
-void AutoPlayer::Update() {
-    // The start screen: one tap per showing.
+void AutoPlayer::Tap(Vec2 at) {
+    ScriptedInput::Press(at, Time::frameCount() + 1);
+    ScriptedInput::Release(at, Time::frameCount() + 3);
+    lastTapFrame = Time::frameCount();
+}
+
+bool AutoPlayer::TapThroughScreens() {
+    // A person takes a moment to read a screen; so does the built-in player.
+    const bool rested = Time::frameCount() > lastTapFrame + 45;
     if (StartLevelPanel* start = StartLevelPanel::Instance(); start && start->IsShown()) {
-        if (Time::frameCount() <= lastTapFrame + 30) return;
-        if (WorkTheWindows()) return;
-        if (!tappedThisShow && Time::frameCount() > lastTapFrame + 30 && TryAnUpgrade()) {
+        x3Asked = false;
+        if (!rested) return true;
+        if (WorkTheWindows()) return true;
+        if (TryAnUpgrade()) {
             lastTapFrame = Time::frameCount();
-            return;
+            return true;
         }
-        if (!tappedThisShow && Time::frameCount() > lastTapFrame + 30) {
-            const Vec2 centre(Screen::width() * 0.5f, Screen::height() * 0.45f);
-            ScriptedInput::Press(centre, Time::frameCount() + 1);
-            ScriptedInput::Release(centre, Time::frameCount() + 3);
-            lastTapFrame = Time::frameCount();
-            tappedThisShow = true;
-        }
+        if (ui::Tappable(start->TapArea())) Tap(Vec2(Screen::width() * 0.5f, Screen::height() * 0.45f));
+        return true;
+    }
+    boughtThisShow = false;
+    GameOverPanel* end = GameOverPanel::Instance();
+    if (!end || !end->IsOpen()) return false;
+    if (!rested || ApplovinManager::IsShowAdNow() || end->Group()->alpha() < 0.95f) return true;
+    const bool adReady = ApplovinManager::CanShowRewardedAd();
+    if (end->IsReviveOffer()) {
+        // Revive when an advertisement is ready; otherwise let the offer run out.
+        if (adReady && ui::Tappable(end->ReviveButton())) Tap(ui::ScreenCentre(end->ReviveButton()));
+        return true;
+    }
+    if (ui::Tappable(end->RestartButtonWidget())) {
+        Tap(ui::ScreenCentre(end->RestartButtonWidget()));
+        return true;
+    }
+    // The triple offer once, when an advertisement can pay it; then go on.
+    if (!x3Asked && adReady && ui::Tappable(end->X3Button())) {
+        x3Asked = true;
+        Tap(ui::ScreenCentre(end->X3Button()));
+        return true;
+    }
+    if (ui::Tappable(end->TapButton())) Tap(Vec2(Screen::width() * 0.5f, Screen::height() * 0.6f));
+    return true;
+}
+
+void AutoPlayer::Update() {
+    if (TapThroughScreens()) {
+        if (phase == Phase::Holding) Release(pointer);
+        phase = Phase::Idle;
         return;
     }
-    tappedThisShow = false;
-    boughtThisShow = false;
     if (!GameManager::IsGameStarted || PlayerDeath::IsDead()) {
         if (phase == Phase::Holding) Release(pointer);
         phase = Phase::Idle;
@@ -324,6 +363,11 @@ void AutoPlayer::Update() {
     const float reach = speedLevel ? speedStrikeFar : strikeFar;
 
     if (phase == Phase::Idle) {
+        // While the route turns the view back to the front it follows no drag
+        // (and takes the finger's place afresh afterwards): press after that,
+        // except on a bonus run, where there is no time to wait.
+        const HandControllerNew* view = cam->gameObject().GetComponent<HandControllerNew>();
+        if (view && view->blockControll && horizontal >= closeThreat && !speedLevel) return;
         pressAt = Vec2(Screen::width() * 0.5f, Screen::height() * 0.4f);
         const Vec3 e = cam->transform().localEulerAngles();
         pressPitch = Unwrap(e.x, kMinPitch, kMaxPitch);
@@ -339,9 +383,19 @@ void AutoPlayer::Update() {
     // Aimed at the target's bearing with the view tipped fully down: the
     // struck body is driven into the floor close by instead of sailing on
     // into the groups of later zones and waking them early.
-    MoveTo(AimPoint(yaw, kMaxPitch));
-    // Wait for the wind-up, unless the enemy is about to punch.
-    const bool woundUp = Time::time() - pressTime >= windUpSeconds || horizontal < closeThreat;
+    const float aimPitch = kMaxPitch;
+    MoveTo(AimPoint(yaw, aimPitch));
+    // Wait for the wind-up and for the view, which eases after the finger,
+    // to come round to the aim; unless the enemy is about to punch. A bonus
+    // run never stops, so there it strikes as the enemy comes into reach
+    // (its flick zone sits further ahead and the enemies wait on the route).
+    const Vec3 e = cam->transform().localEulerAngles();
+    const float viewYaw = Unwrap(e.y, kMinYaw - 30, kMaxYaw + 30), viewPitch = Unwrap(e.x, kMinPitch - 30, kMaxPitch + 30);
+    const bool onAim = speedLevel || (std::abs(viewYaw - std::clamp(yaw, kMinYaw, kMaxYaw)) < aimTolerance &&
+                                      std::abs(viewPitch - aimPitch) < aimTolerance);
+    const bool threat = horizontal < closeThreat;
+    const double held = Time::time() - pressTime;
+    const bool woundUp = (held >= windUpSeconds && onAim) || held >= windUpSeconds + maxAimWait || threat;
     if (woundUp && horizontal <= reach && horizontal >= strikeNear) {
         FLICK_LOG("autoplay: flick at " << t->name() << " " << horizontal << " m, yaw " << yaw << " pitch " << pitch);
         Release(pointer);

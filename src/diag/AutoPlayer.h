@@ -1,6 +1,8 @@
 #pragma once
 // The built-in player (--autoplay): plays through the same pointer path a
-// person uses. It taps the start screen; at a zone it picks the nearest
+// person uses. It taps the start screen and its way through the end screen
+// (the triple offer when an advertisement is ready, revive when offered and
+// ready, restart after a loss, then continue); at a zone it picks the nearest
 // living enemy in reach of the view, presses (the wind-up), drags to turn the
 // view towards it within the aiming limits (tipped down, so struck bodies
 // land close), and releases when the enemy is in the flick zone; on a speed
@@ -37,6 +39,8 @@ public:
     static constexpr float speedStrikeFar = 3.3f;  // on a speed level the zone sits further ahead
     static constexpr float windUpSeconds = 0.15f;
     static constexpr float closeThreat = 1.3f;  // nearer than this: flick at once
+    static constexpr float aimTolerance = 2.0f;  // degrees the view may still lag the aim at a release
+    static constexpr double maxAimWait = 0.15;   // longest wait for the view after the wind-up
     static constexpr double maxHoldSeconds = 10.0;  // longest wait for an early-woken enemy
     static constexpr float wayMargin = 6.0f;        // how far past the next stop it still lies in the way
 
@@ -62,6 +66,9 @@ private:
     void Press(engine::Vec2 at);
     void MoveTo(engine::Vec2 at);
     void Release(engine::Vec2 at);
+    void Tap(engine::Vec2 at);
+    // Taps through the start and end screens; true while one is up.
+    bool TapThroughScreens();
 
     Phase phase = Phase::Idle;
     engine::Ref<EnemyHealth> target;
@@ -70,7 +77,7 @@ private:
     float pressYaw = 0, pressPitch = 0;
     double pressTime = 0;
     uint64_t lastTapFrame = 0;
-    bool tappedThisShow = false;
+    bool x3Asked = false;  // the triple offer was taken on this end screen
     double holdSince = -1;
     uint64_t skillBusyUntil = 0;
     bool boughtThisShow = false;

@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "combat/EnemyAgent.h"
 #include "combat/EnemyHealth.h"
 #include "combat/Hand.h"
 #include "combat/PhysicBase.h"
@@ -49,8 +48,6 @@ void PerformenceTest::StopAll() {
     isStopAll = !isStopAll;
     const float speed = isStopAll ? 0.0f : agentSpeed;
     for (NavMeshAgent* agent : FindObjectsOfType<NavMeshAgent>(true)) agent->speed = speed;
-    // Enemies walk with the straight-line walker where there is no navigation mesh.
-    for (StraightLineWalker* walker : FindObjectsOfType<StraightLineWalker>(true)) walker->speed = speed;
 }
 
 void PerformenceTest::DeleteHands() {

@@ -11,6 +11,8 @@
 #include "flow/DelayCallManager.h"
 #include "platform/input/InputSystem.h"
 #include "flow/GameManager.h"
+#include "ui/GameOverPanel.h"
+#include "ui/UiKit.h"
 #include "flow/LevelsManager.h"
 #include "platform/time/Time.h"
 #include "save/EasySerializer.h"
@@ -50,6 +52,7 @@ void RunReport::Begin() {
         startWall = WallNow();
         startGame = Time::time();
     });
+    GameManager::OnBeforeSceneLoad.AddUnique(&reportKey, [](int) { settled = LevelsFinished(); });
     GameManager::OnLevelResultReady.AddUnique(&reportKey, [](const LevelResult& r) {
         levels.push_back({r, WallNow() - startWall, Time::time() - startGame, PlayStats::CurrentIndex()});
     });
@@ -100,9 +103,31 @@ void RunReport::ResetForTests() {
     PlayStats::ResetForTests();
     levels.clear();
     frameMs.clear();
+    settled = 0;
 }
 
+namespace {
+// Taps the end screen's way out (Restart after a loss, else anywhere) once it
+// is up, checking every half second of real time until it has closed.
+void TapEndScreenWhenUp(int triesLeft) {
+    if (triesLeft <= 0) return;
+    GameOverPanel* end = GameOverPanel::Instance();
+    if (end && end->IsOpen() && end->Group()->alpha() > 0.95f) {
+        engine::Button* b = ui::Tappable(end->RestartButtonWidget()) ? end->RestartButtonWidget() : end->TapButton();
+        if (ui::Tappable(b)) {
+            const engine::Vec2 at = b == end->TapButton() ? engine::Vec2(270, 600) : ui::ScreenCentre(b);
+            const uint64_t f = Time::frameCount();
+            engine::ScriptedInput::Press(at, f + 1);
+            engine::ScriptedInput::Release(at, f + 3);
+            return;
+        }
+    }
+    DelayCallManager::DelayCall([triesLeft] { TapEndScreenWhenUp(triesLeft - 1); }, 0.5f, false);
+}
+} // namespace
+
 void ScriptedClear::Begin(float clearAfter, float giveUpAfter) {
+    GameManager::OnLevelResultReady.AddUnique(&finishKey, [](const LevelResult&) { TapEndScreenWhenUp(120); });
     // The tap on the start screen, a few frames after it opens.
     GameManager::OnPrepareLevel.AddUnique(&finishKey, [](int) {
         const uint64_t f = Time::frameCount();

@@ -15,6 +15,9 @@ public:
     // The main loop tells how long one frame's work took.
     static void AddFrame(double workMilliseconds);
     static int LevelsFinished() { return static_cast<int>(levels.size()); }
+    // Finished levels whose end screen has been left (the next level is being
+    // prepared): by then the end screen has credited the level's money.
+    static int LevelsSettled() { return settled; }
     // Writes the JSON document; false (and a message on stderr) when the file cannot be written.
     static bool Write(const std::string& path);
     static std::string ToJson();
@@ -37,6 +40,7 @@ private:
     static inline std::vector<float> frameMs;
     static inline double startWall = 0;
     static inline double startGame = 0;
+    static inline int settled = 0;
 };
 
 // Returns to a fresh run between tests (see ResetRegistry).

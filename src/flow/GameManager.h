@@ -28,6 +28,11 @@ public:
     static void FinishLevel();
     // The last finished level's result (or the one restored at start-up).
     static const LevelResult* GetLevelResult() { return levelResult ? &*levelResult : nullptr; }
+    // Makes the next prepared level a bonus level again (the end screen's
+    // replay of a bonus level for an advertisement). No effect without a result.
+    static void SetNextLevelBonus(bool next) {
+        if (levelResult) levelResult->NextLevelBonus = next;
+    }
     static void Save();
 
     // Whether FinishLevel would end a level now: from the moment the level is

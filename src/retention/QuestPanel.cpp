@@ -6,7 +6,6 @@
 #include "platform/core/World.h"
 #include "retention/QuestManager.h"
 #include "ui/PanelKit.h"
-#include "ui/StartLevelPanel.h"
 
 using namespace engine;
 using namespace panelkit;
@@ -159,7 +158,6 @@ void QuestPanel::Start() {
 void QuestPanel::OnDestroy() {
     DebugControls::QuestPulseKey.RemoveAll(this);
     GameManager::OnStartLevel.RemoveAll(this);
-    StartLevelPanel::HoldTap(this, false);
     if (GameObject* r = root.Get()) GameObject::Destroy(r);
     if (instance.Get() == this) instance.Reset();
 }
@@ -187,7 +185,6 @@ void QuestPanel::Show() {
     FadeTo(g, 1.0f, 0.5f);
     g->setBlocksRaycasts(true);
     g->setInteractable(true);
-    StartLevelPanel::HoldTap(this, true);
     PlayOpenAnim(true);
 }
 
@@ -197,7 +194,6 @@ void QuestPanel::Hide() {
     Tween::Kill(g);
     g->setBlocksRaycasts(false);
     g->setInteractable(false);
-    StartLevelPanel::HoldTap(this, false);
     Ref<GameObject> r = root;
     FadeTo(g, 0.0f, 0.25f).OnComplete([r] {
         if (GameObject* o = r.Get()) o->SetActive(false);
@@ -245,7 +241,7 @@ void QuestButton::Awake() {
     GameObject* safe = GameObject::Create("SafeArea", &r->transform());
     safe->AddComponent<RectTransform>()->Stretch();
     safe->AddComponent<SafeArea>();
-    Button* b = IconButton("Quests", &safe->transform(), Vec2(0, 1), Vec2(110, -330), 150, "ButtonRoundBlue", "Star");
+    Button* b = IconButton("Quests", &safe->transform(), Vec2(1, 1), Vec2(-100, -100), 150, "ButtonRoundBlue", "Star");
     questButton = b;
     Label("Caption", &b->transform(), Vec2(0, -95), Vec2(220, 50), 40, "QUESTS");
     notificationImage = Picture("Dot", &b->transform(), "Notification", Vec2(52, 52), Vec2(62, 62));

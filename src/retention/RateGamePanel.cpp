@@ -9,7 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/kit/AnalyticsLog.h"
 #include "ui/PanelKit.h"
-#include "ui/StartLevelPanel.h"
+#include "ui/ScreenSeams.h"
 
 using namespace engine;
 using namespace panelkit;
@@ -63,19 +63,17 @@ void RateGamePanel::Start() {
             });
     SelectStars(starCount - 1);
     // The start screen of the first speed bonus level asks for a rating.
-    GameManager::OnPrepareLevel.AddUnique(this, [self](int level) {
-        if (level == promptLevel && GameManager::BonusLevelType == BonusLevelType::Speed)
-            if (RateGamePanel* r = self.Get()) r->ShowPanel(nullptr);
-    });
+    ScreenSeams::ShowRateGame = [self] {
+        if (RateGamePanel* r = self.Get()) r->ShowPanel(nullptr);
+    };
     GameManager::OnStartLevel.AddUnique(this, [self](int) {
         if (RateGamePanel* r = self.Get(); r && r->IsOpen()) r->Hide();
     });
 }
 
 void RateGamePanel::OnDestroy() {
-    GameManager::OnPrepareLevel.RemoveAll(this);
+    ScreenSeams::ShowRateGame = nullptr;
     GameManager::OnStartLevel.RemoveAll(this);
-    StartLevelPanel::HoldTap(this, false);
     if (GameObject* r = root.Get()) GameObject::Destroy(r);
     if (instance.Get() == this) instance.Reset();
 }
@@ -105,7 +103,6 @@ void RateGamePanel::Show() {
     FadeTo(g, 1.0f, 0.5f);
     g->setBlocksRaycasts(true);
     g->setInteractable(true);
-    StartLevelPanel::HoldTap(this, true);
 }
 
 void RateGamePanel::Hide() {
@@ -114,7 +111,6 @@ void RateGamePanel::Hide() {
     Tween::Kill(g);
     g->setBlocksRaycasts(false);
     g->setInteractable(false);
-    StartLevelPanel::HoldTap(this, false);
     Ref<GameObject> r = root;
     FadeTo(g, 0.0f, 0.25f).OnComplete([r] {
         if (GameObject* o = r.Get()) o->SetActive(false);

@@ -3,7 +3,8 @@
 // of four or five stars asks for the game's store page (engine::StorePage);
 // every rating is reported to analytics. The close button needs two taps
 // (the first of the run does nothing). Shown at most once a run: the start
-// screen of level index 2 played as a speed bonus level opens it.
+// screen of level index 2 played as a speed bonus level opens it (through
+// ScreenSeams::ShowRateGame).
 #include <functional>
 #include <vector>
 
@@ -24,7 +25,6 @@ public:
     static constexpr int ClickToClose = 2;
     static constexpr int starCount = 5;
     static constexpr int sortingOrder = 28;
-    static constexpr int promptLevel = 2;  // the first speed bonus level's index
 
     engine::Color UnSelectedStarColor{0, 165 / 255.0f, 168 / 255.0f, 118 / 255.0f};
 

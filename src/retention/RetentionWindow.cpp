@@ -13,7 +13,6 @@
 #include "retention/GiftSkins.h"
 #include "save/SaveLoadDataManager.h"
 #include "ui/PanelKit.h"
-#include "ui/StartLevelPanel.h"
 
 using namespace engine;
 using namespace panelkit;
@@ -152,7 +151,6 @@ void RetentionWindow::Start() {
 
 void RetentionWindow::OnDestroy() {
     GameManager::OnPrepareLevel.RemoveAll(this);
-    StartLevelPanel::HoldTap(this, false);
     if (GameObject* r = root.Get()) GameObject::Destroy(r);
     if (instance.Get() == this) instance.Reset();
 }
@@ -267,7 +265,6 @@ void RetentionWindow::SetOpen(bool open) {
     GameObject* r = root.Get();
     CanvasGroup* g = canvasGroup.Get();
     if (!r || !g) return;
-    StartLevelPanel::HoldTap(this, open);
     Tween::Kill(g);
     g->setBlocksRaycasts(open);
     g->setInteractable(open);

@@ -3,8 +3,8 @@
 // gift, the quests, the rate prompt, the settings): each window is a canvas
 // of its own that survives level loads, faded through a canvas group; while
 // it shows it takes every press (a dimmed backdrop catches the ones outside
-// its panel), and it holds the start screen's tap so a press on the window
-// never also begins the level.
+// its panel), so a press on the window never reaches the start screen's tap
+// area under it.
 #include <string>
 
 #include "platform/app/App.h"

@@ -1,77 +1,116 @@
 #pragma once
 // The level start screen: shown when a level scene has loaded, it waits for
-// the player's tap and then begins play. This first cut is the tap itself
-// (anywhere on the screen, on release) and a prompt: the level's title
-// ("Level N", or "Bonus Level" in a bonus level) and "TAP TO PLAY" pulsing
-// gently, fading in when the screen opens and out on the tap. The level
-// strip, the map images and the buttons are still to come. With no start
-// screen in the interface ShowPanel calls its continuation at once.
+// the player's tap and then begins play. It shows the level's title ("Level
+// N", or "Bonus Level"), the strip of ten points of the block the level
+// belongs to (done, current, to come; a skull on every tenth level, a star on
+// event levels), the current map and the next one, and "TAP TO PLAY"
+// pulsing. The whole screen is one tap area; the tap hides the screen and the
+// tutorial overlay begins play (TutorialPanel::HidePanel → GameManager::OnTap).
 //
-// The prompt is its own canvas that survives level loads; it never catches
-// the pointer, so the tap (read from the pointer directly) and the hand are
-// unaffected by it.
-#include <cstdint>
+// The strip remembers the point it marked current from one showing to the
+// next (the screen lives on the persistent interface): after a won level the
+// point turns green and the next one becomes current; after a loss nothing
+// moves; at the end of a block the strip is drawn afresh.
+//
+// Opening the screen is also when the skill button is asked to show and the
+// upgrades panel is offered (from the fourth level, never in a bonus level);
+// the skin trial offer and, once, the rate prompt go through ScreenSeams and
+// do nothing until their features plug in. The screen keeps empty anchors
+// for later widgets ("ShopButtonSlot", "SettingsSlot").
+#include <array>
 #include <functional>
-#include <set>
 #include <string>
+#include <vector>
 
+#include "flow/LevelsManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "ui/LevelPointImage.h"
 
 namespace engine {
 class CanvasGroup;
+class Image;
 class Text;
 } // namespace engine
+class SuperButton;
+class TutorialPanel;
 
 class StartLevelPanel : public engine::Behaviour {
 public:
     static StartLevelPanel* Instance();
+    // Opens the screen for LevelsManager::CurrentLevel(). onClose runs (at
+    // once) only when there is no start screen; otherwise the tap begins play.
     static void ShowPanel(std::function<void()> onClose);
 
     // The title for the level about to be played.
     static std::string LevelTitle();
+    // The kind of a level as the strip shows it: every tenth a boss, then events.
+    static LevelType GetLevelType(int level);
+    // The current and next map sprites for a level (the map table, in order).
+    struct MapPair {
+        std::string current, next;
+    };
+    static MapPair MapsFor(int level);
 
-    // Fade times of the prompt, seconds of game time.
+    static constexpr int pointCount = 10;
     static constexpr float showSeconds = 0.5f;
     static constexpr float hideSeconds = 0.25f;
-    // Sorting order of the prompt's canvas (the game's screens' layer).
     static constexpr int sortingOrder = 10;
 
-    bool IsShown() const { return static_cast<bool>(pending); }
-    // A window over the start screen (the daily gift, the quests, the rate
-    // prompt, the settings) holds the tap while it is open and for the frame
-    // after it closes, so the press that works the window never begins play.
-    static void HoldTap(const void* owner, bool hold);
-    static bool TapHeld();
-    void Awake() override;
-    void Update() override;
-    void OnDestroy() override;
+    void OnButtonClick();
+    void Hide();
+    void Show();
+    void UpdateViewPanel();
+    void TryShowUpgradePanel();
+    void InitLevelPoint();
+    void CompleteLevelPoints(bool isComplete);
+    void TakeReward();
+    void LevelProgressReward(int level);
+    static bool CanShowPanel();
 
-    // The prompt's widgets (nullptr before the first showing).
-    engine::GameObject* PromptRoot() const { return prompt.root.Get(); }
-    engine::CanvasGroup* PromptGroup() const { return prompt.group.Get(); }
-    engine::Text* LevelText() const { return prompt.level.Get(); }
-    engine::Text* TapText() const { return prompt.tap.Get(); }
-    // Whether the prompt is on screen (including while it fades out).
+    // Whether the screen is up and waiting for the tap.
+    bool IsShown() const;
+    int LevelsEnded() const { return levelsEnded; }
+
+    // Widgets (tests, the built-in player).
+    engine::GameObject* Root() const { return allRoot.Get(); }
+    engine::CanvasGroup* AllGroup() const { return allCanvasGroup.Get(); }
+    engine::CanvasGroup* InnerGroup() const { return canvasGroup.Get(); }
+    SuperButton* TapArea() const { return button.Get(); }
+    engine::Text* LevelText() const { return levelText.Get(); }
+    engine::Text* LevelShadowText() const { return levelShadowText.Get(); }
+    engine::Text* TapText() const { return tapToContinueText.Get(); }
+    engine::GameObject* ProgressPanel() const { return progressPanel.Get(); }
+    engine::Image* CurrImage() const { return currImage.Get(); }
+    engine::Image* RewardImage() const { return rewardImage.Get(); }
+    LevelPointImage* Point(int i) const { return levelPointImages[i].Get(); }
+    // The anchor of a later feature's widgets ("ShopButtonSlot", ...), or nullptr.
+    engine::GameObject* Slot(const std::string& name) const;
     bool PromptVisible() const;
 
-private:
-    struct Prompt {
-        engine::Ref<engine::GameObject> root;
-        engine::Ref<engine::CanvasGroup> group;
-        engine::Ref<engine::Text> level;
-        engine::Ref<engine::Text> tap;
-        engine::Ref<engine::GameObject> pointer;  // the tapping hand (windowed runs)
-    };
-    void BuildPrompt();
-    void ShowPrompt();
-    void HidePrompt();
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
 
+private:
+    void Build();
+
+    engine::Ref<engine::GameObject> allRoot;
+    engine::Ref<engine::CanvasGroup> allCanvasGroup;
+    engine::Ref<engine::CanvasGroup> canvasGroup;
+    engine::Ref<SuperButton> button;
+    engine::Ref<engine::GameObject> container;
+    engine::Ref<engine::Text> levelText, levelShadowText;
+    engine::Ref<engine::GameObject> progressPanel;
+    engine::Ref<engine::Image> currImage, rewardImage;
+    std::array<engine::Ref<LevelPointImage>, pointCount> levelPointImages;
+    engine::Ref<TutorialPanel> tutorialPanel;
+    engine::Ref<engine::Text> tapToContinueText;
+    std::vector<engine::Ref<engine::GameObject>> slots;
+
+    int levelsEnded = 0;
+    bool waiting = false;
+    bool started = false;
     static inline engine::Ref<StartLevelPanel> instance;
-    static inline std::set<const void*> tapHolders;
-    static inline uint64_t heldUntilFrame = 0;
-    std::function<void()> pending;
-    uint64_t shownFrame = 0;
-    Prompt prompt;
 };

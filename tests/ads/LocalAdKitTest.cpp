@@ -18,7 +18,7 @@ protected:
     // A local kit with short times: 2 s interstitial, 3 s rewarded, 1 s reload.
     // With `manualClose` the view has a close button the test presses.
     LocalAdKit& Install(AdMode mode = AdMode::Local, bool manualClose = true) {
-        auto k = std::make_unique<LocalAdKit>(mode, LocalAdKit::Timing{2, 3, 1});
+        auto k = std::make_unique<LocalAdKit>(mode, LocalAdKit::Timing{2, 3, 1, 0, 0});
         local = k.get();
         if (manualClose) {
             auto v = std::make_unique<NullAdOverlayView>();
@@ -67,6 +67,45 @@ TEST_F(LocalKit, LoadsForAWhileAfterStartAndAfterEachAdvertisement) {
     EXPECT_FALSE(local->IsInterstitialReady());
     Seconds(1.05);
     EXPECT_TRUE(local->IsInterstitialReady());
+}
+
+// Interstitials are paced: the first two chances (levels) pass without one,
+// then one shows, and the next waits a minute after it however often the
+// game asks; rewarded advertisements are never held back.
+TEST_F(LocalKit, InterstitialsSkipTheFirstTwoChancesThenShowAtMostOnceAMinute) {
+    auto k = std::make_unique<LocalAdKit>(AdMode::Local, LocalAdKit::Timing{2, 3, 1});  // pacing as shipped
+    local = k.get();
+    kit::VessikIntegration::SetKit(std::move(k));
+    Seconds(1.05);
+    struct Chance {
+        double at;   // kit seconds when the game asks (after a level)
+        bool shows;
+    };
+    const Chance chances[] = {
+        {2, false},    // level one
+        {20, false},   // level two
+        {40, true},    // level three: the first interstitial
+        {70, false},   // half a minute later
+        {95, false},   // 55 s later
+        {101, true},   // a minute after the last one opened
+        {110, false},  // asked again soon after
+    };
+    for (const Chance& c : chances) {
+        Seconds(c.at - local->Now());
+        SCOPED_TRACE(testing::Message() << "at " << c.at << " s");
+        EXPECT_TRUE(local->IsRewardedReady()) << "rewarded ones are never paced";
+        const bool ready = local->IsInterstitialReady();
+        EXPECT_EQ(ready, c.shows);
+        if (!ready) continue;
+        local->ShowInterstitial();
+        EXPECT_TRUE(local->IsShowing());
+        Seconds(2.1);  // the countdown, then the close button
+        local->Close();
+        Seconds(0.1);
+    }
+    // The default kit the game builds is paced the same way.
+    EXPECT_EQ(LocalAdKit().timing().interstitialSkipFirst, 2);
+    EXPECT_EQ(LocalAdKit().timing().interstitialMinInterval, 60.0f);
 }
 
 TEST_F(LocalKit, RewardedCountsDownInRealTimeThenRewardsAndWaitsForClose) {

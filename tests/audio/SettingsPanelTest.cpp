@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Graphic.h"
 #include "support/SoundFixture.h"
+#include "ui/ScreenSeams.h"
 
 using namespace engine;
 
@@ -103,6 +104,15 @@ TEST_F(SettingsPanelTest, SixMoreQuickTapsSwitchTheReadoutOff) {
     EXPECT_TRUE(panel->FpsText()->gameObject().activeInHierarchy());
     Tap(6, 0.05);
     EXPECT_FALSE(panel->NeedShowFPS());
+}
+
+TEST_F(SettingsPanelTest, TheStartScreenSeesAndClosesTheOpenPanel) {
+    ASSERT_TRUE(ScreenSeams::SettingsPanelOpen && ScreenSeams::CloseSettings);
+    EXPECT_FALSE(ScreenSeams::SettingsPanelOpen());
+    panel->OnMainButton();
+    EXPECT_TRUE(ScreenSeams::SettingsPanelOpen());
+    ScreenSeams::CloseSettings();
+    EXPECT_FALSE(panel->panelOpen);
 }
 
 TEST_F(SettingsPanelTest, BeginningPlayClosesThePanel) {

@@ -11,12 +11,16 @@
 #include "flow/GameManager.h"
 #include "flow/LevelsManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderQueue.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UISystem.h"
 #include "platform/tween/Tween.h"
+#include "ui/HitsLeftIndicator.h"
 
 namespace combat_test {
 namespace {
@@ -66,6 +70,32 @@ TEST_F(CombatTest, AFlickedBodyKnocksOverTheEnemyBehindIt) {
     EXPECT_EQ(ComboManager::GetComboData().HitByOtherCount, 1);
 }
 
+// However an enemy dies, its body ends on the floor: one killed where it
+// stands (a cleared zone) collapses, one flicked into a wall slides down it.
+class DeadBodyTest : public CombatTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DeadBodyTest, ADeadBodysPelvisSettlesBelowStandingHeight) {
+    const std::string how = GetParam();
+    Build({{1.0f, {{{0, 0, 5.0f}}}}});
+    ASSERT_TRUE(WaitForStop());
+    EnemyBehaviour* foe = Enemies().front();
+    Rigidbody* pelvis = Physic(foe)->parent.Get();
+    ASSERT_NE(pelvis, nullptr);
+    const float standing = pelvis->transform().position().y;
+    if (how == "killed standing") {
+        Health(foe)->Death();
+    } else {
+        ASSERT_TRUE(StepUntil([&] { return !flick->targets.empty(); }, 5.0)) << "walks into reach";
+        Flick();
+    }
+    ASSERT_TRUE(StepUntil([&] { return Health(foe)->IsDeath(); }, 0.5));
+    StepSeconds(4.0);
+    EXPECT_TRUE(Physic(foe)->IsRagDoll) << how;
+    EXPECT_LT(pelvis->transform().position().y, standing - 0.3f) << how << ": the body lies down";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DeadBodyTest, ::testing::Values("killed standing", "flicked"));
+
 struct FallCase {
     float drop;
     bool ignoreHeight;
@@ -95,10 +125,19 @@ TEST_F(CombatTest, FourPunchesKillANewZoneRestoresTheHitsAndDeathFailsTheLevel) 
     GameManager::OnLevelResultReady.Add(this, [&](const LevelResult& r) { result = r; });
     ASSERT_TRUE(WaitForStop());
     EXPECT_EQ(player->health, 4);
+    HitsLeftIndicator* hearts = FindObjectOfType<HitsLeftIndicator>();
+    ASSERT_NE(hearts, nullptr);
+    Step();
+    EXPECT_TRUE(hearts->Visible());
+    EXPECT_EQ(hearts->Shown(), 4);
     ASSERT_TRUE(StepUntil([&] { return player->health == 2; }, 10.0)) << "the stickman walks up and punches";
+    Step();
+    EXPECT_EQ(hearts->Shown(), 2) << "the HUD shows the hits left";
     EnemyZone::GetZones()[0]->KillAll();
     ASSERT_TRUE(WaitForStop(2));
     EXPECT_EQ(player->health, 4) << "a new zone gives four hits again";
+    Step();
+    EXPECT_EQ(hearts->Shown(), 4);
     std::vector<int> seen{player->health};
     ASSERT_TRUE(StepUntil([&] {
         if (player->health != seen.back()) seen.push_back(player->health);
@@ -106,16 +145,36 @@ TEST_F(CombatTest, FourPunchesKillANewZoneRestoresTheHitsAndDeathFailsTheLevel) 
     }, 15.0));
     EXPECT_EQ(seen, (std::vector<int>{4, 3, 2, 1, 0}));
     EXPECT_EQ(Time::timeScale(), 0.0f) << "the game freezes";
+    Step();
+    EXPECT_EQ(hearts->Shown(), 0);
     // The camera turns to the killer in real time while the game stands still.
     const Vec3 before = view->transform().forward();
     Step(30);
     EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_GT(glm::length(view->transform().forward() - before), 0.01f);
-    ASSERT_TRUE(StepUntil([&] { return result.has_value(); }, 1.0));
+    // The turn (0.5 s) and a rest on the killer come before the end.
+    EXPECT_FALSE(StepUntil([&] { return result.has_value(); }, 0.25 + PlayerDeath::deathHoldSeconds - 0.1));
+    ASSERT_TRUE(StepUntil([&] { return result.has_value(); }, 0.3));
     EXPECT_FALSE(result->IsComplete);
     EXPECT_EQ(result->KilledByEnemyType, EnemyType::Enemy);
     EXPECT_EQ(result->KilledByEnemyId, 0) << "the killer's child index in its zone";
     EXPECT_EQ(result->KilledInZoneId, 1);
+}
+
+// An enemy right under (or over) the player, a storey away, cannot punch it:
+// the reach over the floor is not enough without the height.
+TEST_F(CombatTest, AnEnemyAStoreyBelowThePlayerCannotPunchIt) {
+    GameManager::OnTap();
+    Build({{1.0f, {{{0, 0, 4.0f}}}}});
+    ASSERT_TRUE(WaitForStop());
+    EXPECT_EQ(player->health, 4);
+    Transform& rig = mover->transform();
+    const Vec3 floor = rig.position();
+    rig.setPosition(floor + Vec3(0, 3.0f, 0));  // as if on a gallery over the enemy's floor
+    StepSeconds(6.0);
+    EXPECT_EQ(player->health, 4) << "no punch reaches up a storey";
+    rig.setPosition(floor);
+    EXPECT_TRUE(StepUntil([&] { return player->health < 4; }, 4.0)) << "back on its floor it is punched";
 }
 
 // The death sequence waits for the camera's turn to the killer with the game
@@ -148,7 +207,9 @@ TEST_F(CombatTest, DeathSequenceGoesOnWhenTheCameraTurnIsCutShort) {
         Step(5);
         EXPECT_EQ(Time::timeScale(), 0.0f) << c.what << ": frozen during the turn";
         c.cut(*view);
-        ASSERT_TRUE(StepUntil([&] { return results > 0; }, 1.0)) << c.what << ": the sequence froze";
+        // The turn (at most 0.5 s) and the rest on the killer, then the end.
+        ASSERT_TRUE(StepUntil([&] { return results > 0; }, 0.5 + PlayerDeath::deathHoldSeconds + 0.3))
+            << c.what << ": the sequence froze";
         Step(120);
         EXPECT_EQ(results, 1) << c.what;
         ASSERT_NE(GameManager::GetLevelResult(), nullptr);
@@ -269,11 +330,129 @@ TEST_F(CombatTest, AimingStaysWithinItsLimits) {
             EXPECT_GE(yaw, -40.001f);
             EXPECT_LE(yaw, 40.001f);
         }
+        // The view eases after the finger: let it settle, still within the limits.
+        for (int i = 0; i < 40; ++i) {
+            Step();
+            const Vec3 e = view->transform().localEulerAngles();
+            const float pitch = e.x > 180 ? e.x - 360 : e.x, yaw = e.y > 180 ? e.y - 360 : e.y;
+            EXPECT_GE(pitch, -20.001f);
+            EXPECT_LE(pitch, 10.001f);
+            EXPECT_GE(yaw, -40.001f);
+            EXPECT_LE(yaw, 40.001f);
+        }
         const Vec3 e = view->transform().localEulerAngles();
         EXPECT_NEAR(e.x > 180 ? e.x - 360 : e.x, d.expect.x, 0.05f);
         EXPECT_NEAR(e.y > 180 ? e.y - 360 : e.y, d.expect.y, 0.05f);
         ScriptedInput::Release(d.to);
         Step();
+    }
+}
+
+// The hand (every skin) and the kicking leg are the view model: in the
+// player's camera they come after every renderer of the level's world.
+TEST_F(CombatTest, TheHandIsDrawnAfterEveryWorldRenderer) {
+    Build({{1.0f, {{{0, 0, 3.0f}, 1, true}}}});
+    Step();
+    Hand* hand = Hand::Instance();
+    ASSERT_NE(hand, nullptr);
+    const auto parts = hand->gameObject().GetComponentsInChildren<MeshRenderer>(true);
+    ASSERT_GT(parts.size(), 10u);
+    for (MeshRenderer* r : parts) EXPECT_TRUE(r->viewModel) << r->gameObject().name();
+    Camera* cam = view->gameObject().GetComponent<Camera>();
+    const RenderQueue q = RenderQueue::Build(*cam);
+    size_t lastWorld = 0, firstHand = q.entries.size(), handParts = 0;
+    for (size_t i = 0; i < q.entries.size(); ++i) {
+        const bool isHand = q.entries[i].renderer->transform().IsChildOf(&hand->transform());
+        if (isHand) firstHand = std::min(firstHand, i), ++handParts;
+        else lastWorld = i;
+        EXPECT_EQ(q.entries[i].pass == RenderPass::ViewModel, q.entries[i].renderer->viewModel);
+    }
+    EXPECT_GT(handParts, 5u) << "the shown skin is drawn";
+    EXPECT_GT(lastWorld, 0u) << "the floor and the enemy are drawn";
+    EXPECT_LT(lastWorld, firstHand);
+}
+
+float Signed(float a) { return a > 180 ? a - 360 : a; }
+
+// A flick of the finger that asks for 15 degrees at once turns the view over
+// several frames: never a snap, never past the aim, done within a fifth of a second.
+TEST_F(CombatTest, AFifteenDegreeJumpOfThePointerTurnsTheViewOverSeveralFrames) {
+    Build({{1.0f, {{{0, 0, 12.0f}, 1, true}}}});
+    ASSERT_TRUE(WaitForStop());
+    StepSeconds(0.6);
+    ASSERT_FALSE(view->blockControll);
+    const float w = float(Screen::width());
+    ScriptedInput::Press(Centre());
+    Step();
+    ScriptedInput::Move(Centre() + Vec2(15.0f / (1.35f * 80.0f) * w, 0));
+    std::vector<float> yaw;
+    for (int i = 0; i < 24; ++i) {
+        Step();
+        yaw.push_back(Signed(view->transform().localEulerAngles().y));
+    }
+    EXPECT_NEAR(view->TargetRotation().y, 15.0f, 0.01f);
+    EXPECT_GT(yaw[0], 0.5f) << "it starts at once";
+    EXPECT_LT(yaw[0], 5.0f) << "but does not snap";
+    EXPECT_LT(yaw[2], 10.0f);
+    for (size_t i = 1; i < yaw.size(); ++i) {
+        EXPECT_GE(yaw[i], yaw[i - 1] - 1e-4f) << "frame " << i;
+        EXPECT_LE(yaw[i], 15.001f) << "frame " << i;
+    }
+    EXPECT_GT(yaw.back(), 14.5f) << "settled within 0.2 s";
+    ScriptedInput::Release(Centre());
+    Step();
+}
+
+// On a non-stop bonus run the view drifts back to the route's direction once
+// the finger lifts; while it is held, and on normal levels, it stays put.
+TEST_F(CombatTest, OnABonusRunTheViewDriftsBackToTheRouteWhenNobodyDrags) {
+    Build({{1.0f, {{{0, 0, 12.0f}, 1, true}}}});
+    ASSERT_TRUE(WaitForStop());
+    StepSeconds(0.6);
+    const float w = float(Screen::width());
+    const Vec2 aside = Centre() + Vec2(30.0f / (1.35f * 80.0f) * w, 0);
+    for (BonusLevelType bonus : {BonusLevelType::Speed, BonusLevelType::None}) {
+        SCOPED_TRACE(bonus == BonusLevelType::Speed ? "bonus run" : "normal level");
+        GameManager::BonusLevelType = bonus;
+        view->transform().setLocalRotation(IdentityQuat());
+        ScriptedInput::Press(Centre());
+        Step();
+        ScriptedInput::Move(aside);
+        StepSeconds(1.0);
+        EXPECT_NEAR(Signed(view->transform().localEulerAngles().y), 30.0f, 0.1f) << "held: it stays";
+        ScriptedInput::Release(aside);
+        StepSeconds(0.25);
+        EXPECT_NEAR(Signed(view->transform().localEulerAngles().y), 30.0f, 0.1f) << "a short pause first";
+        StepSeconds(2.0);
+        const float yaw = Signed(view->transform().localEulerAngles().y);
+        if (bonus == BonusLevelType::Speed) EXPECT_NEAR(yaw, 0.0f, 1.5f);
+        else EXPECT_NEAR(yaw, 30.0f, 0.1f);
+        // A new drag goes on from wherever the view is.
+        ScriptedInput::Press(Centre());
+        Step();
+        EXPECT_NEAR(Signed(view->transform().localEulerAngles().y), yaw, 0.5f);
+        ScriptedInput::Release(Centre());
+        Step();
+    }
+    GameManager::BonusLevelType = BonusLevelType::None;
+}
+
+// A punch kicks the view up and away from the side it came from, and the
+// kick wears off by itself.
+TEST_F(CombatTest, AHitKicksTheViewAwayFromTheBlowForAMoment) {
+    Build({{1.0f, {{{0, 0, 12.0f}, 1, true}}}});
+    ASSERT_TRUE(WaitForStop());
+    StepSeconds(0.6);
+    const Transform& eye = view->transform();
+    for (float side : {1.0f, -1.0f}) {
+        view->PushFrom(eye.position() + eye.right() * side + eye.forward() * 0.5f);
+        Step();
+        const Vec3 e = eye.localEulerAngles();
+        EXPECT_LT(Signed(e.x), -3.0f) << "the head snaps back: the view looks up";
+        EXPECT_LT(Signed(e.y) * side, -2.5f) << "away from the blow";
+        StepSeconds(1.0);
+        EXPECT_NEAR(Signed(eye.localEulerAngles().x), 0.0f, 0.05f);
+        EXPECT_NEAR(Signed(eye.localEulerAngles().y), 0.0f, 0.05f);
     }
 }
 

@@ -2,7 +2,9 @@
 // that bonus runs never stop, that the climax levels end in the biggest
 // fight, that nobody stands in mid-air, that enemies wait where the player
 // can aim at them, that the rig rides into the elevator through its door and
-// that the game gets harder over its first forty levels.
+// that the game gets harder over its first forty levels, and that every
+// enemy that walks can walk to the player on the level's navigation mesh
+// without stepping off a drop that would kill it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,9 +15,16 @@
 #include <vector>
 
 #include "combat/EnemyHealth.h"
+#include "combat/EnemyPunchDistance.h"
+#include "content/LevelBuilder.h"
 #include "content/LevelFile.h"
 #include "platform/app/App.h"
 #include "platform/core/Math.h"
+#include "platform/core/World.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshObstacle.h"
+#include "route/Door.h"
+#include "support/EngineFixture.h"
 
 using content::LevelData;
 using content::LevelFile;
@@ -302,6 +311,68 @@ TEST(LevelDesignTest, DifficultyRisesOverTheFirstForty) {
     // The first level is the gentlest: one-hit stickmen only.
     for (const auto& z : Levels().front().data.zones)
         for (const auto& e : z.enemies) EXPECT_EQ(e.health, 1);
+}
+
+// Horizontal distance from p to the polyline.
+float DistanceToRoute(const Vec3& p, const std::vector<Vec3>& route) {
+    float best = 1e9f;
+    for (size_t i = 0; i + 1 < route.size(); ++i) {
+        const Vec3 a(route[i].x, 0, route[i].z), b(route[i + 1].x, 0, route[i + 1].z), q(p.x, 0, p.z);
+        const Vec3 ab = b - a;
+        const float len2 = glm::dot(ab, ab);
+        const float t = len2 > 0 ? std::clamp(glm::dot(q - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        best = std::min(best, glm::length(q - (a + ab * t)));
+    }
+    return best;
+}
+
+class LevelWalkTest : public testing_support::EngineFixture {};
+
+// Each level is built as the game builds it and its mesh baked. When a zone
+// wakes, every enemy that does not wait walks to the rig's stop: the way must
+// lead there (doors the rig has kicked through by then are open, the others
+// closed), end within punching range, and never go down by the height at
+// which a fall kills.
+TEST_F(LevelWalkTest, EveryWalkerHasAWayToItsStopWithoutAFatalDrop) {
+    const float punch = EnemyPunchDistance{}.distance;
+    for (const Shipped& s : Levels()) {
+        SCOPED_TRACE(s.name);
+        engine::Engine::ResetForTests();
+        testing_support::ResetAllServices();
+        content::LevelBuilder::Build(s.data);
+        Step();
+        ASSERT_TRUE(engine::NavMesh::IsBaked());
+        std::vector<Vec3> route{s.data.rig.position};
+        for (const auto& seg : s.data.route) {
+            if (!seg.active) continue;
+            for (const auto& w : seg.waypoints) {
+                route.push_back(w.pose.position);
+                if (w.zone.empty()) continue;
+                // Doors on the way here have been kicked off.
+                for (Door* d : engine::FindObjectsOfType<Door>())
+                    if (engine::NavMeshObstacle* o = d->navObstacle.Get())
+                        o->setEnabled(DistanceToRoute(d->transform().position(), route) > 1.0f);
+                const content::ZoneData* z = s.data.FindZone(w.zone);
+                for (size_t k = 0; k < z->enemies.size(); ++k) {
+                    const auto& e = z->enemies[k];
+                    if (e.waits) continue;
+                    const Vec3 from = z->pose.position + engine::EulerToQuat(z->pose.rotation) * e.pose.position;
+                    const std::string who = "zone " + z->id + " enemy " + std::to_string(k);
+                    std::vector<Vec3> path;
+                    const bool reaches = engine::NavMesh::CalculatePath(from, w.pose.position, path);
+                    EXPECT_TRUE(reaches) << who << ": no way to the stop";
+                    if (path.empty()) continue;
+                    const Vec3 end = path.back();
+                    EXPECT_LE(glm::length(Vec3(end.x - w.pose.position.x, 0, end.z - w.pose.position.z)), punch)
+                        << who << ": the way ends out of punching range";
+                    // Measured from where it stands at the start, as its health does.
+                    float lowest = from.y;
+                    for (const Vec3& p : path) lowest = std::min(lowest, p.y);
+                    EXPECT_LT(from.y - lowest, EnemyHealth::deathFall - 0.05f) << who << ": a fatal drop";
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -89,6 +89,7 @@ TEST_F(DebugControlsTest, KeyIFinishesTheLevelOnceAndSlowsTime) {
     EXPECT_TRUE(last.IsComplete) << "finished by a debug control while alive: won";
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.2f);
     EXPECT_EQ(LevelsManager::CurrentLevel(), 1);
+    HoldEndScreen()->close();  // leave the end screen
     Step(4);
     Tap();
     // With the end screen up, the key again: the finished level stays finished once.

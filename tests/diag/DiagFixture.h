@@ -5,17 +5,27 @@
 #include "diag/DebugControls.h"
 #include "flow/GameManager.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/UISystem.h"
 #include "support/EngineFixture.h"
 #include "ui/GameOverPanel.h"
 
 namespace testing_support {
 
-// An end screen that stays open until the test closes it, so the finished
-// level's scene (and its tools) stay while the result is shown.
-class HeldEndScreen : public GameOverPanel {
+// The game's end screen stays open until it is left, so the finished level's
+// scene (and its tools) stay while the result is shown. close is true while
+// the screen is up and, called, leaves it as the continue tap does.
+class HeldEndScreen {
 public:
-    std::function<void()> close;
-    void Show(std::function<void()> onClose, const LevelResult&) override { close = std::move(onClose); }
+    struct Close {
+        explicit operator bool() const {
+            GameOverPanel* p = GameOverPanel::Instance();
+            return p && p->IsOpen();
+        }
+        void operator()() const {
+            if (GameOverPanel* p = GameOverPanel::Instance()) p->OnButtonClick();
+        }
+    } close;
 };
 
 class DiagFixture : public EngineFixture {
@@ -23,6 +33,10 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::Engine::AddSystem(&engine::InputSystem::Instance());
+        // The start and end screens take taps through the interface.
+        engine::Engine::AddSystem(&engine::UISystem::Instance());
+        engine::Screen::SetSize(540, 960);
+        engine::Screen::ClearSafeArea();
         content::RegisterGameScenes();
     }
     // Loads the boot scene and waits for the first level scene to load.
@@ -31,11 +45,8 @@ protected:
         engine::SceneManager::LoadSceneAsync("Boot");
         Step(4);
     }
-    HeldEndScreen* HoldEndScreen() {
-        engine::GameObject* ui = engine::GameObject::Create("EndScreen");
-        engine::GameObject::DontDestroyOnLoad(ui);
-        return ui->AddComponent<HeldEndScreen>();
-    }
+    HeldEndScreen* HoldEndScreen() { return &heldEndScreen; }
+    HeldEndScreen heldEndScreen;
     void Tap() {
         engine::ScriptedInput::Press(engine::Vec2(270, 480));
         Step();

@@ -2,7 +2,6 @@
 #include <optional>
 #include <string>
 
-#include "combat/EnemyAgent.h"
 #include "combat/EnemyHealth.h"
 #include "combat/EnemyPhysic.h"
 #include "combat/Hand.h"
@@ -12,6 +11,7 @@
 #include "flow/LevelsManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/World.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Lighting.h"
@@ -94,6 +94,7 @@ TEST_F(PerformenceTestTest, JumpFinishesTheLevelAsWonAtTheTypedIndexAndGoesOn) {
         EXPECT_EQ(last.Level, c.playedIndex) << c.typed;
         EXPECT_TRUE(last.IsComplete) << c.typed;
         EXPECT_EQ(LevelsManager::CurrentLevel(), c.playedIndex + 1) << c.typed;
+        HoldEndScreen()->close();  // leave the end screen
         Step(4);
         EXPECT_EQ(SceneName(), c.nextScene) << c.typed;
     }
@@ -189,7 +190,7 @@ TEST_F(PerformenceTestTest, SwitchesTurnPartsOfTheLevelOff) {
     PerformenceTest* tools = Tools();
 
     tools->StopAll();
-    auto walkers = FindObjectsOfType<StraightLineWalker>(true);
+    auto walkers = FindObjectsOfType<NavMeshAgent>(true);
     ASSERT_FALSE(walkers.empty());
     for (auto* w : walkers) EXPECT_FLOAT_EQ(w->speed, 0);
     tools->StopAll();

@@ -43,6 +43,8 @@ TEST_P(EndToEnd, BuiltInPlayerWinsEveryLevel) {
         for (const auto& [cause, n] : stats["kills"].items()) kills += n.get<int>();
         if (l["IsComplete"].get<bool>()) EXPECT_EQ(kills, stats["enemies"].get<int>()) << name << ": " << stats.dump();
         EXPECT_LE(stats["misses"].get<int>(), stats["flicks"].get<int>()) << name;
+        // Falls are for bodies flicked or knocked off an edge: no enemy walks off one.
+        EXPECT_FALSE(stats.contains("walkedOffEdge")) << name << ": " << stats.dump();
     }
     // Every scene the game ships was played at least once.
     for (const std::string& s : content::LevelFile::ShippedSceneNames()) EXPECT_TRUE(scenes.count(s)) << s;

@@ -14,22 +14,14 @@
 #include "platform/input/InputSystem.h"
 #include "save/SaveLoadDataManager.h"
 #include "support/EngineFixture.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/UISystem.h"
 #include "ui/GameOverPanel.h"
+#include "ui/UiKit.h"
 
 using namespace engine;
 
 namespace {
-
-// An end screen that stays open until the test closes it.
-class HeldEndScreen : public GameOverPanel {
-public:
-    static inline std::vector<std::string>* journal = nullptr;
-    std::function<void()> close;
-    void Show(std::function<void()> onClose, const LevelResult& r) override {
-        if (journal) journal->push_back("end:" + r.LevelName);
-        close = std::move(onClose);
-    }
-};
 
 class LevelCycleTest : public testing_support::EngineFixture {
 protected:
@@ -38,6 +30,9 @@ protected:
         App::SetAssetDir(FLICK_ASSET_DIR);
         App::SetResourceDir(FLICK_RESOURCE_DIR);
         Engine::AddSystem(&InputSystem::Instance());
+        Engine::AddSystem(&UISystem::Instance());
+        Screen::SetSize(540, 960);
+        Screen::ClearSafeArea();
         content::RegisterGameScenes();
         GameManager::OnBeforeSceneLoad.Add([this](int l) { events.push_back("before:" + std::to_string(l)); });
         GameManager::OnPrepareLevel.Add([this](int l) { events.push_back("prepare:" + std::to_string(l)); });
@@ -51,11 +46,20 @@ protected:
         Step(4);
         Tap();
     }
-    void Tap() {
-        ScriptedInput::Press(Vec2(270, 480));
+    void Tap(Vec2 at = Vec2(270, 480)) {
+        ScriptedInput::Press(at);
         Step();
-        ScriptedInput::Release(Vec2(270, 480));
+        ScriptedInput::Release(at);
         Step();
+    }
+    // Leaves the end screen as a player would: Restart after a loss, else a tap.
+    void LeaveEndScreen() {
+        GameOverPanel* end = GameOverPanel::Instance();
+        ASSERT_NE(end, nullptr);
+        ASSERT_TRUE(StepUntil([&] { return end->IsOpen(); }, 2.0));
+        Step(60);
+        if (ui::Tappable(end->RestartButtonWidget())) Tap(ui::ScreenCentre(end->RestartButtonWidget()));
+        else Tap(Vec2(270, 700));
     }
     // A saved result as the game would have written it after winning `level`.
     void SaveWonResult(int level, const std::string& version, bool nextBonus) {
@@ -131,7 +135,10 @@ TEST_F(LevelCycleTest, LossKeepsTheIndexAndRecordsTheKiller) {
     EXPECT_EQ(r->KilledByEnemyId, 3);
     EXPECT_EQ(r->KilledInZoneId, 1);
     EXPECT_EQ(LevelsManager::CurrentLevel(), 0);
+    const size_t loads = scenes.size();
+    LeaveEndScreen();
     Step(4);
+    ASSERT_GT(scenes.size(), loads);
     EXPECT_EQ(scenes.back(), "Level0") << "a lost level is played again";
 }
 
@@ -183,9 +190,6 @@ TEST_F(LevelCycleTest, CatalogueIsTheFirstListenerOfTheResult) {
 // that finish counts (once, however often it is asked for), and the next
 // prepared level may finish again, also before its tap.
 TEST_F(LevelCycleTest, FinishFromTheStartScreenCountsOncePerPreparedLevel) {
-    GameObject* ui = GameObject::Create("EndScreen");
-    GameObject::DontDestroyOnLoad(ui);
-    HeldEndScreen* screen = ui->AddComponent<HeldEndScreen>();
     SceneManager::LoadSceneAsync("Boot");
     Step(4);
     int results = 0;
@@ -201,8 +205,9 @@ TEST_F(LevelCycleTest, FinishFromTheStartScreenCountsOncePerPreparedLevel) {
         EXPECT_EQ(GameManager::GetLevelResult()->Level, level);
         EXPECT_EQ(GameManager::GetLevelResult()->LevelTime, 0);
         EXPECT_EQ(LevelsManager::CurrentLevel(), level + 1);
-        ASSERT_TRUE(screen->close);
-        std::exchange(screen->close, nullptr)();
+        GameOverPanel* end = GameOverPanel::Instance();
+        ASSERT_TRUE(end && end->IsOpen());
+        end->OnButtonClick();  // leave the end screen
         Step(3);
     }
 }
@@ -235,24 +240,20 @@ TEST_F(LevelCycleTest, HeadlessLevelTimeCountsGameSecondsOfTheVirtualClock) {
 }
 
 TEST_F(LevelCycleTest, WithoutAnInterstitialTheEndScreenOpensAtOnce) {
-    std::vector<std::string> journal;
-    HeldEndScreen::journal = &journal;
-    GameObject* ui = GameObject::Create("EndScreen");
-    GameObject::DontDestroyOnLoad(ui);
-    HeldEndScreen* screen = ui->AddComponent<HeldEndScreen>();
-    GameManager::OnLevelResultReady.Add([&](const LevelResult&) { journal.push_back("result"); });
     Boot();
+    GameOverPanel* end = GameOverPanel::Instance();
+    ASSERT_NE(end, nullptr);
     GameManager::FinishLevel();
-    EXPECT_EQ(journal, (std::vector<std::string>{"result", "end:Level0"}));
+    EXPECT_TRUE(end->IsOpen());
+    EXPECT_EQ(end->LevelCompleteText()->text(), "Level 1\nCompleted");
     // Leaving the end screen prepares the next level.
-    ASSERT_TRUE(screen->close);
-    screen->close();
+    LeaveEndScreen();
     Step(3);
     EXPECT_EQ(scenes.back(), "Level1");
     EXPECT_FALSE(GameManager::IsGameStarted) << "the next level waits for its tap";
+    Step(30);
     Tap();
     EXPECT_TRUE(GameManager::IsGameStarted);
-    HeldEndScreen::journal = nullptr;
 }
 
 TEST_F(LevelCycleTest, LevelLoadUnpausesTheGame) {

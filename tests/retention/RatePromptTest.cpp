@@ -10,6 +10,7 @@
 #include "platform/ui/Selectable.h"
 #include "retention/RateGamePanel.h"
 #include "retention/RetentionFixture.h"
+#include "ui/ScreenSeams.h"
 
 using namespace engine;
 
@@ -89,18 +90,17 @@ TEST_F(RatePromptTest, ASecondShowingInARunIsIgnored) {
     EXPECT_EQ(closes, 1);
 }
 
-TEST_F(RatePromptTest, TheStartScreenOfTheFirstSpeedBonusLevelOpensIt) {
-    const struct {
-        int level;
-        BonusLevelType bonus;
-        bool opens;
-    } table[] = {{2, BonusLevelType::Speed, true}, {2, BonusLevelType::None, false}, {5, BonusLevelType::Speed, false}};
-    for (const auto& row : table) {
-        SetUp();
-        Prepare(row.level, row.bonus);
-        EXPECT_EQ(panel->IsOpen(), row.opens) << row.level;
-        TearDown();
-    }
+TEST_F(RatePromptTest, TheStartScreensSeamOpensItOnceARun) {
+    ASSERT_TRUE(ScreenSeams::ShowRateGame);
+    ScreenSeams::ShowRateGame();
+    EXPECT_TRUE(panel->IsOpen());
+    panel->SelectStars(2);
+    panel->RateButton();
+    ScreenSeams::ShowRateGame();
+    EXPECT_FALSE(panel->IsOpen());
+    GameObject::Destroy(&panel->gameObject());
+    Step();
+    EXPECT_FALSE(ScreenSeams::ShowRateGame) << "no prompt, no hook";
 }
 
 TEST(StorePageTest, OnlyHttpsAddressesAreTakenAndARequestOpensNothing) {

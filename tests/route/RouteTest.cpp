@@ -11,6 +11,7 @@
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
@@ -307,6 +308,38 @@ TEST_F(RouteTest, DoorPausesTheRigAndFliesOffAfterTheKick) {
     ASSERT_TRUE(StepUntil([&] { return m->tweenPath.IsPlaying(); }, 1.0));
     EXPECT_NEAR(Time::time() - entered, 0.5, 0.03) << "the rig goes on 0.5 s after entry";
     EXPECT_NEAR(glm::length(m->transform().position() - atEntry), 0.0f, 0.05f);
+}
+
+// A kicked door clears the route: walled into its frame as the levels build
+// it, the leaf never holds the camera inside it while the rig walks through
+// the doorway, and it is gone (broken into splinters) before the rig could
+// reach where it came down.
+TEST_F(RouteTest, KickedDoorFliesClearAndNeverHoldsTheCamera) {
+    const std::string frame =
+        R"(,"geometry":[{"kind":"floor","position":[0,-0.1,30],"size":[40,0.2,80]},)"
+        R"({"kind":"wall","position":[-1.55,2,6],"size":[1,4,0.3]},{"kind":"wall","position":[1.55,2,6],"size":[1,4,0.3]},)"
+        R"({"kind":"wall","position":[0,3.5,6],"size":[2.1,0.9,0.3]}])";
+    MoveController* m = Build(R"([{"waypoints":[{"position":[0,0,20]}]}])", "[]", false,
+                              R"(,"props":[{"type":"Door","position":[0,0,6],"size":[2,3,0.2]}])" + frame);
+    Door* door = FindObjectOfType<Door>();
+    ASSERT_NE(door, nullptr);
+    Transform& leaf = door->rb->transform();
+    Transform* eye = &m->gameObject().GetComponentInChildren<Camera>()->transform();
+    double knocked = -1;
+    for (int i = 0; i < 120 * 4; ++i) {
+        Step();
+        if (door->IsKnockedOff() && knocked < 0) knocked = Time::time();
+        if (!leaf.gameObject().activeInHierarchy()) continue;
+        // The camera in the leaf's own frame (its box is the unit cube scaled).
+        const Vec3 local = glm::inverse(leaf.rotation()) * (eye->position() - leaf.position());
+        const Vec3 half = leaf.lossyScale() * 0.5f + Vec3(0.05f);
+        const bool inside = std::abs(local.x) < half.x && std::abs(local.y) < half.y && std::abs(local.z) < half.z;
+        ASSERT_FALSE(inside) << "camera inside the door leaf at t=" << Time::time();
+    }
+    ASSERT_GE(knocked, 0);
+    EXPECT_TRUE(door->IsGone());
+    EXPECT_FALSE(leaf.gameObject().activeInHierarchy()) << "nothing left lying on the route";
+    EXPECT_GT(m->transform().position().z, 12.0f) << "the rig went on through the doorway";
 }
 
 // Scenery hidden until its waypoint shows nothing at all before it: every kind

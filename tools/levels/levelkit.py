@@ -155,6 +155,15 @@ class Level:
                 f = f0 - 0.1 if side == "B" else f1 + 0.1
                 for a, b in _split(r0, r1, cuts):
                     self.piece("wall", a, b, f - 0.1, f + 0.1, y, y + wh, wc, group)
+            # A threshold under each opening: the floor goes on through the
+            # wall's thickness, so walkers cross to the floor beyond.
+            for c, w in cuts:
+                if side in "LR":
+                    r = r0 - 0.1 if side == "L" else r1 + 0.1
+                    self.piece("floor", r - 0.1, r + 0.1, c - w / 2, c + w / 2, y - thick, y, color, group)
+                else:
+                    f = f0 - 0.1 if side == "B" else f1 + 0.1
+                    self.piece("floor", c - w / 2, c + w / 2, f - 0.1, f + 0.1, y - thick, y, color, group)
 
     def block(self, r0, r1, f0, f1, y0, y1, color="wall", kind="box", group=None):
         """Scenery: a crate, a counter, a building seen from the roof."""
@@ -343,7 +352,9 @@ class Level:
             # the real elevator's door slides open as the rig comes up to it
             first["actions"] = ["OpenDoor"]
         self.end()
-        self.elevator_route = [[first, {"position": centre, "rotation": [0, self.h, 0]}]]
+        # In the cabin the rig turns round and looks out of the open door (facing
+        # the back wall a metre away, the whole view would be one flat panel).
+        self.elevator_route = [[first, {"position": centre, "rotation": [0, (self.h + 180) % 360, 0]}]]
 
     # -- queries --
     def surface(self, x, z, below):
@@ -385,7 +396,9 @@ class Level:
         d["zones"] = zones
         if self.props:
             d["props"] = self.props
-        return _rounded(d)
+        d = _rounded(d)
+        d["geometry"] = no_shared_faces(d["geometry"])
+        return d
 
 
 def _split(lo, hi, cuts):
@@ -403,6 +416,85 @@ def _split(lo, hi, cuts):
                 nxt.append((b, s1))
         spans = nxt
     return [(a, b) for a, b in spans if b - a > 0.05]
+
+
+# Colour slots in the order a piece gives way when two pieces of different
+# colours would share a face: the detail stands 2 cm proud of the surface.
+_DETAIL_RANK = {"floor": 0, "wall": 0, "dark": 1, "trim": 2, "accent": 2, "light": 2}
+_PROUD = 0.02
+
+
+def _box(g):
+    """World box (lo, hi) of an axis-aligned piece, or None (ramps, odd angles)."""
+    if g["kind"] == "ramp":
+        return None
+    yaw = g.get("rotation", [0, 0, 0])[1] % 360
+    if abs(yaw % 90) > 1e-6:
+        return None
+    sx, sy, sz = g["size"]
+    if round(yaw) % 180 == 90:
+        sx, sz = sz, sx
+    x, y, z = g["position"]
+    y0 = y if g["kind"] == "stairs" else y - sy / 2
+    return [x - sx / 2, y0, z - sz / 2], [x + sx / 2, y0 + sy, z + sz / 2]
+
+
+def _grow(g, axis, side):
+    """Moves one face of a piece `_PROUD` outwards (side -1: its low face, +1: its high face)."""
+    yaw = round(g.get("rotation", [0, 0, 0])[1]) % 360
+    local = axis
+    if axis != 1 and yaw % 180 == 90:
+        local = 2 - axis
+    g["size"][local] = round(g["size"][local] + _PROUD, 2)
+    if g["kind"] == "stairs" and axis == 1:
+        if side < 0:
+            g["position"][1] = round(g["position"][1] - _PROUD, 2)
+        return
+    g["position"][axis] = round(g["position"][axis] + side * _PROUD / 2, 3)
+
+
+def shared_faces(geometry):
+    """(i, j, axis, side) for pieces of different colours with a face in the same
+    plane, facing the same way, sharing more than a sliver of area: the depth
+    buffer would show one or the other from frame to frame."""
+    boxes = [_box(g) for g in geometry]
+    out = []
+    for i, a in enumerate(boxes):
+        for j in range(i + 1, len(boxes)):
+            b = boxes[j]
+            if a is None or b is None or geometry[i].get("color", "floor") == geometry[j].get("color", "floor"):
+                continue
+            for axis in range(3):
+                u, v = [k for k in range(3) if k != axis]
+                ou = min(a[1][u], b[1][u]) - max(a[0][u], b[0][u])
+                ov = min(a[1][v], b[1][v]) - max(a[0][v], b[0][v])
+                if ou <= 0 or ov <= 0 or ou * ov < 1e-3:
+                    continue
+                for side, k in ((-1, 0), (1, 1)):
+                    if abs(a[k][axis] - b[k][axis]) < 2e-3:
+                        out.append((i, j, axis, side))
+    return out
+
+
+def no_shared_faces(geometry):
+    """Lifts the detail piece of every shared face 2 cm proud of the other."""
+    geometry = [dict(g, position=list(g["position"]), size=list(g["size"])) for g in geometry]
+    for _ in range(6):
+        found = shared_faces(geometry)
+        if not found:
+            break
+        moved = set()
+        for i, j, axis, side in found:
+            gi, gj = geometry[i], geometry[j]
+            ri, rj = _DETAIL_RANK.get(gi.get("color", "floor"), 2), _DETAIL_RANK.get(gj.get("color", "floor"), 2)
+            vi = gi["size"][0] * gi["size"][1] * gi["size"][2]
+            vj = gj["size"][0] * gj["size"][1] * gj["size"][2]
+            k = i if (ri, -vi) > (rj, -vj) else j
+            if (k, axis, side) in moved:
+                continue
+            moved.add((k, axis, side))
+            _grow(geometry[k], axis, side)
+    return geometry
 
 
 def _rounded(v):
@@ -501,6 +593,21 @@ def _dist_to_polyline(p, pts):
 # An enemy dies when it is this far below where it started (the game's falling death).
 FALL_DEATH_HEIGHT = 1.5
 FALL_DEATH_MARGIN = 0.1
+
+
+def _crosses(p, q, a, b, pad=0.0):
+    """Whether the walk from p to q (x, z) passes within `pad` of the line a-b,
+    sampled every 10 cm."""
+    steps = max(1, int(math.dist(p, q) / 0.1))
+    for i in range(steps + 1):
+        t = i / steps
+        x, z = p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])
+        ab = (b[0] - a[0], b[1] - a[1])
+        L = ab[0] ** 2 + ab[1] ** 2
+        u = max(0.0, min(1.0, ((x - a[0]) * ab[0] + (z - a[1]) * ab[1]) / L))
+        if math.hypot(x - (a[0] + u * ab[0]), z - (a[1] + u * ab[1])) <= pad:
+            return True
+    return False
 
 
 def check(level, zones_range=(3, 7)):
@@ -612,6 +719,25 @@ def check(level, zones_range=(3, 7)):
         for s in stops:
             if math.dist(s, p) < 2.0:
                 say("%s: door at %s too close to a stop" % (n, [_r(v) for v in p]))
+    # Walkers go round what is in the way, but not through a door the rig has
+    # not kicked off yet: every enemy that sets off must not have a closed door
+    # between it and its stop.
+    if not level.speed:
+        for sp, yaw, zid in level.stops:
+            k = next(i for i, q in enumerate(pts) if math.dist(q, sp) < 1e-6)
+            before = pts[:k + 1]
+            zone = next(z for z in level.zones if z["id"] == zid)
+            for d in level.props:
+                if d["type"] != "Door" or _dist_to_polyline(d["position"], before) <= 0.3:
+                    continue
+                c = d["position"]
+                rx, rz = _right(d["rotation"][1])
+                a0, a1 = (c[0] - rx * 1.3, c[2] - rz * 1.3), (c[0] + rx * 1.3, c[2] + rz * 1.3)
+                for e in zone["enemies"]:
+                    p = e["position"]
+                    if not e.get("waits") and _crosses((p[0], p[2]), (sp[0], sp[2]), a0, a1, pad=0.45):
+                        say("%s: zone %s enemy at %s is behind the closed door at %s" %
+                            (n, zid, [_r(v) for v in p], [_r(v) for v in c]))
     for dec in level.decoys:
         if level.elevator and math.dist(dec["position"], level.elevator["position"]) < 6:
             say("%s: decoy next to the real elevator" % n)

@@ -157,10 +157,10 @@ def Level14():
     L.go(12)
     L.stop(col("SSW", 0, 5, gap=1.2, hp=[1, 1, 2]) + [S(-2.2, 7, d=0.8), S(2.2, 7.4, d=0.8)])
     L.door(13, frame=10)
-    L.go(9)
+    L.go(15.5)
     L.stop(col("MSS", -1.0, 5.2, gap=1.3, hp=[2, 1, 1], lean=0.2) + col("SSM", 1.2, 5.8, gap=1.3, hp=[1, 1, 2],
                                                                        lean=-0.2, d=0.5))
-    L.go(11)
+    L.go(4.5)
     L.stop(col("SSSS", 0, 4.8, gap=1.1) + [W(-2.2, 6.5, hp=2, d=1), M(2.2, 6.8, hp=2, d=1)])
     L.finish(13, wall=10)
     return L
@@ -182,7 +182,7 @@ def Level15():
     L.turn(-90)
     L.space(-1.5, 1.5, 3.2, 16, walls="LRF", h=3, gaps={"R": [(14, 3)]})
     L.go(5)
-    L.stop([S(-0.5, 5.5), S(0.6, 6.6), W(0, 8, d=0.8)])
+    L.stop([S(-0.5, 5.0), S(0.6, 5.8), W(0, 6.3, d=0.8)])
     L.door(7, frame=3)
     L.go(9)
     L.turn(90)
@@ -262,7 +262,7 @@ def Level18():
               "three lower terraces, each with its group, past hedges to the elevator in the "
               "garden house. Later: a chicken on the second terrace.")
     y = 0.0
-    L.space(-6, 6, -2, 10, walls="LRB", parapet=True)
+    L.space(-6, 6, -2, 10.5, walls="LRB", parapet=True)
     L.block(-5.5, -4, 2, 8, 0, 1.0, "accent")
     L.go(2)
     L.stop([S(-2, 6), S(1.5, 6.8), S(0, 7.6, d=0.5)])
@@ -271,9 +271,10 @@ def Level18():
         [S(-3, 6.5), S(-1, 7.5), W(1.2, 6.4, hp=2), S(3, 7.5, d=0.8), S(0.2, 8.8, d=1.2)],
         [M(-2, 6.2, hp=2), S(0, 7.2), S(2, 6.2), S(-0.8, 8.6, d=1), S(1, 8.8, d=1)],
     ]):
-        L.go(6 if i == 0 else 4.5)
+        # Each terrace ends where the steps down begin, past its group.
+        L.go(8.5 if i == 0 else 9.5)
         L.climb(3, -0.88, width=8, color="light")
-        L.space(-6 + i, 6 - i, 0, 13, walls="LR", parapet=True)
+        L.space(-6 + i, 6 - i, 0, 11 if i < 2 else 13, walls="LR", parapet=True)
         L.block(4.2 - i, 5.4 - i, 3, 9, 0, 1.0, "accent")
         L.go(1.5)
         L.stop(enemies)

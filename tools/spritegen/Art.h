@@ -35,6 +35,8 @@ void RegisterHands(Registry& r);
 void RegisterIcons(Registry& r);
 void RegisterInterface(Registry& r);
 void RegisterPictures(Registry& r);
+// The application icon at every installed size (needs the hands registered first).
+void RegisterAppIcons(Registry& r);
 
 namespace palette {
 inline const Color kOutline = Hex(0x26283F);

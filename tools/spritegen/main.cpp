@@ -103,6 +103,7 @@ int main(int argc, char** argv) {
   sprites::RegisterIcons(registry);
   sprites::RegisterInterface(registry);
   sprites::RegisterPictures(registry);
+  sprites::RegisterAppIcons(registry);
 
   // The name list and the drawings must agree exactly.
   std::vector<resources::SpriteName> list = resources::AllSprites();

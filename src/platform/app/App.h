@@ -27,6 +27,13 @@ public:
     static void SetResourceDir(const std::filesystem::path& dir);
     static const std::filesystem::path& AssetDir();
     static void SetAssetDir(const std::filesystem::path& dir);
+    // Finds both folders and sets them: under $FLICK_DATA_DIR if set, else
+    // next to the installed binary (<prefix>/share/flick, from <prefix>/bin),
+    // else in the build tree the binary was built in. Each place holds
+    // resources/ (Sprites, Sounds) and assets/ (levels). False, with the
+    // places looked at in `error`, when none holds them.
+    static bool LocateData(const std::filesystem::path& buildResources, const std::filesystem::path& buildAssets,
+                           std::string* error);
 
     // True when the game runs without a window (--headless).
     static bool Headless() { return headless; }

@@ -41,11 +41,20 @@ public:
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 
-    // Opens the default output device; false (with the reason logged) when
-    // there is none.
+    // Opens an output device. With SDL_AUDIODRIVER set, that driver as SDL
+    // reads it; otherwise SDL's drivers in their order, skipping ALSA when the
+    // kernel lists no sound card (its library would print a screen of errors
+    // trying), and at last a silent device that keeps time like a real one.
+    // False (with the reason logged) only when not even that opens.
     bool Open(int rate = 44100);
     void Close();
     bool IsOpen() const;
+    // True while the silent stand-in plays instead of a real device.
+    bool IsSilent() const;
+    // On the silent stand-in: tries the real drivers again and moves every
+    // voice over to one that opens (the sound comes back where it was).
+    // True when a real device now plays.
+    bool TryRealDevice();
     int outputRate() const;
 
     void setMasterVolume(float v);

@@ -105,6 +105,14 @@ void AudioSystem::SendChanges() {
 }
 
 void AudioSystem::EndOfFrame() {
+    // Playing silently for want of a device: look for one now and then.
+    if (device && device->IsSilent()) {
+        silentSeconds += Time::unscaledDeltaTime();
+        if (silentSeconds >= retrySeconds) {
+            silentSeconds = 0;
+            device->TryRealDevice();
+        }
+    }
     if (HasDevice()) {
         SendChanges();
         device->Exchange(commands, reports);
@@ -120,6 +128,7 @@ void AudioSystem::Shutdown() {
     if (device) device->Close();
     device.reset();
     deviceTried = false;
+    silentSeconds = 0;
     sources.clear();
     commands.clear();
     reports.clear();

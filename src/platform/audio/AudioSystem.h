@@ -53,6 +53,9 @@ private:
     std::vector<AudioSource*> sources;
     std::unique_ptr<AudioDevice> device;
     bool deviceTried = false;
+    // How long the silent stand-in has played since the last look for a device.
+    float silentSeconds = 0;
+    static constexpr float retrySeconds = 5.0f;
     float master = 1;
     std::vector<VoiceCommand> commands;
     std::vector<VoiceReport> reports;

@@ -420,6 +420,7 @@ void SceneManager::CompletePendingLoad() {
     }
     if (!lastError.empty()) FLICK_LOG("scene " << op->sceneName << ": " << lastError);
     op->isDone = true;
+    lastLoadFrame = Time::frameCount();
     op->completed.Invoke();
     sceneLoaded.Invoke(op->sceneName);
 }
@@ -427,6 +428,7 @@ void SceneManager::CompletePendingLoad() {
 void SceneManager::ResetForTests() {
     pending.reset();
     pendingFrame = 0;
+    lastLoadFrame = 0;
     lastError.clear();
     sceneLoaded.Clear();
 }

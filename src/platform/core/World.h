@@ -159,6 +159,9 @@ public:
     static const std::string& LastError() { return lastError; }
 
     static void CompletePendingLoad();  // called at end of frame
+    // The frame in which the last scene finished loading (its objects have
+    // their first Start and Update on the next one); 0 before any.
+    static uint64_t LastLoadFrame() { return lastLoadFrame; }
     static void ResetForTests();
 
 private:
@@ -166,6 +169,7 @@ private:
     static inline std::function<bool(Scene&)> fallback;
     static inline std::shared_ptr<AsyncOperation> pending;
     static inline uint64_t pendingFrame = 0;
+    static inline uint64_t lastLoadFrame = 0;
     static inline std::string lastError;
 };
 

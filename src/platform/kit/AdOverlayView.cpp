@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/kit/VessikIntegration.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Sprite.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
@@ -244,6 +245,7 @@ void BuildBanner(Transform* root, Ref<GameObject>& bannerOut) {
 AdOverlayView::AdOverlayView() = default;
 
 AdOverlayView::~AdOverlayView() {
+    if (banner) Screen::SetReservedBottom(0);  // its strip goes with it
     // The canvas belongs to this view; when the world is already gone, so is it.
     if (Button* close = widgets.close.Get()) close->onClick.Clear();
     if (GameObject* root = widgets.root.Get()) GameObject::Destroy(root);
@@ -412,6 +414,8 @@ void AdOverlayView::Hide() {
 
 void AdOverlayView::SetBannerVisible(bool visible) {
     banner = visible;
+    // The world and the interface's safe area keep above the strip.
+    Screen::SetReservedBottom(visible ? bannerHeight : 0.0f);
     if (!widgets.root) {
         if (!visible) return;  // nothing to hide yet
         Build();

@@ -60,7 +60,15 @@ bool LocalAdKit::Ready() const {
     return false;
 }
 
-bool LocalAdKit::IsInterstitialReady() { return Ready(); }
+bool LocalAdKit::IsInterstitialReady() { return Ready() && PacedInterstitial(); }
+
+bool LocalAdKit::PacedInterstitial() {
+    if (interstitialChances < times.interstitialSkipFirst) {
+        ++interstitialChances;
+        return false;
+    }
+    return lastInterstitialAt < 0 || now - lastInterstitialAt >= times.interstitialMinInterval;
+}
 bool LocalAdKit::IsRewardedReady() { return Ready(); }
 
 void LocalAdKit::ShowInterstitial() { Open(AdKind::Interstitial, ""); }
@@ -84,6 +92,7 @@ void LocalAdKit::Open(AdKind k, const std::string& rewardType) {
     }
     showing = true;
     kind = k;
+    if (k == AdKind::Interstitial) lastInterstitialAt = now;
     placement = rewardType;
     rewarded = false;
     closeVisible = false;

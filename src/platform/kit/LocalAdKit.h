@@ -8,6 +8,13 @@
 // few seconds after the last one closed (and a few seconds after start-up,
 // as if loading). The banner is a strip at the bottom of the screen.
 //
+// Interstitials are paced as ad networks pace them: the first few chances
+// of a session go by without one (a new player is not interrupted in the
+// first levels), and after one has shown the next waits a minute. A chance
+// is a question "is an interstitial ready?" that would otherwise have been
+// answered yes; the game asks once per finished level. Rewarded ones, which
+// the player asks for, are never held back.
+//
 // All decisions (countdown, reward, close, input blocking, readiness) are
 // here; drawing is behind IAdOverlayView so the logic runs and is tested
 // without any interface. Without a view (headless) nobody can press a close
@@ -75,6 +82,8 @@ public:
         float interstitialSeconds = 5;  // countdown before the close button
         float rewardedSeconds = 5;
         float reloadSeconds = 3;        // from a close (or start-up) to ready again
+        int interstitialSkipFirst = 2;        // chances that pass without an interstitial
+        float interstitialMinInterval = 60;   // seconds from one interstitial to the next
     };
 
     explicit LocalAdKit(AdMode mode = AdMode::Local);
@@ -118,6 +127,8 @@ public:
 
 private:
     bool Ready() const;
+    // Whether pacing lets an interstitial show now (counting this chance).
+    bool PacedInterstitial();
     void Close(bool deliverNow);
     void Open(AdKind k, const std::string& rewardType);
     // Delivers fn on a later frame than the current one.
@@ -139,6 +150,8 @@ private:
     bool rewarded = false;
     bool banner = false;
     uint64_t shownFrame = 0;
+    int interstitialChances = 0;
+    double lastInterstitialAt = -1;  // kit clock; -1 before the first
 
     struct Posted {
         uint64_t frame;

@@ -18,6 +18,10 @@ void NavMeshAgent::OnEnable() { NavWorld::Get().Register(this); }
 
 void NavMeshAgent::OnDisable() {
     if (slot) NavWorld::Get().Unregister(this);
+    // Switched on again, the agent starts from where it stands, with no goal.
+    pathSet = false;
+    pendingRequest = false;
+    status = NavMeshPathStatus::PathComplete;
 }
 
 bool NavMeshAgent::SetDestination(const Vec3& target) {
@@ -29,6 +33,12 @@ bool NavMeshAgent::SetDestination(const Vec3& target) {
         FLICK_LOG("NavMeshAgent " << name() << ": SetDestination on an inactive agent");
         return false;
     }
+    // The same goal again (a walker re-aimed every frame at a still target)
+    // keeps a complete plan; one that fell short is tried again, as the way
+    // may have opened since.
+    if (pathSet && !pendingRequest && slot->idx >= 0 && status == NavMeshPathStatus::PathComplete &&
+        glm::distance(target, requested) < 0.02f)
+        return true;
     requested = target;
     dest = target;
     pathSet = true;

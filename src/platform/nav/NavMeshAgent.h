@@ -2,17 +2,22 @@
 // A walker on the navigation mesh (one agent of the level's crowd).
 //
 // Enabling snaps the agent onto the mesh (to the nearest point below or
-// around its transform); from then on the agent moves its transform each
-// frame in the Animate phase, by scaled time, keeping apart from other agents.
-// A disabled agent leaves its transform alone. Moving the transform of an
-// enabled agent from game code warps the agent there.
+// around its transform, searching a few metres out for a body thrown off
+// it); from then on the agent moves its transform each frame in the Animate
+// phase, by scaled time, keeping apart from other agents. A disabled agent
+// leaves its transform alone and forgets its destination. Moving the
+// transform of an enabled agent from game code warps the agent there;
+// turning it does not.
 //
-// SetDestination plans a path at once. When the destination cannot be
-// reached (cut off, or off the mesh) the agent heads for the nearest point it
-// can reach, pathStatus() says Partial (Invalid when there is no mesh around
-// at all, and the agent stays), destination() is that reachable point and
-// onUnreachable is raised, so a caller that waits for arrival at the point it
-// asked for knows it will not come.
+// SetDestination plans a path at once; the same destination again keeps a
+// complete plan (cheap to call every frame). The agent stops within
+// stoppingDistance of a destination it can reach. When the destination
+// cannot be reached (cut off, or off the mesh) the agent walks all the way to
+// the nearest point it can reach and stands there, pathStatus() says Partial
+// (Invalid when there is no mesh around at all, and the agent stays),
+// destination() is that reachable point and onUnreachable is raised, so a
+// caller that waits for arrival at the point it asked for knows it will not
+// come.
 #include <string>
 
 #include "platform/core/Component.h"

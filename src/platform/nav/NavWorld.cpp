@@ -1,13 +1,9 @@
 #include "platform/nav/NavWorld.h"
 
 #include <DetourCommon.h>
-#include <DetourNavMeshBuilder.h>
-#include <Recast.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstring>
 
 #include "platform/app/Log.h"
 #include "platform/core/GameObject.h"
@@ -15,8 +11,6 @@
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshObstacle.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/time/Time.h"
 
 namespace engine {
@@ -30,50 +24,8 @@ namespace {
 constexpr int kMaxAgents = 256;
 constexpr int kMaxPath = 512;
 constexpr float kPlaceExtents[3] = {2.0f, 4.0f, 2.0f};
+constexpr float kWarpExtents[3] = {6.0f, 6.0f, 6.0f};
 constexpr float kFarExtents[3] = {25.0f, 50.0f, 25.0f};
-
-struct Geometry {
-    std::vector<float> verts;
-    std::vector<int> tris;
-    int Add(const Vec3& v) {
-        verts.insert(verts.end(), {v.x, v.y, v.z});
-        return int(verts.size() / 3 - 1);
-    }
-    void Tri(int a, int b, int c) { tris.insert(tris.end(), {a, b, c}); }
-};
-
-bool OnObstacle(const GameObject& go) { return go.GetComponent<NavMeshObstacle>() != nullptr; }
-
-bool Baked(const Collider* c, uint32_t mask) {
-    if (!c->isActiveAndEnabled() || c->isTrigger()) return false;
-    if (!LayerMask(mask).Contains(c->gameObject().layer())) return false;
-    if (c->GetComponentInParent<Rigidbody>()) return false;
-    if (OnObstacle(c->gameObject())) return false;
-    return true;
-}
-
-void AddBox(Geometry& g, const Transform& t, const Vec3& center, const Vec3& size) {
-    int base = int(g.verts.size() / 3);
-    Vec3 h = size * 0.5f;
-    for (int i = 0; i < 8; ++i) {
-        Vec3 corner = center + Vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
-        g.Add(t.TransformPoint(corner));
-    }
-    Vec3 c = t.TransformPoint(center);
-    static const int faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
-    auto V = [&](int i) { return Vec3(g.verts[size_t(3 * i)], g.verts[size_t(3 * i + 1)], g.verts[size_t(3 * i + 2)]); };
-    for (const auto& f : faces) {
-        int q[4] = {base + f[0], base + f[1], base + f[2], base + f[3]};
-        Vec3 fc = (V(q[0]) + V(q[1]) + V(q[2]) + V(q[3])) * 0.25f;
-        for (int tri = 0; tri < 2; ++tri) {
-            int a = q[0], b = q[1 + tri], d = q[2 + tri];
-            Vec3 n = glm::cross(V(b) - V(a), V(d) - V(a));
-            // Outward faces: Recast reads (v1 - v0) × (v2 - v0) as the normal.
-            if (glm::dot(n, fc - c) < 0) std::swap(b, d);
-            g.Tri(a, b, d);
-        }
-    }
-}
 
 } // namespace
 
@@ -107,193 +59,6 @@ void NavWorld::Shutdown() {
     rebakeWanted = false;
     lastBakeMs = 0;
     NavMesh::settings = NavMeshBuildSettings{};
-}
-
-bool NavWorld::Bake() {
-    auto t0 = std::chrono::steady_clock::now();
-    const NavMeshBuildSettings& st = NavMesh::settings;
-    // Agents leave the crowd while the mesh changes.
-    for (auto& a : agents) a->idx = -1;
-    Free();
-    bakedScene = SceneManager::GetActiveScene();
-    rebakeWanted = false;
-    WatchScenes();
-
-    Geometry g;
-    for (BoxCollider* b : FindObjectsOfType<BoxCollider>())
-        if (Baked(b, st.layerMask)) AddBox(g, b->transform(), b->center(), b->size());
-    for (MeshCollider* m : FindObjectsOfType<MeshCollider>()) {
-        if (!Baked(m, st.layerMask)) continue;
-        const auto& v = m->vertices();
-        const auto& ix = m->indices();
-        int base = int(g.verts.size() / 3);
-        for (const Vec3& p : v) g.Add(m->transform().TransformPoint(p));
-        for (size_t i = 0; i + 2 < ix.size(); i += 3) {
-            if (ix[i] >= v.size() || ix[i + 1] >= v.size() || ix[i + 2] >= v.size()) continue;
-            g.Tri(base + int(ix[i]), base + int(ix[i + 1]), base + int(ix[i + 2]));
-        }
-    }
-    const int nv = int(g.verts.size() / 3), nt = int(g.tris.size() / 3);
-    for (float f : g.verts)
-        if (!std::isfinite(f)) {
-            FLICK_LOG("NavMesh: non-finite geometry, nothing baked");
-            bakeFailed = true;
-            return false;
-        }
-    if (nt == 0) {
-        bakeFailed = true;
-        return false;
-    }
-
-    rcConfig cfg{};
-    cfg.cs = st.cellSize;
-    cfg.ch = st.cellHeight;
-    cfg.walkableSlopeAngle = st.agentSlope;
-    cfg.walkableHeight = int(std::ceil(st.agentHeight / cfg.ch));
-    cfg.walkableClimb = int(std::floor(st.agentClimb / cfg.ch));
-    cfg.walkableRadius = int(std::ceil(st.agentRadius / cfg.cs));
-    cfg.maxEdgeLen = int(12 / cfg.cs);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 4;
-    cfg.mergeRegionArea = 20;
-    cfg.maxVertsPerPoly = 6;
-    cfg.detailSampleDist = cfg.cs * 6;
-    cfg.detailSampleMaxError = cfg.ch;
-    rcCalcBounds(g.verts.data(), nv, cfg.bmin, cfg.bmax);
-    cfg.bmin[1] -= 1;
-    cfg.bmax[1] += st.agentHeight + 1;
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (cfg.width <= 0 || cfg.height <= 0 || std::int64_t(cfg.width) * cfg.height > 40'000'000) {
-        FLICK_LOG("NavMesh: level too large to bake (" << cfg.width << " x " << cfg.height << " cells)");
-        bakeFailed = true;
-        return false;
-    }
-
-    rcContext ctx(false);
-    struct Owned {
-        rcHeightfield* hf = rcAllocHeightfield();
-        rcCompactHeightfield* chf = rcAllocCompactHeightfield();
-        rcContourSet* cset = rcAllocContourSet();
-        rcPolyMesh* pmesh = rcAllocPolyMesh();
-        rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
-        ~Owned() {
-            rcFreeHeightField(hf);
-            rcFreeCompactHeightfield(chf);
-            rcFreeContourSet(cset);
-            rcFreePolyMesh(pmesh);
-            rcFreePolyMeshDetail(dmesh);
-        }
-    } o;
-    std::vector<unsigned char> areas(size_t(nt), 0);
-    bool ok = rcCreateHeightfield(&ctx, *o.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
-    if (ok) {
-        rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.verts.data(), nv, g.tris.data(), nt, areas.data());
-        ok = rcRasterizeTriangles(&ctx, g.verts.data(), nv, g.tris.data(), areas.data(), nt, *o.hf, cfg.walkableClimb);
-    }
-    if (ok) {
-        rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *o.hf);
-        rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *o.hf);
-        rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *o.hf);
-        ok = rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *o.hf, *o.chf) &&
-             rcErodeWalkableArea(&ctx, cfg.walkableRadius, *o.chf);
-    }
-    if (ok) {
-        // Each obstacle gets its own area so its polygons can be switched.
-        unsigned char next = 1;
-        for (auto& ob : obstacles) {
-            NavMeshObstacle* obs = ob->obstacle;
-            ob->version = obs->transform().Version();
-            if (next >= RC_WALKABLE_AREA) break;
-            const Transform& t = obs->transform();
-            Vec3 h = glm::abs(obs->size) * 0.5f;
-            Vec3 sc = glm::abs(t.lossyScale());
-            // The footprint, widened by the agents' clearance.
-            Vec3 ax = t.rotation() * Vec3(1, 0, 0), az = t.rotation() * Vec3(0, 0, 1);
-            ax.y = az.y = 0;
-            ax = SafeNormalize(ax);
-            az = SafeNormalize(az);
-            if (ax == Vec3(0) || az == Vec3(0)) {
-                ax = Vec3(1, 0, 0);
-                az = Vec3(0, 0, 1);
-            }
-            const float hx = h.x * sc.x + st.agentRadius, hz = h.z * sc.z + st.agentRadius;
-            const Vec3 c = t.TransformPoint(obs->center);
-            const Vec3 corners[4] = {c - ax * hx - az * hz, c + ax * hx - az * hz, c + ax * hx + az * hz,
-                                     c - ax * hx + az * hz};
-            float verts[12];
-            for (int i = 0; i < 4; ++i) {
-                verts[i * 3] = corners[i].x;
-                verts[i * 3 + 1] = corners[i].y;
-                verts[i * 3 + 2] = corners[i].z;
-            }
-            float ymin = 1e30f, ymax = -1e30f;
-            for (int i = 0; i < 8; ++i) {
-                Vec3 corner = obs->center + Vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
-                float y = t.TransformPoint(corner).y;
-                ymin = std::min(ymin, y);
-                ymax = std::max(ymax, y);
-            }
-            rcMarkConvexPolyArea(&ctx, verts, 4, ymin - st.agentClimb - 0.5f, ymax, next, *o.chf);
-            ob->area = next++;
-        }
-    }
-    ok = ok && rcBuildDistanceField(&ctx, *o.chf) &&
-         rcBuildRegions(&ctx, *o.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
-    ok = ok && rcBuildContours(&ctx, *o.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *o.cset);
-    ok = ok && rcBuildPolyMesh(&ctx, *o.cset, cfg.maxVertsPerPoly, *o.pmesh);
-    ok = ok && rcBuildPolyMeshDetail(&ctx, *o.pmesh, *o.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *o.dmesh);
-    if (!ok || o.pmesh->npolys == 0) {
-        FLICK_LOG("NavMesh: nothing walkable");
-        bakeFailed = true;
-        return false;
-    }
-    for (int i = 0; i < o.pmesh->npolys; ++i) o.pmesh->flags[i] = kWalk;
-
-    dtNavMeshCreateParams p{};
-    p.verts = o.pmesh->verts;
-    p.vertCount = o.pmesh->nverts;
-    p.polys = o.pmesh->polys;
-    p.polyAreas = o.pmesh->areas;
-    p.polyFlags = o.pmesh->flags;
-    p.polyCount = o.pmesh->npolys;
-    p.nvp = o.pmesh->nvp;
-    p.detailMeshes = o.dmesh->meshes;
-    p.detailVerts = o.dmesh->verts;
-    p.detailVertsCount = o.dmesh->nverts;
-    p.detailTris = o.dmesh->tris;
-    p.detailTriCount = o.dmesh->ntris;
-    p.walkableHeight = st.agentHeight;
-    p.walkableRadius = st.agentRadius;
-    p.walkableClimb = st.agentClimb;
-    rcVcopy(p.bmin, o.pmesh->bmin);
-    rcVcopy(p.bmax, o.pmesh->bmax);
-    p.cs = cfg.cs;
-    p.ch = cfg.ch;
-    p.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int dataSize = 0;
-    if (!dtCreateNavMeshData(&p, &data, &dataSize)) {
-        FLICK_LOG("NavMesh: could not build the mesh data");
-        bakeFailed = true;
-        return false;
-    }
-    mesh.reset(dtAllocNavMesh());
-    if (dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        mesh.reset();
-        bakeFailed = true;
-        return false;
-    }
-    query.reset(dtAllocNavMeshQuery());
-    query->init(mesh.get(), 2048);
-    polyCount = o.pmesh->npolys;
-    filter.setIncludeFlags(kWalk);
-    filter.setExcludeFlags(0);
-    bakeFailed = false;
-    ApplyObstacleFlags();
-    ResetCrowd();
-    lastBakeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    return true;
 }
 
 void NavWorld::ResetCrowd() {
@@ -412,7 +177,9 @@ bool NavWorld::Place(AgentSlot& s, const Vec3& pos) {
     if (!crowd) return false;
     dtPolyRef ref;
     Vec3 at;
-    if (!Nearest(pos, kPlaceExtents, ref, at)) {
+    // Near the mesh first; a body thrown further off (onto a crate, past a
+    // ledge) comes back to the nearest walkable point around it.
+    if (!Nearest(pos, kPlaceExtents, ref, at) && !Nearest(pos, kWarpExtents, ref, at)) {
         FLICK_LOG("NavMeshAgent " << s.agent->name() << ": not near the navigation mesh");
         return false;
     }
@@ -422,7 +189,7 @@ bool NavWorld::Place(AgentSlot& s, const Vec3& pos) {
     SyncParams(s, true);
     NavMeshAgent* a = s.agent;
     if (a->updatePosition) a->transform().setPosition(at + Vec3(0, a->baseOffset, 0));
-    s.writtenVersion = a->transform().Version();
+    s.writtenPosition = a->transform().position();
     return true;
 }
 
@@ -446,9 +213,11 @@ void NavWorld::SyncParams(AgentSlot& s, bool force) {
     p.height = std::max(std::isfinite(a->height) ? a->height : 2.0f, 0.1f);
     p.maxAcceleration = std::max(std::isfinite(a->acceleration) ? a->acceleration : 8.0f, 0.0f);
     p.maxSpeed = std::max(std::isfinite(a->speed) ? a->speed : 0.0f, 0.0f);
-    p.collisionQueryRange = p.radius * 12;
+    // Neighbours within a few body widths count: further out a pair walking
+    // side by side would push each other off their line.
+    p.collisionQueryRange = p.radius * 8;
     p.pathOptimizationRange = p.radius * 30;
-    p.separationWeight = 2;
+    p.separationWeight = 1;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                     DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = 0;
@@ -515,8 +284,34 @@ bool NavWorld::HasPath(const Vec3& a, const Vec3& b) {
     return n > 0 && path[n - 1] == rb;
 }
 
+bool NavWorld::CalculatePath(const Vec3& a, const Vec3& b, std::vector<Vec3>& points) {
+    points.clear();
+    EnsureBaked();
+    dtPolyRef ra, rb;
+    Vec3 pa, pb;
+    if (!Nearest(a, kPlaceExtents, ra, pa) || !Nearest(b, kPlaceExtents, rb, pb)) return false;
+    dtPolyRef path[kMaxPath];
+    int n = 0;
+    query->findPath(ra, rb, &pa.x, &pb.x, &filter, path, &n, kMaxPath);
+    if (n == 0) return false;
+    const bool complete = path[n - 1] == rb;
+    Vec3 end = pb;
+    if (!complete) {
+        float closest[3];
+        if (dtStatusSucceed(query->closestPointOnPoly(path[n - 1], &pb.x, closest, nullptr)))
+            end = Vec3(closest[0], closest[1], closest[2]);
+    }
+    constexpr int kMaxPoints = 2048;
+    std::vector<float> verts(kMaxPoints * 3);
+    int count = 0;
+    query->findStraightPath(&pa.x, &end.x, path, n, verts.data(), nullptr, nullptr, &count, kMaxPoints,
+                            DT_STRAIGHTPATH_ALL_CROSSINGS);
+    for (int i = 0; i < count; ++i) points.emplace_back(verts[size_t(i * 3)], verts[size_t(i * 3 + 1)], verts[size_t(i * 3 + 2)]);
+    return complete;
+}
+
 void NavWorld::Animate() {
-    if (agents.empty() && obstacles.empty()) return;
+    if (agents.empty() && obstacles.empty() && !rebakeWanted) return;
     EnsureBaked();
     if (!crowd) return;
     // Obstacles switched since last frame.
@@ -533,8 +328,8 @@ void NavWorld::Animate() {
         if (s.idx < 0) {
             if (!Place(s, a->transform().position() - Vec3(0, a->baseOffset, 0))) continue;
             if (a->pathSet) a->pendingRequest = true;
-        } else if (a->transform().Version() != s.writtenVersion) {
-            // Moved by game code: the agent follows.
+        } else if (glm::distance(a->transform().position(), s.writtenPosition) > 1e-3f) {
+            // Moved by game code: the agent follows. (Turning it does not.)
             bool had = a->pathSet;
             if (!Place(s, a->transform().position() - Vec3(0, a->baseOffset, 0))) continue;
             if (had) a->pendingRequest = true;
@@ -557,12 +352,14 @@ void NavWorld::Animate() {
         Vec3 flat(vel.x, 0, vel.z);
         if (a->updateRotation && dt > 0 && glm::length(flat) > 0.05f)
             t.setRotation(RotateTowards(t.rotation(), LookRotation(flat), a->angularSpeed * dt));
-        s.writtenVersion = t.Version();
+        s.writtenPosition = t.position();
         // Arrival: stop within the stopping distance of the destination.
         if (a->pathSet && ag->targetState == DT_CROWDAGENT_TARGET_VALID && !a->stopped) {
             Vec3 d = a->dest - pos;
             d.y = 0;
-            if (glm::length(d) <= std::max(a->stoppingDistance, 0.05f)) {
+            // Short of a goal it cannot reach, it goes all the way to the nearest point.
+            const float stopAt = a->status == NavMeshPathStatus::PathComplete ? a->stoppingDistance : 0;
+            if (glm::length(d) <= std::max(stopAt, 0.05f)) {
                 // Arrived: stand still here rather than coast past the goal.
                 crowd->resetMoveTarget(s.idx);
                 if (dtCrowdAgent* e = crowd->getEditableAgent(s.idx)) {
@@ -582,7 +379,10 @@ void NavWorld::Animate() {
 // ---------------------------------------------------------------- NavMesh
 
 bool NavMesh::Bake() { return nav_detail::NavWorld::Get().Bake(); }
+void NavMesh::RequestBake() { nav_detail::NavWorld::Get().RequestBake(); }
 bool NavMesh::IsBaked() { return nav_detail::NavWorld::Get().baked(); }
+bool NavMesh::LastBakeWasCached() { return nav_detail::NavWorld::Get().lastBakeFromCache; }
+void NavMesh::ClearBakeCache() { nav_detail::NavWorld::ClearBakeCache(); }
 double NavMesh::LastBakeMilliseconds() { return nav_detail::NavWorld::Get().lastBakeMs; }
 int NavMesh::PolygonCount() { return nav_detail::NavWorld::Get().polyCount; }
 
@@ -604,5 +404,8 @@ bool NavMesh::SamplePosition(const Vec3& position, NavMeshHit& hit, float maxDis
 }
 
 bool NavMesh::HasPath(const Vec3& a, const Vec3& b) { return nav_detail::NavWorld::Get().HasPath(a, b); }
+bool NavMesh::CalculatePath(const Vec3& a, const Vec3& b, std::vector<Vec3>& points) {
+    return nav_detail::NavWorld::Get().CalculatePath(a, b, points);
+}
 
 } // namespace engine

@@ -25,7 +25,7 @@ enum PolyFlags : unsigned short { kWalk = 1 };
 struct AgentSlot {
     NavMeshAgent* agent = nullptr;
     int idx = -1;               // crowd index, -1 while not placed
-    uint64_t writtenVersion = 0;
+    Vec3 writtenPosition{0};  // where the agent last put its transform
     float lastSpeed = -1, lastAccel = -1, lastRadius = -1, lastHeight = -1;
 };
 
@@ -60,9 +60,16 @@ public:
     const dtCrowdAgent* CrowdAgent(const AgentSlot& s) const;
     bool Nearest(const Vec3& p, const float* halfExtents, dtPolyRef& ref, Vec3& out) const;
     bool HasPath(const Vec3& a, const Vec3& b);
+    bool CalculatePath(const Vec3& a, const Vec3& b, std::vector<Vec3>& points);
+    void RequestBake() {
+        rebakeWanted = true;
+        bakeFailed = false;
+    }
+    static void ClearBakeCache();
 
     double lastBakeMs = 0;
     int polyCount = 0;
+    bool lastBakeFromCache = false;
 
 private:
     NavWorld() = default;

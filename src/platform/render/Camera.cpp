@@ -33,8 +33,11 @@ bool Camera::isStacked() const {
 
 Rect Camera::pixelRect() const {
     const float W = float(targetTexture ? targetTexture->width() : Screen::width());
-    const float H = float(targetTexture ? targetTexture->height() : Screen::height());
-    return Rect(rect.x * W, rect.y * H, rect.width * W, rect.height * H);
+    float H = float(targetTexture ? targetTexture->height() : Screen::height());
+    // On the screen, the reserved bottom strip (the banner) is not drawn over.
+    const float y0 = targetTexture ? 0.0f : Screen::reservedBottom() * H;
+    H -= y0;
+    return Rect(rect.x * W, y0 + rect.y * H, rect.width * W, rect.height * H);
 }
 
 int Camera::pixelWidth() const { return std::max(1, int(std::lround(pixelRect().width))); }
@@ -55,9 +58,21 @@ Mat4 Camera::projectionMatrix() const {
         const float h = orthographicSize, w = h * aspect();
         p = glm::ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
     } else {
-        p = glm::perspective(fieldOfView * Deg2Rad, aspect(), nearClipPlane, farClipPlane);
+        p = glm::perspective(verticalFieldOfView() * Deg2Rad, aspect(), nearClipPlane, farClipPlane);
     }
     return p * mirror;
+}
+
+float Camera::verticalFieldOfView() const {
+    if (horizontalFieldOfView <= 0) return fieldOfView;
+    const float halfWidth = std::tan(std::clamp(horizontalFieldOfView, 1.0f, 170.0f) * 0.5f * Deg2Rad);
+    return std::clamp(2.0f * std::atan(halfWidth / aspect()) * Rad2Deg, 1.0f, 170.0f);
+}
+
+Mat4 Camera::viewModelProjectionMatrix() const {
+    if (orthographic || viewModelFieldOfView <= 0) return projectionMatrix();
+    const Mat4 mirror = glm::scale(Mat4(1), Vec3(1, 1, -1));
+    return glm::perspective(viewModelFieldOfView * Deg2Rad, aspect(), nearClipPlane, farClipPlane) * mirror;
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {

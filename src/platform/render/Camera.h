@@ -25,6 +25,14 @@ public:
     ~Camera() override;
 
     float fieldOfView = 60.0f;  // vertical, degrees
+    // When above 0, the field across the view in degrees: the vertical field
+    // then follows the aspect (a tall portrait view keeps a useful width).
+    float horizontalFieldOfView = 0.0f;
+    // The vertical field in force: fieldOfView, or the one horizontalFieldOfView gives.
+    float verticalFieldOfView() const;
+    // The view model's own vertical field (the first-person hand keeps its
+    // size and place whatever the world's field); 0 uses fieldOfView.
+    float viewModelFieldOfView = 0.0f;
     float nearClipPlane = 0.1f;
     float farClipPlane = 200.0f;
     bool orthographic = false;
@@ -65,6 +73,8 @@ public:
     // Camera space to clip space (GL conventions, the Z mirror included).
     Mat4 projectionMatrix() const;
     Mat4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
+    // The projection the view model is drawn with.
+    Mat4 viewModelProjectionMatrix() const;
 
     Vec3 WorldToViewportPoint(const Vec3& world) const;
     Vec3 WorldToScreenPoint(const Vec3& world) const;

@@ -123,7 +123,9 @@ bool Display::Open(int w, int h, std::string* error) {
     window = SDL_CreateWindow("Flick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (!window) return fail(std::string("cannot create a window: ") + SDL_GetError());
-    const int samples = QualitySettings::antiAliasing;
+    // The renderer multisamples into its own target (switchable at run
+    // time), so the window itself needs no samples.
+    const int samples = 0;
     if (!TryContext(true, samples) && !TryContext(false, samples) && !(samples > 0 && (TryContext(true, 0) || TryContext(false, 0))))
         return fail(std::string("no OpenGL ES 3.0 or GL 3.3 context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(window, context);
@@ -150,7 +152,9 @@ void Display::Close() {
 
 void Display::Present() {
     if (!IsOpen()) return;
-    SDL_GL_SwapWindow(window);
+    // A frame that would pop (a scene's very first, before its objects have
+    // run) stays off screen: the window keeps showing the last one.
+    if (!Renderer::PresentHeld()) SDL_GL_SwapWindow(window);
     // Keeps the window responsive (close, resize) even in a loop that reads
     // no input; queued events stay for the input system.
     SDL_PumpEvents();

@@ -53,10 +53,9 @@ enum class QualityLevel { Normal, Low };
 struct QualitySettings {
     // Blob shadows under characters.
     static inline bool shadows = true;
-    // Multisample count requested when the window opens (0 = off). The
-    // renderer also switches multisampling off from one frame to the next
-    // while this is 0, where the context allows it.
-    static inline int antiAliasing = 0;
+    // Multisample count of the world's anti-aliasing, read every frame
+    // (0 = off); Renderer::SetAntiAliasing sets it too.
+    static inline int antiAliasing = 4;
 
     // Low remembers the normal settings and turns them off; Normal brings
     // them back. Setting the level already in force changes nothing.
@@ -68,7 +67,7 @@ struct QualitySettings {
 private:
     static inline QualityLevel level = QualityLevel::Normal;
     static inline bool normalShadows = true;
-    static inline int normalAntiAliasing = 0;
+    static inline int normalAntiAliasing = 4;
 };
 
 } // namespace engine

@@ -44,6 +44,9 @@ public:
     bool castShadows = true;
     // Drawn even when its bounds are out of the view (first-person hands near the lens).
     bool alwaysDraw = false;
+    // Part of the view model (the first-person hand): drawn after the whole
+    // world over a cleared depth buffer, so the world never hides or cuts it.
+    bool viewModel = false;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -48,6 +48,7 @@ public:
         int triangles = 0;
         int meshInstances = 0;  // mesh renderers drawn
         int cameras = 0;
+        int samples = 0;  // multisampling of the world this frame (0 = off)
     };
     static const Stats& LastFrameStats() { return Instance().stats; }
 
@@ -57,17 +58,37 @@ public:
     static void AddOverlay(const void* owner, int order, OverlayFn fn);
     static void RemoveOverlay(const void* owner);
 
+    // Anti-aliasing of the world: multisampling with this many samples (4 by
+    // default; 0 or 1 turns it off, e.g. for a low-quality setting). Takes
+    // effect on the next frame; the GL's own maximum caps it.
+    static void SetAntiAliasing(int samples);
+    // The sample count in force (0 = off, or no window, or the GL offers none).
+    static int AntiAliasingSamples();
+
     // Reads back the frame just drawn (call after Render, before Present)
     // and writes it as PNG. False with a reason when there is no frame.
     static bool Screenshot(const std::string& path, std::string* error = nullptr);
     // RGBA rows, bottom row first flipped to top-first.
     static bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
 
+    // Whether the frame just drawn should stay off screen, so the player
+    // never sees a pop: a scene finished loading in it (its objects have not
+    // had their first frame: default colours, no hand yet), or no camera has
+    // drawn the world since the window opened (a black frame), for at most
+    // maxHeldFrames frames. Worked out headless too.
+    static bool PresentHeld() { return Instance().held; }
+    static constexpr int maxHeldFrames = 30;
+    static void ResetForTests();
+
     // Called by the display when the GL context goes away.
     static void ContextLost();
 
 private:
+    void DecideHold();
     Stats stats;
+    bool held = false;
+    bool sceneShown = false;  // a screen camera has drawn once
+    int heldFrames = 0;
     struct Overlay {
         const void* owner;
         int order;

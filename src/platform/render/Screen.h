@@ -3,6 +3,10 @@
 // not covered by notches or rounded corners; the whole window on a desktop).
 // With a window open the display keeps it current; headless runs use a
 // virtual size (540x960 unless set, e.g. by --window).
+//
+// A strip along the bottom can be reserved (the advertising banner): the
+// safe area then starts above it and screen cameras draw above it, so the
+// banner never covers the first-person hand or a button.
 #include "platform/render/Color.h"
 
 namespace engine {
@@ -11,7 +15,10 @@ class Screen {
 public:
     static int width() { return w; }
     static int height() { return h; }
-    static Rect safeArea() { return hasSafeArea ? safe : Rect(0, 0, float(w), float(h)); }
+    static Rect safeArea();
+    // Height of the reserved bottom strip, as a fraction of the screen's (0 = none).
+    static float reservedBottom() { return reserved; }
+    static void SetReservedBottom(float fraction);
     static bool fullScreen() { return full; }
     static float dpi() { return 160.0f; }
 
@@ -32,6 +39,7 @@ private:
     static inline Rect safe;
     static inline bool hasSafeArea = false;
     static inline bool full = false;
+    static inline float reserved = 0;
 };
 
 } // namespace engine

@@ -88,6 +88,9 @@ void EventSystem::Cancel(PointerState& s, Vec2 pos) {
 void EventSystem::Process() {
     for (int i = 0; i < Input::touchCount(); ++i) {
         const Touch t = Input::GetTouch(i);
+        // Only a press and a release look at what lies under the pointer: a
+        // held pointer (a drag that aims the hand) costs no hit test.
+        if (t.phase != TouchPhase::Began && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) continue;
         GameObject* hit = RaycastTop(t.position);
         if (!Allowed(hit)) hit = nullptr;
         PointerState& s = *State(t.fingerId);

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     showcase::BuildShowcaseScene();
 
     // Ready at once; a five-second countdown as in the game.
-    kit::VessikIntegration::SetKit(std::make_unique<kit::LocalAdKit>(kit::AdMode::Local, kit::LocalAdKit::Timing{5, 5, 0}));
+    kit::VessikIntegration::SetKit(std::make_unique<kit::LocalAdKit>(kit::AdMode::Local, kit::LocalAdKit::Timing{5, 5, 0, 0, 0}));
     if (!kit::InstallAdOverlayView()) return 4;
     if (banner) kit::VessikIntegration::ShowBanner();
     constexpr double step = 1.0 / 60.0;

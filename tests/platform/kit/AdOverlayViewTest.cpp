@@ -9,6 +9,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/kit/AdOverlayView.h"
 #include "platform/kit/VessikIntegration.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -37,7 +38,7 @@ protected:
 
     // The local kit with short countdowns, ready at once, drawing through the view.
     LocalAdKit* UseKit(bool closeByItself = false) {
-        VessikIntegration::SetKit(std::make_unique<LocalAdKit>(kit::AdMode::Local, LocalAdKit::Timing{1, 2, 0}));
+        VessikIntegration::SetKit(std::make_unique<LocalAdKit>(kit::AdMode::Local, LocalAdKit::Timing{1, 2, 0, 0, 0}));
         EXPECT_TRUE(kit::InstallAdOverlayView(closeByItself));
         LocalAdKit* local = VessikIntegration::Local();
         view = dynamic_cast<AdOverlayView*>(&local->View());
@@ -265,6 +266,31 @@ TEST_F(AdOverlay, BannerIsAStripAlongTheBottomShownAndHiddenByTheKit) {
     EXPECT_FALSE(view->IsBannerVisible());
     VessikIntegration::ShowBanner();
     EXPECT_TRUE(view->IsBannerVisible());
+}
+
+// The banner keeps clear of the game: the world's camera (and with it the
+// first-person hand) draws above the strip, and the safe area that the
+// screens lay their buttons out in starts above it.
+TEST_F(AdOverlay, TheBannerNeverCoversTheWorldOrTheSafeArea) {
+    UseKit();
+    GameObject* camObject = GameObject::Create("Camera");
+    Camera* cam = camObject->AddComponent<Camera>();
+    Step();
+    const float strip = 960 * AdOverlayView::bannerHeight;
+    EXPECT_NEAR(cam->pixelRect().y, 0, 1e-3f);
+    VessikIntegration::ShowBanner();
+    Step();
+    ASSERT_TRUE(view->IsBannerVisible());
+    EXPECT_NEAR(cam->pixelRect().y, strip, 1e-3f);
+    EXPECT_NEAR(cam->pixelRect().y + cam->pixelRect().height, 960, 1e-3f);
+    // The lowest point the camera sees lands on the banner's top edge.
+    EXPECT_NEAR(cam->ViewportToScreenPoint(Vec3(0.5f, 0, 1)).y, strip, 1e-3f);
+    EXPECT_NEAR(Screen::safeArea().y, strip, 1e-3f);
+    EXPECT_NEAR(Screen::safeArea().height, 960 - strip, 1e-3f);
+    VessikIntegration::HideBanner();
+    Step();
+    EXPECT_NEAR(cam->pixelRect().y, 0, 1e-3f);
+    EXPECT_NEAR(Screen::safeArea().y, 0, 1e-3f);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // shared and instance materials, primitive meshes, particles, sprites.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <fstream>
 
 #include <stb_image_write.h>
@@ -13,6 +15,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderQueue.h"
+#include "platform/render/Renderer.h"
+#include "platform/time/Time.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Sprite.h"
 #include "support/EngineFixture.h"
@@ -139,6 +144,51 @@ TEST_F(Projection, MainCameraIsTheFirstEnabledScreenCamera) {
 
 using Renderers = RenderFixture;
 
+// The first frames of a scene stay off screen until its objects have had
+// their first frame; before any camera exists nothing is shown either, but
+// never for longer than maxHeldFrames in a row.
+TEST_F(Renderers, NoFrameIsPresentedBeforeTheSceneHasRunOnce) {
+    Renderer::ResetForTests();
+    SceneManager::ResetForTests();
+    Engine::AddSystem(&Renderer::Instance());
+    SceneManager::RegisterBuilder("Room", [](Scene&) {
+        GameObject* go = GameObject::Create("Camera");
+        go->AddComponent<Camera>();
+    });
+    Engine::Frame(1.0 / 120);
+    EXPECT_TRUE(Renderer::PresentHeld()) << "no camera yet: a black frame";
+    SceneManager::LoadSceneAsync("Room");
+    std::map<uint64_t, bool> held;  // frame number -> kept off screen
+    for (int i = 0; i < 4; ++i) {
+        Engine::Frame(1.0 / 120);
+        held[Time::frameCount()] = Renderer::PresentHeld();
+    }
+    const uint64_t loaded = SceneManager::LastLoadFrame();
+    ASSERT_TRUE(held.count(loaded) && held.count(loaded + 1)) << "the scene loads within the four frames";
+    for (const auto& [frame, h] : held) EXPECT_EQ(h, frame <= loaded) << "frame " << frame << ", loaded in " << loaded;
+    // Loading the scene again holds exactly its first frame.
+    SceneManager::LoadSceneAsync("Room");
+    int heldFrames = 0;
+    for (int i = 0; i < 5; ++i) {
+        Engine::Frame(1.0 / 120);
+        heldFrames += Renderer::PresentHeld();
+    }
+    EXPECT_EQ(heldFrames, 1);
+
+    // A program with no camera at all is held at most maxHeldFrames in a row.
+    Engine::ResetForTests();
+    Renderer::ResetForTests();
+    Engine::AddSystem(&Renderer::Instance());
+    int longest = 0, run = 0;
+    for (int i = 0; i < 3 * Renderer::maxHeldFrames; ++i) {
+        Engine::Frame(1.0 / 120);
+        run = Renderer::PresentHeld() ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    EXPECT_EQ(longest, Renderer::maxHeldFrames);
+    EXPECT_FALSE(Renderer::PresentHeld());
+}
+
 TEST_F(Renderers, WorldBoundsFollowTheObject) {
     GameObject* root = GameObject::Create("Root");
     GameObject* part = GameObject::Create("Part", &root->transform());
@@ -163,6 +213,74 @@ TEST_F(Renderers, WorldBoundsFollowTheObject) {
     EXPECT_TRUE(b.Contains(Vec3(3, -5.4f, 0)));
     body->setEnabled(false);
     EXPECT_FALSE(r->enabled());
+}
+
+// The hand is drawn after the whole world, in its own pass: a wall, a glass
+// pane and a ragdoll limb between the camera and the hand all come before it,
+// whatever order they were created in.
+TEST_F(Renderers, ViewModelIsQueuedAfterEveryWorldRenderer) {
+    Camera* cam = MakeCamera(Vec3(0, 1.6f, 0));
+    auto part = [&](const char* name, Vec3 at, bool viewModel, ShaderKind kind = ShaderKind::Lit) {
+        GameObject* go = GameObject::Create(name);
+        go->transform().setPosition(at);
+        auto* r = go->AddComponent<MeshRenderer>(Mesh::Box(Vec3(0.3f)), Material::Create(kind, Colors::white, name));
+        r->viewModel = viewModel;
+        return r;
+    };
+    MeshRenderer* finger = part("Finger", Vec3(0.2f, 1.4f, 0.45f), true);
+    MeshRenderer* wall = part("Wall", Vec3(0, 1.6f, 0.3f), false);
+    MeshRenderer* glove = part("Glove", Vec3(0.25f, 1.3f, 0.4f), true, ShaderKind::Transparent);
+    MeshRenderer* glass = part("Glass", Vec3(0, 1.6f, 2), false, ShaderKind::Transparent);
+    MeshRenderer* limb = part("Limb", Vec3(0.1f, 1.5f, 0.2f), false);
+    MeshRenderer* behind = part("Behind", Vec3(0, 1.6f, -3), false);  // out of view: not drawn
+    MeshRenderer* off = part("Off", Vec3(0, 1.6f, 3), true);
+    off->setEnabled(false);
+
+    const RenderQueue q = RenderQueue::Build(*cam);
+    std::vector<MeshRenderer*> order;
+    for (const auto& e : q.entries) order.push_back(e.renderer);
+    auto at = [&](MeshRenderer* r) { return std::find(order.begin(), order.end(), r) - order.begin(); };
+    ASSERT_EQ(order.size(), 5u);
+    EXPECT_EQ(at(behind), 5) << "outside the view";
+    EXPECT_EQ(at(off), 5) << "switched off";
+    for (MeshRenderer* world : {wall, limb, glass})
+        for (MeshRenderer* hand : {finger, glove}) EXPECT_LT(at(world), at(hand)) << world->gameObject().name();
+    EXPECT_LT(at(finger), at(glove)) << "the view model's opaque parts before its blended ones";
+    for (const auto& e : q.entries) {
+        EXPECT_EQ(e.pass == RenderPass::ViewModel, e.renderer->viewModel) << e.renderer->gameObject().name();
+        if (!e.renderer->viewModel)
+            EXPECT_EQ(e.pass == RenderPass::WorldBlended, e.renderer == glass) << e.renderer->gameObject().name();
+    }
+    // A view-model part is drawn even when its bounds leave the view (the
+    // hand swings under the lens while winding up).
+    finger->transform().setPosition(Vec3(0, -5, -1));
+    const RenderQueue moved = RenderQueue::Build(*cam);
+    EXPECT_TRUE(std::any_of(moved.entries.begin(), moved.entries.end(),
+                            [&](const RenderQueue::Entry& e) { return e.renderer == finger; }));
+}
+
+// A field set across the view: a point on the 33 degree line to the right
+// lands on the right edge of a 9:16 screen, and the vertical field follows.
+TEST_F(Projection, HorizontalFieldOfViewFollowsTheAspect) {
+    Camera* cam = MakeCamera(Vec3(0));
+    cam->horizontalFieldOfView = 66;
+    const Vec3 edge = cam->WorldToViewportPoint(Vec3(std::tan(33.0f * Deg2Rad), 0, 1));
+    EXPECT_NEAR(edge.x, 1.0f, 1e-4f);
+    const float expected = 2 * std::atan(std::tan(33.0f * Deg2Rad) * 960.0f / 540.0f) * Rad2Deg;
+    EXPECT_NEAR(cam->verticalFieldOfView(), expected, 1e-3f);
+    Screen::SetSize(1080, 1080);
+    EXPECT_NEAR(cam->verticalFieldOfView(), 66.0f, 1e-3f) << "square: the same both ways";
+    cam->horizontalFieldOfView = 0;
+    EXPECT_EQ(cam->verticalFieldOfView(), 60.0f);
+}
+
+TEST_F(Renderers, ViewModelHasItsOwnFieldOfView) {
+    Camera* cam = MakeCamera(Vec3(0), Vec3(0), 95);
+    EXPECT_EQ(cam->viewModelProjectionMatrix(), cam->projectionMatrix()) << "0 uses the camera's field";
+    cam->viewModelFieldOfView = 60;
+    // A point at the view model's 30 degree edge projects to the top of the screen.
+    const Vec4 clip = cam->viewModelProjectionMatrix() * Vec4(0, std::tan(30.0f * Deg2Rad), 1, 1);
+    EXPECT_NEAR(clip.y / clip.w, 1.0f, 1e-4f);
 }
 
 TEST_F(Renderers, MaterialMakesAnInstanceSharedMaterialDoesNot) {

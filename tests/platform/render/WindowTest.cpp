@@ -86,4 +86,27 @@ TEST(ShowcaseProgram, ReportsAMissingDisplayInsteadOfCrashing) {
     EXPECT_NE(run.output.find("no display available"), std::string::npos) << run.output;
 }
 
+// Anti-aliasing: with 4 samples the edge of a turned box blends into the
+// background; switched off (the low-quality setting) the edge is hard.
+TEST(AntiAliasWindow, FourSamplesSmoothEdgesAndOffLeavesThemHard) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const RunResult run = testing_support::RunCommand(testing_support::InXvfb() + FLICK_AA_PROBE_BINARY);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string& out = run.output;
+    int off = -1, offEdge = -1, on = -1, onEdge = -1, dark = 0;
+    for (size_t at = out.find("asked="); at != std::string::npos; at = out.find("asked=", at + 1)) {
+        int asked = 0, samples = 0, edge = 0;
+        if (std::sscanf(out.c_str() + at, "asked=%d samples=%d edge=%d dark=%d", &asked, &samples, &edge, &dark) < 3) continue;
+        if (asked == 0) off = samples, offEdge = edge;
+        else on = samples, onEdge = edge;
+    }
+    ASSERT_GE(off, 0) << out;
+    ASSERT_GE(on, 0) << out;
+    EXPECT_EQ(off, 0);
+    EXPECT_LT(offEdge, 20) << "off: only the box's colour and the background";
+    if (on == 0) GTEST_SKIP() << "this GL offers no multisampling";
+    EXPECT_EQ(on, 4);
+    EXPECT_GT(onEdge, 150) << "the box's outline is blended";
+}
+
 } // namespace

@@ -1,0 +1,343 @@
+// The renderer's GL resources: shader programs, shared buffers, uploads.
+#include "platform/render/RenderGl.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/app/Log.h"
+#include "platform/render/Display.h"
+
+namespace engine::render_detail {
+
+bool glReady = false;
+int drawCalls = 0, triangles = 0;
+Program litProgram, spriteProgram, skyProgram;
+GLuint instanceBuffer = 0, spriteVao = 0, spriteVbo = 0, spriteIbo = 0, skyVao = 0, skyVbo = 0;
+std::shared_ptr<Texture> blobTexture, dotTexture;
+GLuint screenFramebuffer = 0;
+
+namespace {
+
+const char* kLitVS = R"(
+layout(location=0) in vec3 aPos;
+layout(location=1) in vec3 aNormal;
+layout(location=2) in vec2 aUv;
+layout(location=3) in vec4 aM0;
+layout(location=4) in vec4 aM1;
+layout(location=5) in vec4 aM2;
+layout(location=6) in vec4 aM3;
+layout(location=7) in vec4 aColor;
+layout(location=8) in vec4 aParams;
+layout(location=9) in vec3 aN0;
+layout(location=10) in vec3 aN1;
+layout(location=11) in vec3 aN2;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vParams;
+void main() {
+    mat4 model = mat4(aM0, aM1, aM2, aM3);
+    vec4 world = model * vec4(aPos, 1.0);
+    vNormal = mat3(aN0, aN1, aN2) * aNormal;
+    vWorld = world.xyz;
+    vUv = aUv;
+    vColor = aColor;
+    vParams = aParams;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kLitFS = R"(
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vParams;
+uniform sampler2D uTex;
+uniform vec3 uSunDir;     // towards the sun
+uniform vec3 uSunColor;
+uniform vec3 uAmbSky;
+uniform vec3 uAmbGround;
+uniform vec3 uCamPos;
+uniform vec4 uFog;        // mode (-1 off, 0 linear, 1 exp, 2 exp2), start, end, density
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+    vec4 base = texture(uTex, vUv) * vColor;
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(uCamPos - vWorld);
+    float ndl = dot(n, uSunDir);
+    // Soft wrap lighting: the shadow side never goes flat black.
+    float diff = clamp(ndl * 0.65 + 0.35, 0.0, 1.0);
+    vec3 hemi = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
+    vec3 h = normalize(uSunDir + v);
+    float specular = pow(max(dot(n, h), 0.0), 32.0) * 0.22 * step(0.0, ndl);
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
+    vec3 lit = base.rgb * (hemi + uSunColor * diff) + (specular * uSunColor + rim * uAmbSky);
+    lit = mix(lit, base.rgb, vParams.x);
+    if (vParams.y > 0.5) lit = vec3(dot(lit, vec3(0.299, 0.587, 0.114)));
+    if (uFog.x >= 0.0) {
+        float d = length(uCamPos - vWorld);
+        float f;
+        if (uFog.x < 0.5) f = clamp((uFog.z - d) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
+        else if (uFog.x < 1.5) f = exp(-uFog.w * d);
+        else f = exp(-(uFog.w * d) * (uFog.w * d));
+        lit = mix(uFogColor, lit, f);
+    }
+    fragColor = vec4(lit, base.a);
+}
+)";
+
+const char* kSpriteVS = R"(
+layout(location=0) in vec3 aPos;
+layout(location=1) in vec2 aUv;
+layout(location=2) in vec4 aColor;
+layout(location=3) in vec4 aParams;
+uniform mat4 uMVP;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vParams;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vParams = aParams;
+    gl_Position = uMVP * vec4(aPos, 1.0);
+}
+)";
+
+const char* kSpriteFS = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vParams;
+uniform sampler2D uTex[8];
+out vec4 fragColor;
+// Up to eight textures per draw; the vertex says which (params.x = slot * 2 + text).
+vec4 Sample(int slot, vec2 uv) {
+    if (slot == 0) return texture(uTex[0], uv);
+    if (slot == 1) return texture(uTex[1], uv);
+    if (slot == 2) return texture(uTex[2], uv);
+    if (slot == 3) return texture(uTex[3], uv);
+    if (slot == 4) return texture(uTex[4], uv);
+    if (slot == 5) return texture(uTex[5], uv);
+    if (slot == 6) return texture(uTex[6], uv);
+    return texture(uTex[7], uv);
+}
+void main() {
+    float code = floor(vParams.x + 0.5);
+    int slot = int(floor(code * 0.5));
+    bool text = mod(code, 2.0) > 0.5;
+    vec4 t = Sample(slot, vUv);
+    vec4 c;
+    if (!text) {
+        c = t * vColor;
+    } else {
+        float a = smoothstep(vParams.z - vParams.w, vParams.z + vParams.w, t.r);
+        c = vec4(vColor.rgb, vColor.a * a);
+    }
+    if (vParams.y > 0.5) c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
+    if (c.a <= 0.002) discard;
+    fragColor = c;
+}
+)";
+
+const char* kSkyVS = R"(
+layout(location=0) in vec2 aPos;
+out vec2 vNdc;
+void main() {
+    vNdc = aPos;
+    gl_Position = vec4(aPos, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFS = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+out vec4 fragColor;
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), f.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCamPos);
+    float y = dir.y;
+    vec3 c = y > 0.0 ? mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), 0.55))
+                     : mix(uHorizon, uBottom, pow(clamp(-y, 0.0, 1.0), 0.5));
+    if (y > 0.0) {
+        // Soft fair-weather clouds on a high layer, thinning towards the horizon haze.
+        vec2 uv = dir.xz / (y + 0.15) * 0.9;
+        float n = (Noise(uv) + 0.5 * Noise(uv * 2.13 + 7.1) + 0.25 * Noise(uv * 4.37 + 3.3)) / 1.75;
+        float cover = smoothstep(0.5, 0.74, n) * smoothstep(0.03, 0.25, y);
+        c = mix(c, vec3(1.0), cover * 0.9);
+    }
+    // A bright band along the horizon line.
+    c = mix(c, uHorizon * 1.04 + 0.03, exp(-abs(y) * 40.0) * 0.5);
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+GLuint Compile(GLenum type, const char* body, std::string& log) {
+    const std::string src = std::string(Display::IsGLES() ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                                          : "#version 330 core\n") +
+                            body;
+    GLuint s = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buf[2048];
+        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+        log += buf;
+    }
+    return s;
+}
+
+Program Link(const char* vs, const char* fs, const char* what) {
+    std::string log;
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, log), f = Compile(GL_FRAGMENT_SHADER, fs, log);
+    Program p;
+    p.id = glCreateProgram();
+    glAttachShader(p.id, v);
+    glAttachShader(p.id, f);
+    glLinkProgram(p.id);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buf[2048];
+        glGetProgramInfoLog(p.id, sizeof buf, nullptr, buf);
+        log += buf;
+    }
+    glDeleteShader(v);
+    glDeleteShader(f);
+    if (!log.empty()) FLICK_LOG("Renderer: shader " << what << ": " << log);
+    return p;
+}
+
+} // namespace
+
+void UploadTexture(Texture& t) {
+    if (t.gpuHandle && !t.dirty) return;
+    if (!t.gpuHandle) glGenTextures(1, &t.gpuHandle);
+    glBindTexture(GL_TEXTURE_2D, t.gpuHandle);
+    const bool r8 = t.format() == Texture::Format::R8;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (!t.pixels().empty())
+        glTexImage2D(GL_TEXTURE_2D, 0, r8 ? GL_R8 : GL_RGBA8, t.width(), t.height(), 0, r8 ? GL_RED : GL_RGBA,
+                     GL_UNSIGNED_BYTE, t.pixels().data());
+    const GLint filter = t.filter == Texture::Filter::Nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    const GLint wrap = t.clampToEdge ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    t.dirty = false;
+}
+
+void BindTexture(const Texture* t, int unit) {
+    Texture* tex = const_cast<Texture*>(t ? t : Texture::White().get());
+    glActiveTexture(GL_TEXTURE0 + unit);
+    if (!dynamic_cast<RenderTexture*>(tex)) UploadTexture(*tex);
+    glBindTexture(GL_TEXTURE_2D, tex->gpuHandle);
+}
+
+void UploadMesh(Mesh& m) {
+    if (m.vao && !m.dirty) return;
+    if (!m.vao) {
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ibo);
+    }
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, m.vertices.size() * sizeof(MeshVertex), m.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, uv));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, m.indices.size() * sizeof(uint32_t), m.indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    for (int i = 0; i < 6; ++i) {
+        glEnableVertexAttribArray(3 + i);
+        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), (void*)(sizeof(Vec4) * i));
+        glVertexAttribDivisor(3 + i, 1);
+    }
+    for (int i = 0; i < 3; ++i) {
+        glEnableVertexAttribArray(9 + i);
+        glVertexAttribPointer(9 + i, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              (void*)(offsetof(Instance, normal) + sizeof(glm::vec3) * i));
+        glVertexAttribDivisor(9 + i, 1);
+    }
+    glBindVertexArray(0);
+    m.dirty = false;
+}
+
+static std::shared_ptr<Texture> RadialTexture(bool shadow) {
+    const int n = 64;
+    auto t = std::make_shared<Texture>(n, n);
+    auto& px = t->pixels();
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            float a = std::clamp(1.0f - r, 0.0f, 1.0f);
+            a = shadow ? a * a * (3 - 2 * a) : std::pow(a, 1.3f);
+            uint8_t* p = &px[(size_t(y) * n + x) * 4];
+            const uint8_t c = shadow ? 0 : 255;
+            p[0] = p[1] = p[2] = c;
+            p[3] = static_cast<uint8_t>(std::clamp(a, 0.0f, 1.0f) * 255);
+        }
+    t->name = shadow ? "BlobShadow" : "SoftDot";
+    return t;
+}
+
+bool InitGl() {
+    if (glReady) return true;
+    if (!Display::IsOpen()) return false;
+    glGenBuffers(1, &instanceBuffer);
+    litProgram = Link(kLitVS, kLitFS, "lit");
+    spriteProgram = Link(kSpriteVS, kSpriteFS, "sprite");
+    skyProgram = Link(kSkyVS, kSkyFS, "sky");
+    glGenVertexArrays(1, &spriteVao);
+    glGenBuffers(1, &spriteVbo);
+    glGenBuffers(1, &spriteIbo);
+    glBindVertexArray(spriteVao);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, color));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, params));
+    glBindVertexArray(0);
+    const float tri[6] = {-1, -1, 3, -1, -1, 3};
+    glGenVertexArrays(1, &skyVao);
+    glGenBuffers(1, &skyVbo);
+    glBindVertexArray(skyVao);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof tri, tri, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindVertexArray(0);
+    if (!blobTexture) blobTexture = RadialTexture(true);
+    if (!dotTexture) dotTexture = RadialTexture(false);
+    glReady = true;
+    return true;
+}
+
+} // namespace engine::render_detail

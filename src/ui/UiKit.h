@@ -1,0 +1,77 @@
+#pragma once
+// Building blocks the screens are made of, in the game's one look: bold white
+// titles with a navy outline and a drop shadow, glossy pill buttons with an
+// icon and a label, icons that keep their aspect. Every screen builds its
+// widgets in code with these, so the screens read alike and a change of style
+// is made once. Positions and sizes are canvas units of the 1080x1920
+// reference layout.
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/render/Color.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
+
+namespace ui {
+
+// The palette of the sprites.
+inline constexpr engine::Color kNavy = engine::Color32(38, 40, 63);
+inline constexpr engine::Color kGreen = engine::Color32(67, 209, 79);
+inline constexpr engine::Color kBlue = engine::Color32(58, 155, 255);
+inline constexpr engine::Color kYellow = engine::Color32(255, 201, 40);
+inline constexpr engine::Color kRed = engine::Color32(255, 74, 74);
+inline constexpr engine::Color kOrange = engine::Color32(255, 154, 46);
+inline constexpr engine::Color kOutline = engine::Color(0.12f, 0.14f, 0.3f, 0.95f);
+
+// A persistent root canvas with a canvas group, drawn in sortingOrder.
+engine::GameObject* MakeCanvas(const char* name, int sortingOrder);
+// A rectangle under parent: anchored at anchor (both corners), centred on pos.
+engine::GameObject* Rect(const char* name, engine::Transform* parent, engine::Vec2 anchor, engine::Vec2 pos,
+                         engine::Vec2 size);
+// A rectangle that covers its parent.
+engine::GameObject* Fill(const char* name, engine::Transform* parent);
+// A sprite; 9-sliced when the sprite has borders, else kept in aspect. Does
+// not catch the pointer.
+engine::Image* Picture(const char* name, engine::Transform* parent, const char* sprite, engine::Vec2 pos,
+                       engine::Vec2 size, engine::Color tint = engine::Colors::white,
+                       engine::Vec2 anchor = engine::Vec2(0.5f));
+// A bold label in the game's style (outline, shadow, best fit down to half
+// the size). Does not catch the pointer.
+engine::Text* Label(const char* name, engine::Transform* parent, const std::string& text, int size,
+                    engine::Vec2 pos, engine::Vec2 box, engine::Color color = engine::Colors::white,
+                    engine::Vec2 anchor = engine::Vec2(0.5f));
+// A pill button from one of the Button* sprites with a label and, when icon is
+// given, an icon at its left. The button's image catches the pointer.
+struct PillButton {
+    engine::Button* button = nullptr;
+    engine::Text* label = nullptr;
+    engine::Image* icon = nullptr;
+};
+PillButton MakePillButton(const char* name, engine::Transform* parent, const char* sprite, const std::string& text,
+                          const char* icon, engine::Vec2 pos, engine::Vec2 size,
+                          engine::Vec2 anchor = engine::Vec2(0.5f));
+// An invisible button over the whole parent (tap areas).
+engine::Button* MakeTapArea(const char* name, engine::Transform* parent);
+// A horizontal bar: the trough and a filled image over it (fill 0..1 from the left).
+struct Bar {
+    engine::Image* frame = nullptr;
+    engine::Image* fill = nullptr;
+};
+Bar MakeBar(const char* name, engine::Transform* parent, const char* fillSprite, engine::Vec2 pos, engine::Vec2 size,
+            engine::Vec2 anchor = engine::Vec2(0.5f));
+
+// The centre of a widget on the screen, in pixels (bottom-left origin).
+engine::Vec2 ScreenCentre(engine::Component* widget);
+// Whether a button would take a tap now: active, its own flag and its canvas
+// groups interactable, and the groups blocking the pointer.
+bool Tappable(engine::Button* button);
+
+// Fades a canvas group to alpha over seconds and sets whether it takes the
+// pointer (at once). Kills the group's earlier fades first. With sleep, the
+// group's object is made inactive once it has faded out (its widgets then
+// cost nothing while hidden) and active again when a fade-in starts.
+void Fade(engine::CanvasGroup* group, float alpha, float seconds, bool blocks, bool unscaled, bool sleep = false);
+
+} // namespace ui

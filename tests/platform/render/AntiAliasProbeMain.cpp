@@ -1,0 +1,57 @@
+// Draws a dark box turned 30 degrees on white, once with the renderer's
+// anti-aliasing off and once at 4 samples, and prints for each the sample
+// count in force and how many pixels are neither the box's colour nor the
+// background's (the blended edge). Run under Xvfb by the window tests.
+#include <cstdio>
+#include <vector>
+
+#include "platform/app/App.h"
+#include "platform/core/Engine.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Display.h"
+#include "platform/render/Lighting.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
+
+using namespace engine;
+
+int main() {
+    Display::SetWindowSize(270, 480);
+    std::string error;
+    if (!Display::Open(0, 0, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 3;
+    }
+    Engine::AddSystem(&Renderer::Instance());
+    GameObject* camObject = GameObject::Create("Camera");
+    camObject->transform().setPosition(Vec3(0, 0, -5));
+    Camera* cam = camObject->AddComponent<Camera>();
+    cam->clearFlags = Camera::ClearFlags::SolidColor;
+    cam->backgroundColor = Colors::white;
+    GameObject* box = GameObject::Create("Box");
+    box->transform().setEulerAngles(Vec3(0, 0, 30));
+    box->AddComponent<MeshRenderer>(Mesh::Box(Vec3(1.5f)), Material::Create(ShaderKind::Unlit, Colors::black, "Box"));
+    for (int samples : {0, 4}) {
+        Renderer::SetAntiAliasing(samples);
+        for (int i = 0; i < 3; ++i) {
+            Engine::Frame(1.0 / 60);
+            Display::Present();
+        }
+        Engine::Frame(1.0 / 60);
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        Renderer::ReadPixels(px, w, h);
+        int edge = 0, dark = 0;
+        for (size_t i = 0; i < px.size(); i += 4)
+            if (px[i] > 24 && px[i] < 232) ++edge;
+            else if (px[i] <= 24) ++dark;
+        std::printf("asked=%d samples=%d edge=%d dark=%d\n", samples, Renderer::LastFrameStats().samples, edge, dark);
+        Display::Present();
+    }
+    Engine::Shutdown();
+    Display::Close();
+    return 0;
+}

@@ -1,0 +1,72 @@
+// The built-in player taps its way through the screens of the real game:
+// revive when the offer comes with an advertisement ready, restart after a
+// loss, and the triple offer and continue after a win.
+#include <gtest/gtest.h>
+
+#include "combat/EnemyBehaviour.h"
+#include "combat/EnemyZone.h"
+#include "combat/PlayerDeath.h"
+#include "content/LevelBuilder.h"
+#include "diag/AutoPlayer.h"
+#include "diag/PlayStats.h"
+#include "diag/RunReport.h"
+#include "economy/ScoreManager.h"
+#include "flow/GameManager.h"
+#include "flow/LevelsManager.h"
+#include "platform/kit/VessikIntegration.h"
+#include "ui/GameOverPanel.h"
+#include "ui/ScreenFixture.h"
+#include "ui/StartLevelPanel.h"
+
+namespace {
+
+using namespace engine;
+
+class AutoPlayerScreens : public screentest::ScreenFixture {
+protected:
+    void Boot(kit::AdMode ads) {
+        kit::VessikIntegration::SetAdMode(ads);
+        content::RegisterGameScenes();
+        RunReport::Begin();
+        AutoPlayer::Install();
+        SceneManager::LoadSceneAsync("Boot");
+        ASSERT_TRUE(StepUntil([] { return GameManager::IsGameStarted; }, 10)) << "the start screen was tapped";
+        ASSERT_TRUE(StepUntil([] { return EnemyZone::GetCurrentZone() && EnemyZone::GetCurrentZone()->IsActivated(); },
+                              30));
+    }
+    // Four punches: the player dies.
+    void Die() {
+        Vec3 from(0);
+        for (EnemyBehaviour* e : EnemyZone::GetCurrentZone()->GetEnemies()) from = e->transform().position();
+        for (int i = 0; i < 4; ++i) PlayerDeath::Instance()->OnDeath(from, EnemyType::Enemy, 0);
+        ASSERT_TRUE(PlayerDeath::IsDead());
+    }
+};
+
+TEST_F(AutoPlayerScreens, RevivesWhenAnAdvertisementIsReadyAndWinsTheLevel) {
+    Boot(kit::AdMode::Instant);
+    Die();
+    ASSERT_TRUE(StepUntil([] { return GameOverPanel::Instance()->IsReviveOffer(); }, 3));
+    ASSERT_TRUE(StepUntil([] { return !PlayerDeath::IsDead(); }, 4)) << "the player tapped Revive";
+    EXPECT_EQ(PlayStats::Current().revives, 1);
+    ASSERT_TRUE(StepUntil([] { return RunReport::LevelsFinished() == 1; }, 120));
+    EXPECT_TRUE(GameManager::GetLevelResult()->IsComplete);
+    // The completed screen: the triple offer is taken, then the screen is left.
+    const int dollars = GameManager::GetLevelResult()->ReceiveDollars;
+    ASSERT_TRUE(StepUntil([] { return RunReport::LevelsSettled() == 1; }, 10));
+    EXPECT_EQ(PlayStats::History().at(0).counts.at("tripleRewards"), 1);
+    EXPECT_GE(ScoreManager::GetTotalCoins(), 3 * dollars);
+}
+
+TEST_F(AutoPlayerScreens, RestartsAfterALossWithoutAnAdvertisement) {
+    Boot(kit::AdMode::None);
+    Die();
+    ASSERT_TRUE(StepUntil([] { return RunReport::LevelsFinished() == 1; }, 3));
+    EXPECT_FALSE(GameManager::GetLevelResult()->IsComplete);
+    ASSERT_TRUE(StepUntil([] { return RunReport::LevelsSettled() == 1; }, 10)) << "Restart was tapped";
+    ASSERT_TRUE(StepUntil([] { return GameManager::IsGameStarted; }, 10));
+    EXPECT_EQ(LevelsManager::CurrentLevel(), 0) << "the same level again";
+    EXPECT_EQ(ScoreManager::GetTotalCoins(), 0) << "a lost level pays nothing";
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+// Opens the game's window on a real level and saves a frame of one of its
+// screens, to look at them as a player sees them:
+//   flick_screens_shot --state revive --level 4 --seconds 2 --screenshot /tmp/revive.png
+// States: start (the start screen), play (the HUD while the built-in player
+// plays), completed, failed, revive (the countdown). The level is put in the
+// store before boot; the player's death and the level's end are driven
+// through the game's own operations. Frames run on a fixed clock.
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "combat/ComboManager.h"
+#include "combat/EnemyBehaviour.h"
+#include "combat/EnemyHealth.h"
+#include "combat/EnemyZone.h"
+#include "combat/PlayerDeath.h"
+#include "content/LevelBuilder.h"
+#include "diag/AutoPlayer.h"
+#include "flow/GameManager.h"
+#include "flow/LevelsManager.h"
+#include "platform/app/App.h"
+#include "platform/core/Engine.h"
+#include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
+#include "platform/kit/AdOverlayView.h"
+#include "platform/kit/VessikIntegration.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/prefs/SqlitePrefsStore.h"
+#include "platform/render/Display.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/time/Time.h"
+#include "platform/ui/UISystem.h"
+#include "save/SaveLoadDataManager.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "ui/Widgets.h"
+#include "ui/GameOverPanel.h"
+#include "ui/LevelProgressPanel.h"
+#include "ui/StartLevelPanel.h"
+
+using namespace engine;
+
+namespace {
+constexpr double kStep = 1.0 / 60.0;
+
+// Runs frames until done() holds (false after maxSeconds).
+bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
+    for (double t = 0; t < maxSeconds && !App::QuitRequested(); t += kStep) {
+        if (done()) return true;
+        Engine::Frame(kStep);
+        Display::Present();
+    }
+    return done();
+}
+void RunFor(double seconds) {
+    RunUntil([] { return false; }, seconds);
+}
+// Prints a widget's screen rectangle (pixels, origin bottom-left) for the window test.
+void PrintRect(const char* name, Component* w) {
+    if (!w) return;
+    RectTransform* rt = w->GetComponent<RectTransform>();
+    if (!rt) return;
+    rt->SyncChain();
+    const Rect r = rt->screenRect();
+    std::printf("%s %d %d %d %d\n", name, int(r.x), int(r.y), int(r.width), int(r.height));
+}
+void TapCentre() {
+    const Vec2 at(Screen::width() * 0.5f, Screen::height() * 0.45f);
+    ScriptedInput::Press(at, Time::frameCount() + 1);
+    ScriptedInput::Release(at, Time::frameCount() + 3);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Flick screens screenshot"};
+    std::string state = "start", screenshot, window = "540x960";
+    int level = 0;
+    float seconds = 1.0f;
+    app.add_option("--state", state, "start, play, completed, failed or revive")
+        ->check(CLI::IsMember({"start", "play", "completed", "failed", "revive"}));
+    app.add_option("--level", level, "zero-based level index to play");
+    app.add_option("--seconds", seconds, "seconds after the state was reached");
+    app.add_option("--screenshot", screenshot, "write the frame to this PNG");
+    app.add_option("--window", window, "window size WxH");
+    CLI11_PARSE(app, argc, argv);
+    int w = 540, h = 960;
+    if (std::sscanf(window.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
+        std::fprintf(stderr, "bad --window %s (expected WxH)\n", window.c_str());
+        return 2;
+    }
+    const auto dataDir = std::filesystem::temp_directory_path() / ("flick_screens_shot_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dataDir);
+    App::SetResourceDir(FLICK_RESOURCE_DIR);
+    App::SetAssetDir(FLICK_ASSET_DIR);
+    App::SetDataDir(dataDir);
+    Display::SetWindowSize(w, h);
+    std::string error;
+    if (!Display::Open(0, 0, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 3;
+    }
+    if (auto store = SqlitePrefsStore::Open(dataDir)) Prefs::Set(std::move(store));
+    Save::SaveLoadDataManager::Save(LevelsManager::SaveKey, level);
+    // The revive offer needs a rewarded advertisement that is ready; the plain failure needs none.
+    kit::VessikIntegration::SetAdMode(state == "failed" ? kit::AdMode::None : kit::AdMode::Instant);
+    Engine::AddSystem(&InputSystem::Instance());
+    Engine::AddSystem(&UISystem::Instance());
+    Engine::AddSystem(&Renderer::Instance());
+    kit::InstallAdOverlayView(true);
+    content::RegisterGameScenes();
+    SceneManager::LoadSceneAsync("Boot");
+
+    int status = 0;
+    auto startShown = [] {
+        StartLevelPanel* s = StartLevelPanel::Instance();
+        return s && s->IsShown();
+    };
+    if (!RunUntil(startShown, 10)) status = 6;
+    if (state != "start" && status == 0) {
+        RunFor(0.6);
+        if (state == "play") AutoPlayer::Install();
+        else TapCentre();
+        RunUntil([] { return GameManager::IsGameStarted; }, 5);
+        if (state == "play") {
+            RunFor(0);
+        } else if (state == "completed") {
+            RunUntil([] { return EnemyZone::GetCurrentZone() && EnemyZone::GetCurrentZone()->IsActivated(); }, 30);
+            if (EnemyZone* z = EnemyZone::GetCurrentZone()) z->KillAll();
+            ComboManager::OnHitByOtherEnemy();  // two knock-overs, to show the combo bonus
+            ComboManager::OnHitByOtherEnemy();
+            RunFor(0.5);
+            GameManager::FinishLevel();
+            RunUntil([] { return GameOverPanel::Instance() && GameOverPanel::Instance()->IsOpen(); }, 10);
+        } else {
+            RunUntil([] { return EnemyZone::GetCurrentZone() && EnemyZone::GetCurrentZone()->IsActivated(); }, 30);
+            RunFor(0.3);
+            // Four punches from the nearest enemy of the zone.
+            Vec3 from = Vec3(0);
+            if (EnemyZone* z = EnemyZone::GetCurrentZone())
+                for (EnemyBehaviour* e : z->GetEnemies()) from = e->transform().position();
+            for (int i = 0; i < 4; ++i)
+                if (PlayerDeath* p = PlayerDeath::Instance()) p->OnDeath(from, EnemyType::Enemy, 0);
+            RunUntil([] { return GameOverPanel::Instance() && GameOverPanel::Instance()->IsOpen(); }, 10);
+        }
+    }
+    if (status == 0) RunFor(seconds);
+    Engine::Frame(kStep);
+    if (!screenshot.empty() && !Renderer::Screenshot(screenshot, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        status = 5;
+    }
+    Display::Present();
+    if (StartLevelPanel* s = StartLevelPanel::Instance(); s && state == "start") PrintRect("donepoint", s->Point(0));
+    if (GameOverPanel* g = GameOverPanel::Instance()) {
+        if (state == "completed") PrintRect("x3", g->X3Button());
+        if (state == "failed") PrintRect("restart", g->RestartButtonWidget());
+        if (state == "revive") PrintRect("revive", g->ReviveButton());
+    }
+    if (LevelProgressPanel* p = LevelProgressPanel::Instance(); p && state == "play")
+        PrintRect("levelbadge", p->CurrentLevelText()->transform().parent()->gameObject().GetComponent<RectTransform>());
+    std::fflush(stdout);
+    Engine::Shutdown();
+    Display::Close();
+    std::filesystem::remove_all(dataDir);
+    return status;
+}
