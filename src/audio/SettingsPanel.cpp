@@ -53,7 +53,7 @@ void SettingsPanel::Build() {
     Transform* s = &safe->transform();
 
     // The drop-down under the gear: a tall pill with the three toggles.
-    GameObject* panel = Box("Buttons", s, Vec2(0, 1), Vec2(100, -480), Vec2(190, 600));
+    GameObject* panel = Box("Buttons", s, Vec2(0, 1), Vec2(110, -560), Vec2(190, 600));
     buttonsPanel = panel;
     Transform* p = &panel->transform();
     Image* back = Picture("Back", p, "PanelDark", Vec2(0, 0), Vec2(190, 600), Color(1, 1, 1, 0.95f));
@@ -64,7 +64,7 @@ void SettingsPanel::Build() {
     panel->transform().setLocalScale(Vec3(1, 0, 1));
     panel->SetActive(false);
 
-    mainButton = IconButton("Settings", s, Vec2(0, 1), Vec2(100, -100), 150, "ButtonRoundBlue", "IconSettings");
+    mainButton = IconButton("Settings", s, Vec2(0, 1), Vec2(110, -170), 150, "ButtonRoundBlue", "IconSettings");
 
     // The frame-rate readout, at the screen's top left.
     GameObject* fps = GameObject::Create("FpsReadout");

@@ -241,7 +241,7 @@ void QuestButton::Awake() {
     GameObject* safe = GameObject::Create("SafeArea", &r->transform());
     safe->AddComponent<RectTransform>()->Stretch();
     safe->AddComponent<SafeArea>();
-    Button* b = IconButton("Quests", &safe->transform(), Vec2(1, 1), Vec2(-100, -100), 150, "ButtonRoundBlue", "Star");
+    Button* b = IconButton("Quests", &safe->transform(), Vec2(1, 1), Vec2(-110, -300), 150, "ButtonRoundBlue", "Star");
     questButton = b;
     Label("Caption", &b->transform(), Vec2(0, -95), Vec2(220, 50), 40, "QUESTS");
     notificationImage = Picture("Dot", &b->transform(), "Notification", Vec2(52, 52), Vec2(62, 62));
