@@ -11,6 +11,8 @@
 #include "flow/DelayCallManager.h"
 #include "platform/input/InputSystem.h"
 #include "flow/GameManager.h"
+#include "retention/RateGamePanel.h"
+#include "retention/RetentionWindow.h"
 #include "ui/GameOverPanel.h"
 #include "ui/UiKit.h"
 #include "flow/LevelsManager.h"
@@ -124,17 +126,35 @@ void TapEndScreenWhenUp(int triesLeft) {
     }
     DelayCallManager::DelayCall([triesLeft] { TapEndScreenWhenUp(triesLeft - 1); }, 0.5f, false);
 }
+// Taps the start screen once its windows are out of the way: the daily gift
+// is claimed (its unwrapping closes it) and the rate prompt rated, through
+// their buttons, checking every half second of real time.
+void TapStartScreenWhenClear(int triesLeft) {
+    if (triesLeft <= 0) return;
+    engine::Button* b = nullptr;
+    if (RetentionWindow* w = RetentionWindow::Instance(); w && w->IsOpen()) b = w->ClaimButton();
+    else if (RateGamePanel* r = RateGamePanel::Instance(); r && r->IsOpen()) b = r->RateButtonWidget();
+    else {
+        const uint64_t f = Time::frameCount();
+        const engine::Vec2 centre(270, 480);
+        engine::ScriptedInput::Press(centre, f + 10);
+        engine::ScriptedInput::Release(centre, f + 12);
+        return;
+    }
+    if (b && b->interactable()) {
+        const engine::Vec2 at = ui::ScreenCentre(b);
+        const uint64_t f = Time::frameCount();
+        engine::ScriptedInput::Press(at, f + 1);
+        engine::ScriptedInput::Release(at, f + 3);
+    }
+    DelayCallManager::DelayCall([triesLeft] { TapStartScreenWhenClear(triesLeft - 1); }, 0.5f, false);
+}
 } // namespace
 
 void ScriptedClear::Begin(float clearAfter, float giveUpAfter) {
     GameManager::OnLevelResultReady.AddUnique(&finishKey, [](const LevelResult&) { TapEndScreenWhenUp(120); });
     // The tap on the start screen, a few frames after it opens.
-    GameManager::OnPrepareLevel.AddUnique(&finishKey, [](int) {
-        const uint64_t f = Time::frameCount();
-        const engine::Vec2 centre(270, 480);
-        engine::ScriptedInput::Press(centre, f + 10);
-        engine::ScriptedInput::Release(centre, f + 12);
-    });
+    GameManager::OnPrepareLevel.AddUnique(&finishKey, [](int) { TapStartScreenWhenClear(120); });
     GameManager::OnStartLevel.AddUnique(&finishKey, [clearAfter, giveUpAfter](int) {
         // The zone event is cleared when a level ends: subscribe again each level.
         EnemyZone::OnNewZoneActivate.AddUnique(&finishKey, [clearAfter] {
