@@ -3,10 +3,13 @@
 // Quitting always raises the save event first, so no progress is lost.
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <variant>
@@ -29,6 +32,7 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/UISystem.h"
 #include "platform/kit/VessikIntegration.h"
+#include "platform/app/InstanceLock.h"
 #include "platform/app/Log.h"
 #include "platform/app/Random.h"
 #include "platform/core/Engine.h"
@@ -51,7 +55,7 @@ struct Options {
     bool headless = false;
     long frames = 0;
     int fps = 120;
-    uint64_t seed = 1;
+    std::string seed = "1";
     std::string dataDir;
     bool log = false;
     int levels = 0;
@@ -89,7 +93,7 @@ std::vector<std::string> PlayArguments(const CLI::App& cli, const Options& opt) 
     // The seed always, so a later change of its default cannot change the replay.
     if (!cli.get_option_no_throw("--seed") || cli.get_option_no_throw("--seed")->count() == 0) {
         out.push_back("--seed");
-        out.push_back(std::to_string(opt.seed));
+        out.push_back(opt.seed);
     }
     return out;
 }
@@ -124,6 +128,42 @@ bool ParseWindowSize(const std::string& text, int& w, int& h) {
            h >= 64 && w <= 16384 && h <= 16384;
 }
 
+// The seed: decimal digits only, within 0..2^64-1. CLI11 alone would wrap -5
+// and saturate every value past the top to one seed.
+bool ParseSeed(const std::string& text, uint64_t& seed) {
+    if (text.empty() || text.size() > 20) return false;
+    uint64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        const uint64_t digit = static_cast<uint64_t>(c - '0');
+        if (v > (UINT64_MAX - digit) / 10) return false;
+        v = v * 10 + digit;
+    }
+    seed = v;
+    return true;
+}
+
+// Whether a file can be written at path, checked before the run so that a
+// long run never ends with nowhere to put its result. A file that did not
+// exist is removed again.
+bool CanWrite(const std::string& path, std::string& why) {
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(path, ec);
+    if (std::filesystem::is_directory(path, ec)) {
+        why = "it is a folder";
+        return false;
+    }
+    {
+        std::ofstream probe(path, std::ios::binary | std::ios::app);
+        if (!probe) {
+            why = std::strerror(errno);
+            return false;
+        }
+    }
+    if (!existed) std::filesystem::remove(path, ec);
+    return true;
+}
+
 // The app goes away: tell every behaviour and service, as a phone does when
 // the app is sent to the background, then that it quits.
 void RaiseSaveEventAndQuit() {
@@ -135,14 +175,23 @@ void RaiseSaveEventAndQuit() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A closed pipe on standard error or a file grown past the size limit is
+    // an error for the writer to report, not a reason to end the game.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     Options opt;
     CLI::App cli{"Flick: flick ragdoll enemies along the route, level after level."};
     cli.set_version_flag("--version", App::Version());
     cli.add_flag("--headless", opt.headless, "Run without window or audio device on a fixed virtual clock");
     cli.add_option("--frames", opt.frames, "Run this many frames, then quit normally")->check(CLI::Range(0L, 1L << 40));
     cli.add_option("--fps", opt.fps, "Frames per second of the headless virtual clock")->check(CLI::Range(1, 10000));
-    cli.add_option("--seed", opt.seed, "Seed of the game's random source");
-    cli.add_option("--data-dir", opt.dataDir, "Folder for saved progress (default: $XDG_DATA_HOME/flick)");
+    cli.add_option("--seed", opt.seed, "Seed of the game's random source (0 to 18446744073709551615)")
+        ->check([](const std::string& v) {
+            uint64_t seed;
+            return ParseSeed(v, seed) ? std::string() : std::string("expected a whole number from 0 to 18446744073709551615");
+        });
+    cli.add_option("--data-dir", opt.dataDir, "Folder for saved progress (default: $XDG_DATA_HOME/flick)")
+        ->check([](const std::string& v) { return v.empty() ? std::string("must not be empty") : std::string(); });
     cli.add_flag("--log", opt.log, "Write the game's log to standard error");
     cli.add_option("--levels", opt.levels, "Play until this many levels have finished, then quit")
         ->check(CLI::Range(1, 1000000));
@@ -186,6 +235,8 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : 2;
     }
 
+    uint64_t seed = 1;
+    ParseSeed(opt.seed, seed);
     const bool replaying = !opt.replay.empty();
     if (replaying) {
         if (!opt.record.empty()) {
@@ -230,7 +281,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "flick: %s\n", error.c_str());
         return 1;
     }
-    Random::InitState(opt.seed);
+    // FLICK_ASSETS points the game at another copy of its level files (a
+    // test's folder of broken levels, a designer's work in progress).
+    if (const char* assets = std::getenv("FLICK_ASSETS"); assets && *assets) App::SetAssetDir(assets);
+    Random::InitState(seed);
     kit::AdMode adMode = kit::AdMode::Local;
     kit::ParseAdMode(opt.ads, adMode);
     kit::VessikIntegration::SetAdMode(adMode);
@@ -243,6 +297,22 @@ int main(int argc, char** argv) {
     if (!opt.screenshot.empty() && (opt.headless || opt.frames == 0)) {
         std::fprintf(stderr, "flick: --screenshot needs a window and --frames N\n");
         return 2;
+    }
+    for (const auto& [option, path] : {std::pair{"--report", &opt.report}, std::pair{"--screenshot", &opt.screenshot}}) {
+        std::string why;
+        if (!path->empty() && !CanWrite(*path, why)) {
+            std::fprintf(stderr, "flick: %s: cannot write %s: %s\n", option, path->c_str(), why.c_str());
+            return 2;
+        }
+    }
+
+    // One running game per data folder: a second copy would write its older
+    // progress over the first one's when it quits.
+    std::string lockWhy;
+    switch (InstanceLock::Acquire(App::DataDir(), &lockWhy)) {
+        case InstanceLock::Result::Held: break;
+        case InstanceLock::Result::InUse: std::fprintf(stderr, "flick: %s\n", lockWhy.c_str()); return 1;
+        case InstanceLock::Result::Unavailable: FLICK_LOG("no instance lock: " << lockWhy); break;
     }
     if (!opt.headless) {
         const char* display = std::getenv("DISPLAY");
@@ -260,8 +330,10 @@ int main(int argc, char** argv) {
     }
 
     // The player's progress: the durable store in the data folder. A damaged
-    // file is moved aside by the store itself and the game starts afresh.
-    if (auto store = SqlitePrefsStore::Open(App::DataDir())) Prefs::Set(std::move(store));
+    // file is moved aside by the store itself and the game starts afresh; a
+    // store out of reach is left alone and the run keeps progress in memory
+    // (both said on standard error).
+    Prefs::Set(OpenPrefsStore(App::DataDir()));
     if (replaying)
         for (const auto& [key, value] : replay.Header().store) Prefs::Instance().Set(key, value);
 
@@ -314,13 +386,16 @@ int main(int argc, char** argv) {
     }
     SceneManager::LoadSceneAsync("Boot");
 
+    // Being told to go (Ctrl+C, a kill, the terminal closing) saves like quitting.
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    std::signal(SIGHUP, OnSignal);
 
     FLICK_LOG("flick " << App::Version() << " seed " << opt.seed << (opt.headless ? " headless" : ""));
     std::unique_ptr<FrameClock> clock = std::make_unique<VirtualClock>(1.0 / opt.fps);
 
     long frame = 0;
+    bool screenshotFailed = false;
     long framesAfterLast = 0;
     using Clock = std::chrono::steady_clock;
     while (!App::QuitRequested() && !signalled && (opt.frames == 0 || frame < opt.frames)) {
@@ -337,15 +412,19 @@ int main(int argc, char** argv) {
         }
         const auto begin = Clock::now();
         Engine::Frame(dt);
-        RunReport::AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        // Frame times are kept only for the report: a run without one grows no list.
+        if (!opt.report.empty())
+            RunReport::AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
         ++frame;
         // Escape quits; a headless replay of a windowed run quits where it did.
         if ((!opt.headless || windowedRun) && Input::GetKeyDown(KeyCode::Escape)) App::Quit();
         if (!opt.headless) {
             if (!opt.screenshot.empty() && frame == opt.frames) {
                 std::string error;
-                if (!Renderer::Screenshot(opt.screenshot, &error))
+                if (!Renderer::Screenshot(opt.screenshot, &error)) {
                     std::fprintf(stderr, "flick: no screenshot: %s\n", error.c_str());
+                    screenshotFailed = true;
+                }
             }
             Display::Present();
         }
@@ -365,8 +444,11 @@ int main(int argc, char** argv) {
         recorder.Finish();
     }
     RaiseSaveEventAndQuit();
+    // A run that cannot go on (a level file missing or broken) has already said
+    // why on standard error; a window also shows it before it closes.
+    if (App::Failed() && !opt.headless) Display::ShowErrorDialog("Flick", App::FailureMessage());
     Engine::Shutdown();
     if (!opt.headless) Display::Close();
     if (!opt.report.empty() && !RunReport::Write(opt.report)) return 1;
-    return 0;
+    return App::Failed() || screenshotFailed ? 1 : 0;
 }

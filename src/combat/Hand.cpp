@@ -3,6 +3,7 @@
 #include "combat/EnemyBehaviour.h"
 #include "combat/EnemyPhysic.h"
 #include "combat/EnemyZone.h"
+#include "diag/PlayStats.h"
 #include "diag/DebugControls.h"
 #include "enemies/Transformation.h"
 #include "flow/ApplicationLoader.h"
@@ -125,6 +126,7 @@ void Hand::Silence() {
 
 void Hand::CheckSuperSkin(int) {
     HandViewHolder* shown = lastHand.Get();
+    if (shown) PlayStats::Current().skin = ToString(shown->HandView);
     if (shown) {
         const ::HandView v = shown->HandView;
         auto eachPhysic = [](auto fn) {
@@ -135,6 +137,9 @@ void Hand::CheckSuperSkin(int) {
         switch (v) {
             case ::HandView::LowGravity: eachPhysic([](EnemyPhysic& p) { p.SetLowGravity(0.15f); }); break;
             case ::HandView::HulkHand: eachPhysic([](EnemyPhysic& p) { p.SetPowerUp(3); }); break;
+            // The spell hands hand the level over to transformation. Until the
+            // transformation of enemies is built, this only sets its mode: the
+            // hands show their look and cast nothing.
             case ::HandView::ChickenWizard: Transformation::SetTransformationType(TransformationType::Chicken); break;
             case ::HandView::SheepWizard: Transformation::SetTransformationType(TransformationType::Sheep); break;
             case ::HandView::NakedHand: Transformation::SetTransformationType(TransformationType::Naked); break;

@@ -18,6 +18,7 @@
 #include "platform/app/Random.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/CharacterJoint.h"
+#include "props/ElectricBox.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/Physics.h"
@@ -472,6 +473,10 @@ GameObject* BuildEnemy(const EnemyData& data, Transform* zone, const Look& look,
     auto* destroy = root->AddComponent<EnemyDestroy>();
     destroy->enemyHealth = health;
     destroy->enemyLocation = location;
+
+    // An electric box makes the limbs twitch while the pelvis hangs still.
+    auto* shock = root->AddComponent<ElectricShock>();
+    for (int i = 1; i < 11; ++i) shock->rbs.emplace_back(bodies[size_t(i)]);
 
     auto* anims = root->AddComponent<EnemyAnimations>();
     anims->someAnimation = data.animation == "Talking"   ? EnemyAnimationType::Talking

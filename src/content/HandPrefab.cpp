@@ -5,6 +5,7 @@
 #include "combat/Hand.h"
 #include "combat/HandAnimationEventHandler.h"
 #include "content/Art.h"
+#include "content/HandSkins.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/GameObject.h"
@@ -204,11 +205,8 @@ std::shared_ptr<AnimationClip> CastClip() {
 
 // ------------------------------------------------------------------ models
 
-struct Skin {
-    Color skin, sleeve, cuff;
-    bool glove = false;
-    Color glove1, glove2;
-};
+// A skin's colours, proportions and props (see HandSkins).
+using Skin = SkinLook;
 
 // Builds Bones and its meshes under the animated object; returns Bones.
 GameObject* BuildBones(Transform* animated, const Skin& s) {
@@ -250,6 +248,7 @@ GameObject* BuildBones(Transform* animated, const Skin& s) {
     Part(b, "Sleeve", Cylinder(0.165f, 0.6f), sleeve, Vec3(0, -0.36f, -0.01f), IdentityQuat(), Vec3(1, 1, 0.74f));
     GameObject* charge = GameObject::Create("SuperFlickPoint", b);
     charge->transform().setLocalPosition(Vec3(-0.1f, 0.5f, 0));
+    DressHand(b, s);
     for (MeshRenderer* r : bones->GetComponentsInChildren<MeshRenderer>(true)) {
         r->alwaysDraw = true;
         r->viewModel = true;
@@ -361,11 +360,7 @@ Hand* MakeHand(Transform* camera) {
     Hand* hand = root->AddComponent<Hand>();
     auto* carrier = root->AddComponent<Animator>();
     carrier->setRuntimeAnimatorController(CarrierController());
-    Skin plain{Color32(255, 201, 163), Color32(255, 122, 64), Color32(255, 255, 255), false, Colors::white, Colors::white};
-    Skin boxer{Color32(236, 176, 132), Color32(236, 176, 132), Color32(255, 255, 255), true, Color32(226, 38, 48),
-               Color32(250, 250, 250)};
-    hand->hands.emplace_back(BuildSkin(&root->transform(), HandView::Default, plain));
-    hand->hands.emplace_back(BuildSkin(&root->transform(), HandView::Boxer, boxer));
+    for (const auto& [view, look] : HandSkinLooks()) hand->hands.emplace_back(BuildSkin(&root->transform(), view, look));
     // The power-up sparkle round the hand.
     GameObject* fx = GameObject::Create("PowerUp", &root->transform());
     fx->transform().setLocalPosition(Vec3(0, 0.1f, 0));
@@ -385,6 +380,16 @@ Hand* MakeHand(Transform* camera) {
     ps->simulationSpace = ParticleSystem::SimulationSpace::Local;
     hand->particle = ps;
     return hand;
+}
+
+GameObject* MakeSkinModel(Transform* parent, HandView view) {
+    HandViewHolder* h = BuildSkin(parent, view, LookOf(view));
+    Transform& t = h->transform();
+    if (t.childCount() > 1)
+        if (auto* body = t.GetChild(1)->gameObject().GetComponent<SkinnedMeshRenderer>()) body->setEnabled(true);
+    if (Animator* a = h->Animator.Get())
+        if (a->transform().childCount() > 0) a->transform().GetChild(0)->gameObject().SetActive(true);
+    return &h->gameObject();
 }
 
 GameObject* MakeLeg(Transform* rig) {

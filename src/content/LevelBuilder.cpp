@@ -2,6 +2,10 @@
 #include "retention/QuestPanel.h"
 #include "retention/RateGamePanel.h"
 #include "retention/RetentionWindow.h"
+#include "shop/ShopButton.h"
+#include "shop/ShopPanel.h"
+#include "shop/SkinRewardPanel.h"
+#include "shop/TestSkinPanel.h"
 #include "skills/GetSkillPanel.h"
 #include "skills/SkillPanel.h"
 #include "skills/UpgradesPanel.h"
@@ -19,6 +23,7 @@
 #include "content/EnemyPrefabs.h"
 #include "content/DebugToolsPrefab.h"
 #include "content/Prefabs.h"
+#include "content/PropPrefabs.h"
 #include "diag/AutoQuality.h"
 #include "diag/DebugControls.h"
 #include "flow/LevelGenerator.h"
@@ -38,6 +43,7 @@
 #include "ui/TutorialAimPanel.h"
 #include "content/LevelFile.h"
 #include "flow/ApplicationLoader.h"
+#include "platform/app/App.h"
 #include "platform/app/Log.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavMesh.h"
@@ -172,8 +178,7 @@ GameObject* LevelBuilder::Build(const LevelData& level) {
     Node("ComboManager", nullptr)->AddComponent<ComboManager>();
 
     GameObject* props = Node("Props", nullptr);
-    for (const PropData& p : level.props)
-        if (p.kind == PropKind::Door) MakeDoor(p, &props->transform());
+    for (const PropData& p : level.props) MakeProp(p, &props->transform());
 
     b.elevator = MakeElevator(level.elevator.pose, false, nullptr)->GetComponent<Elevator>();
     for (const Pose& d : level.decoyElevators) b.decoys.push_back(MakeElevator(d, true, nullptr)->GetComponent<Elevator>());
@@ -218,6 +223,10 @@ void RegisterGameScenes() {
         boot->AddComponent<TutorialAimPanel>();
         boot->AddComponent<EnemyLocationPanel>();
         boot->AddComponent<SkillPanel>();
+        boot->AddComponent<ShopPanel>();
+        boot->AddComponent<ShopButton>();
+        boot->AddComponent<SkinRewardPanel>();
+        boot->AddComponent<TestSkinPanel>();
         boot->AddComponent<UpgradesPanel>();
         boot->AddComponent<GetSkillPanel>();
         // The start screen's buttons and windows: settings, quests, the rate
@@ -232,12 +241,12 @@ void RegisterGameScenes() {
     });
     SceneManager::SetFallbackBuilder([](Scene& scene) {
         const auto path = LevelFile::PathFor(scene.name());
-        if (!std::filesystem::exists(path)) return false;
         try {
             LevelBuilder::Build(LevelFile::Load(path));
         } catch (const LevelFileError& e) {
-            // A broken level file is a shipping fault: say so even with the log off.
-            std::fprintf(stderr, "flick: %s\n", e.what());
+            // A missing or broken level file is a shipping fault: there is nothing to
+            // play, so the run ends with the message (even with the log off).
+            App::Fail(e.what());
             throw;
         }
         return true;

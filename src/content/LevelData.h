@@ -2,6 +2,7 @@
 // A level scene as read from its data file (assets/levels/<Scene>.json).
 // The file format is documented in assets/levels/README.md; this is its
 // in-memory form, already checked for consistency by LevelFile::Parse.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@ namespace content {
 // Kinds of enemy a zone can hold.
 enum class EnemyKind { Stickman, Man, Woman, Thrower, Chicken, Jetpack, ArmyBoss };
 // Kinds of prop a level can place.
-enum class PropKind { Door, Fan, Glass, Wall, Extinguisher, ElectricBox, Pickup };
+enum class PropKind { Door, Fan, Glass, Wall, Extinguisher, ElectricBox, Pickup, EnergyDetector };
 // Pieces of static geometry.
 enum class PieceKind { Floor, Wall, Box, Stairs, Ramp, Pillar };
 
@@ -72,6 +73,9 @@ struct PieceData {
     std::string color = "floor";  // palette slot: floor, wall, accent, trim, dark, light
     std::string group;            // reveal group, or empty
     int steps = 0;                // Stairs: number of steps (0 = from the size)
+
+    // The steps a stair is built of: the given number, or one per 25 cm of rise.
+    int StepCount() const { return steps > 0 ? steps : std::max(2, static_cast<int>(size.y / 0.25f)); }
 };
 
 struct ElevatorData {

@@ -1,7 +1,10 @@
 #include "content/LevelFile.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -39,11 +42,18 @@ struct Node {
         if (!v.is_number()) Fail("expected a number");
         double d = v.get<double>();
         if (!std::isfinite(d)) Fail("expected a finite number");
+        // A double beyond the float range would become infinity in the scene.
+        if (std::fabs(d) > FLT_MAX) Fail("number out of range (" + v.dump() + ")");
         return static_cast<float>(d);
     }
     int Int() const {
         if (!v.is_number_integer()) Fail("expected a whole number");
-        return v.get<int>();
+        // Checked before narrowing: 4294967297 must not turn into 1.
+        if (v.is_number_unsigned() ? v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())
+                                   : v.get<int64_t>() < std::numeric_limits<int>::min() ||
+                                         v.get<int64_t>() > std::numeric_limits<int>::max())
+            Fail("whole number out of range (" + v.dump() + ")");
+        return static_cast<int>(v.get<int64_t>());
     }
     bool Bool() const {
         if (!v.is_boolean()) Fail("expected true or false");
@@ -56,6 +66,15 @@ struct Node {
     engine::Vec3 Vec3() const {
         if (!v.is_array() || v.size() != 3) Fail("expected [x, y, z]");
         return {At(0).Float(), At(1).Float(), At(2).Float()};
+    }
+    // A position or size: finite and inside the world, where physics stays exact.
+    engine::Vec3 Place() const {
+        engine::Vec3 p = Vec3();
+        for (int i = 0; i < 3; ++i)
+            if (std::fabs(p[i]) > LevelFile::maxCoordinate)
+                At(static_cast<size_t>(i)).Fail("outside the world (more than " +
+                                                std::to_string(static_cast<int>(LevelFile::maxCoordinate)) + " m)");
+        return p;
     }
     size_t Size() const {
         if (!v.is_array()) Fail("expected a list");
@@ -74,6 +93,7 @@ struct Node {
         return Has(key) ? (*this)[key].String() : def;
     }
     engine::Vec3 Vec3(const char* key, engine::Vec3 def) const { return Has(key) ? (*this)[key].Vec3() : def; }
+    engine::Vec3 Place(const char* key, engine::Vec3 def) const { return Has(key) ? (*this)[key].Place() : def; }
     // Rejects members this format does not know (a typo would otherwise be silently ignored).
     void OnlyKeys(std::initializer_list<const char*> keys) const {
         if (!v.is_object()) Fail("expected an object");
@@ -96,7 +116,8 @@ E ParseName(const Node& n, const std::array<E, N>& all, const char* what) {
 constexpr std::array kEnemyKinds = {EnemyKind::Stickman, EnemyKind::Man,     EnemyKind::Woman,   EnemyKind::Thrower,
                                     EnemyKind::Chicken,  EnemyKind::Jetpack, EnemyKind::ArmyBoss};
 constexpr std::array kPropKinds = {PropKind::Door,         PropKind::Fan,         PropKind::Glass, PropKind::Wall,
-                                   PropKind::Extinguisher, PropKind::ElectricBox, PropKind::Pickup};
+                                   PropKind::Extinguisher, PropKind::ElectricBox, PropKind::Pickup,
+                                   PropKind::EnergyDetector};
 constexpr std::array kPieceKinds = {PieceKind::Floor, PieceKind::Wall, PieceKind::Box,
                                     PieceKind::Stairs, PieceKind::Ramp, PieceKind::Pillar};
 const std::set<std::string> kStyles = {"ByLevelGenerate", "Green", "Orange", "Blue", "Violet", "Aqua"};
@@ -105,9 +126,58 @@ const std::set<std::string> kActions = {"BlockRotation",     "UnBlockRotation", 
                                         "StartFakeFinishAnimation", "OpenDoor", "CloseDoor",
                                         "PressButton",       "ButtonTurnOff"};
 
+// Follows the parser through the document, so that an error the parser itself
+// raises (a number out of range) can name the field it stopped in.
+class JsonPath {
+public:
+    void Step(json::parse_event_t event, const json& parsed) {
+        using E = json::parse_event_t;
+        switch (event) {
+            case E::object_start: frames.push_back({false, 0, ""}); break;
+            case E::array_start: frames.push_back({true, 0, ""}); break;
+            case E::key: frames.back().key = parsed.get<std::string>(); break;
+            case E::object_end:
+            case E::array_end:
+                frames.pop_back();
+                Advance();
+                break;
+            case E::value: Advance(); break;
+        }
+    }
+    // The place of the value being read, e.g. zones[0].enemies[2].health.
+    std::string Text() const {
+        std::string out;
+        for (const Frame& f : frames) {
+            if (f.array)
+                out += "[" + std::to_string(f.count) + "]";
+            else if (!f.key.empty())
+                out += (out.empty() ? "" : ".") + f.key;
+        }
+        return out;
+    }
+
+private:
+    struct Frame {
+        bool array;
+        size_t count;     // elements of an array read so far
+        std::string key;  // the member of an object being read
+    };
+    void Advance() {
+        if (!frames.empty() && frames.back().array) ++frames.back().count;
+    }
+    std::vector<Frame> frames;
+};
+
+// The JSON library's message without its "[json.exception.parse_error.101] " tag.
+std::string WithoutTag(std::string what) {
+    if (what.rfind("[json.", 0) == 0)
+        if (const size_t close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
+    return what;
+}
+
 Pose ReadPose(const Node& n) {
     Pose p;
-    p.position = n["position"].Vec3();
+    p.position = n["position"].Place();
     p.rotation = n.Vec3("rotation", engine::Vec3(0));
     return p;
 }
@@ -162,7 +232,39 @@ EnemyData ReadEnemy(const Node& n) {
     return e;
 }
 
+bool AnyActive(const std::vector<SegmentData>& segments) {
+    return std::any_of(segments.begin(), segments.end(), [](const SegmentData& s) { return s.active; });
+}
+
+size_t ObjectCount(const LevelData& d) {
+    size_t n = d.props.size() + d.decoyElevators.size();
+    for (const PieceData& p : d.geometry) n += p.kind == PieceKind::Stairs ? static_cast<size_t>(p.StepCount()) : 1;
+    for (const auto* route : {&d.route, &d.elevator.route})
+        for (const SegmentData& s : *route) n += s.waypoints.size();
+    for (const ZoneData& z : d.zones) n += 1 + z.enemies.size();
+    return n;
+}
+
 void Check(const LevelData& d, const Node& root) {
+    if (const size_t n = ObjectCount(d); n > LevelFile::maxObjects)
+        root.Fail("the level has " + std::to_string(n) + " objects (at most " + std::to_string(LevelFile::maxObjects) +
+                  ")");
+    // A route whose segments are all switched off would leave the rig standing at the start,
+    // and an elevator route without one would never carry it into the cabin.
+    if (!AnyActive(d.route)) root["route"].Fail("the route has no active segment");
+    if (!AnyActive(d.elevator.route)) root["elevator"]["route"].Fail("the elevator route has no active segment");
+    // Without a decoy the fake finish would be played by the real elevator, which then never finishes the level.
+    if (d.decoyElevators.empty()) {
+        for (const auto& [segs, node] : {std::pair{&d.route, root["route"]}, std::pair{&d.elevator.route, root["elevator"]["route"]}})
+            for (size_t i = 0; i < segs->size(); ++i)
+                for (size_t j = 0; j < (*segs)[i].waypoints.size(); ++j) {
+                    const auto& actions = (*segs)[i].waypoints[j].actions;
+                    for (size_t k = 0; k < actions.size(); ++k)
+                        if (actions[k] == "StartFakeFinishAnimation")
+                            node.At(i)["waypoints"].At(j)["actions"].At(k).Fail(
+                                "StartFakeFinishAnimation needs a decoy elevator and the level has none");
+                }
+    }
     // Zones: unique ids, each linked from exactly one waypoint.
     std::map<std::string, int> links;
     for (size_t i = 0; i < d.zones.size(); ++i) {
@@ -232,6 +334,7 @@ const char* ToString(PropKind k) {
         case PropKind::Extinguisher: return "Extinguisher";
         case PropKind::ElectricBox: return "ElectricBox";
         case PropKind::Pickup: return "Pickup";
+        case PropKind::EnergyDetector: return "EnergyDetector";
     }
     return "?";
 }
@@ -256,10 +359,18 @@ const ZoneData* LevelData::FindZone(const std::string& id) const {
 
 LevelData LevelFile::Parse(const std::string& text, const std::string& fileName) {
     json doc;
+    JsonPath path;
     try {
-        doc = json::parse(text);
+        doc = json::parse(text, [&path](int, json::parse_event_t event, json& parsed) {
+            path.Step(event, parsed);
+            return true;
+        });
     } catch (const json::parse_error& e) {
-        throw LevelFileError(fileName + ": not valid JSON: " + e.what());
+        throw LevelFileError(fileName + ": not valid JSON: " + WithoutTag(e.what()));
+    } catch (const json::exception& e) {
+        // A number beyond the range of a double (1e400) stops the parser at a value whose place we know.
+        const std::string where = path.Text();
+        throw LevelFileError(fileName + ": " + (where.empty() ? "top level" : where) + ": " + WithoutTag(e.what()));
     }
     const Node root{doc, "", fileName};
     root.OnlyKeys({"name", "style", "speedLevel", "rig", "geometry", "route", "elevator", "decoys", "zones", "props", "notes"});
@@ -280,12 +391,17 @@ LevelData LevelFile::Parse(const std::string& text, const std::string& fileName)
             PieceData piece;
             piece.kind = ParseName(p["kind"], kPieceKinds, "geometry kind");
             piece.pose = ReadPose(p);
-            piece.size = p.Vec3("size", engine::Vec3(1));
+            piece.size = p.Place("size", engine::Vec3(1));
             if (piece.size.x <= 0 || piece.size.y <= 0 || piece.size.z <= 0) p["size"].Fail("sizes must be above 0");
             piece.color = p.String("color", piece.kind == PieceKind::Floor ? "floor" : "wall");
             if (!kColors.count(piece.color)) p["color"].Fail("unknown colour slot \"" + piece.color + "\"");
             piece.group = p.String("group", "");
             piece.steps = p.Int("steps", 0);
+            if (piece.steps < 0) p["steps"].Fail("must not be negative");
+            if (piece.kind == PieceKind::Stairs && piece.StepCount() > LevelFile::maxSteps)
+                (p.Has("steps") ? p["steps"] : p["size"])
+                    .Fail("a stair of " + std::to_string(piece.StepCount()) + " steps (at most " +
+                          std::to_string(LevelFile::maxSteps) + ")");
             d.geometry.push_back(piece);
         }
     }
@@ -313,7 +429,7 @@ LevelData LevelFile::Parse(const std::string& text, const std::string& fileName)
             ZoneData zone;
             zone.id = z["id"].String();
             if (zone.id.empty()) z["id"].Fail("must not be empty");
-            zone.pose.position = z.Vec3("position", engine::Vec3(0));
+            zone.pose.position = z.Place("position", engine::Vec3(0));
             zone.pose.rotation = z.Vec3("rotation", engine::Vec3(0));
             Node en = z["enemies"];
             for (size_t j = 0; j < en.Size(); ++j) zone.enemies.push_back(ReadEnemy(en.At(j)));
@@ -328,7 +444,8 @@ LevelData LevelFile::Parse(const std::string& text, const std::string& fileName)
             PropData prop;
             prop.kind = ParseName(p["type"], kPropKinds, "prop type");
             prop.pose = ReadPose(p);
-            prop.size = p.Vec3("size", engine::Vec3(1));
+            prop.size = p.Place("size", engine::Vec3(1));
+            if (prop.size.x <= 0 || prop.size.y <= 0 || prop.size.z <= 0) p["size"].Fail("sizes must be above 0");
             prop.ignoreEnemy = p.Bool("ignoreEnemy", false);
             prop.zone = p.String("zone", "");
             d.props.push_back(prop);
@@ -339,8 +456,17 @@ LevelData LevelFile::Parse(const std::string& text, const std::string& fileName)
 }
 
 LevelData LevelFile::Load(const std::filesystem::path& path) {
+    const std::string name = path.filename().string();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) throw LevelFileError(name + ": missing (looked for " + path.string() + ")");
+    const auto bytes = std::filesystem::file_size(path, ec);
+    if (ec) throw LevelFileError(name + ": cannot be read (" + ec.message() + ")");
+    // Checked before reading: a huge file would take minutes to build and to tear down.
+    if (bytes > maxFileBytes)
+        throw LevelFileError(name + ": top level: the file has " + std::to_string(bytes) + " bytes (at most " +
+                             std::to_string(maxFileBytes) + ")");
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw LevelFileError(path.filename().string() + ": cannot be read");
+    if (!in) throw LevelFileError(name + ": cannot be read");
     std::stringstream ss;
     ss << in.rdbuf();
     return Parse(ss.str(), path.filename().string());

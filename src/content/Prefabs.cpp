@@ -196,7 +196,7 @@ GameObject* MakePiece(const PieceData& piece, Transform* parent, const LevelMate
     switch (piece.kind) {
         case PieceKind::Stairs: {
             // Steps rise along local +Z from the piece's low end to its high end.
-            const int n = piece.steps > 0 ? piece.steps : std::max(2, static_cast<int>(s.y / 0.25f));
+            const int n = piece.StepCount();
             for (int i = 0; i < n; ++i) {
                 const float h = s.y * static_cast<float>(i + 1) / static_cast<float>(n);
                 const float depth = s.z / static_cast<float>(n);

@@ -267,7 +267,8 @@ bool AutoPlayer::TapThroughScreens() {
             lastTapFrame = Time::frameCount();
             return true;
         }
-        if (ui::Tappable(start->TapArea())) Tap(Vec2(Screen::width() * 0.5f, Screen::height() * 0.45f));
+        // Low on the screen, at TAP TO PLAY: the upgrade cards sit across the middle.
+        if (ui::Tappable(start->TapArea())) Tap(Vec2(Screen::width() * 0.5f, Screen::height() * 0.22f));
         return true;
     }
     boughtThisShow = false;
@@ -295,6 +296,13 @@ bool AutoPlayer::TapThroughScreens() {
 }
 
 void AutoPlayer::Update() {
+    // The shop and the skin offers first: they sit over the start and end screens.
+    if (TapScreens()) {
+        lastTapFrame = Time::frameCount();
+        if (phase == Phase::Holding) Release(pointer);
+        phase = Phase::Idle;
+        return;
+    }
     if (TapThroughScreens()) {
         if (phase == Phase::Holding) Release(pointer);
         phase = Phase::Idle;

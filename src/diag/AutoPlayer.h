@@ -9,6 +9,8 @@
 // level it does the same on the run. An enemy of a later zone woken early is
 // met before the rig moves on past it. It reads nothing a player could not
 // see except object positions.
+// Between levels it visits the shop every few levels and puts on a skin it
+// can newly unlock (watching the advertisements), and takes the offers.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -17,6 +19,9 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
+namespace engine {
+class Button;
+}
 class EnemyBehaviour;
 class EnemyZone;
 class MoveController;
@@ -66,6 +71,10 @@ private:
     void Press(engine::Vec2 at);
     void MoveTo(engine::Vec2 at);
     void Release(engine::Vec2 at);
+    // The screens between levels (AutoPlayerScreens.cpp): true while one has the player's attention.
+    bool TapScreens();
+    void Tap(engine::Button* button);
+    engine::Button* NextShopTap();
     void Tap(engine::Vec2 at);
     // Taps through the start and end screens; true while one is up.
     bool TapThroughScreens();
@@ -80,6 +89,10 @@ private:
     bool x3Asked = false;  // the triple offer was taken on this end screen
     double holdSince = -1;
     uint64_t skillBusyUntil = 0;
+    uint64_t screenTapAt = 0;
+    uint64_t startShownAt = 0;
+    int shopVisitLevel = -1;
+    int shopTaps = 0;
     bool boughtThisShow = false;
     int nextUpgrade = 0;
 };

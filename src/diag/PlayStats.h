@@ -23,6 +23,8 @@ struct LevelStats {
     int coinsSpent = 0;                // money taken while the level was current
     int maxCombo = 0;                  // longest death chain
     int revives = 0;                   // revives taken
+    std::string skin;                  // the hand skin worn when play began
+    std::map<std::string, int> adsWatched;  // rewarded advertisements completed, by placement
     std::map<std::string, int> counts; // every other feature's counter, by name
 };
 
@@ -40,6 +42,8 @@ public:
     // A named counter of a later feature ("skillsUsed", "adsWatched.revive", ...).
     static void Count(std::string_view name, int n = 1) { Current().counts[std::string(name)] += n; }
     static void Combo(int chain);
+    // A rewarded advertisement completed at a placement ("shop", "skinReward", ...).
+    static void AdWatched(std::string_view placement) { ++Current().adsWatched[std::string(placement)]; }
     static int TotalKills(const LevelStats& s);
 
     static void ResetForTests();

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "combat/EnemyZone.h"
 #include "diag/PlayStats.h"
+#include "shop/SkinRewardPanel.h"
+#include "shop/TestSkinPanel.h"
 #include "flow/DelayCallManager.h"
 #include "platform/input/InputSystem.h"
 #include "flow/GameManager.h"
@@ -42,6 +45,10 @@ nlohmann::ordered_json StatsJson(const LevelStats& s) {
     j["coinsSpent"] = s.coinsSpent;
     j["maxCombo"] = s.maxCombo;
     j["revives"] = s.revives;
+    j["skin"] = s.skin;
+    nlohmann::ordered_json ads = nlohmann::ordered_json::object();
+    for (const auto& [placement, n] : s.adsWatched) ads[placement] = n;
+    j["adsWatched"] = ads;
     for (const auto& [name, n] : s.counts) j[name] = n;
     return j;
 }
@@ -60,17 +67,31 @@ void RunReport::Begin() {
     });
 }
 
-void RunReport::AddFrame(double ms) { frameMs.push_back(static_cast<float>(ms)); }
+void RunReport::AddFrame(double ms) {
+    if (frameBins.empty()) frameBins.assign(kBins, 0);
+    const double v = std::max(ms, kFirstBinMs);
+    const size_t bin = std::min(kBins - 1, static_cast<size_t>(std::log(v / kFirstBinMs) / std::log(kBinGrowth)));
+    ++frameBins[bin];
+    ++frameCount;
+    frameMax = std::max(frameMax, ms);
+}
 
 RunReport::FrameStats RunReport::Frames() {
     FrameStats s;
-    s.count = frameMs.size();
-    if (frameMs.empty()) return s;
-    std::vector<float> v = frameMs;
-    std::sort(v.begin(), v.end());
-    s.median = v[v.size() / 2];
-    s.p99 = v[std::min(v.size() - 1, static_cast<size_t>(v.size() * 0.99))];
-    s.max = v.back();
+    s.count = frameCount;
+    if (frameCount == 0) return s;
+    // The frame at a rank, as the middle of its bin (never above the slowest frame).
+    auto at = [](size_t rank) {
+        size_t seen = 0;
+        for (size_t i = 0; i < frameBins.size(); ++i) {
+            seen += frameBins[i];
+            if (seen > rank) return std::min(frameMax, kFirstBinMs * std::pow(kBinGrowth, static_cast<double>(i) + 0.5));
+        }
+        return frameMax;
+    };
+    s.median = at(frameCount / 2);
+    s.p99 = at(std::min(frameCount - 1, static_cast<size_t>(static_cast<double>(frameCount) * 0.99)));
+    s.max = frameMax;
     return s;
 }
 
@@ -104,11 +125,20 @@ bool RunReport::Write(const std::string& path) {
 void RunReport::ResetForTests() {
     PlayStats::ResetForTests();
     levels.clear();
-    frameMs.clear();
+    frameBins.clear();
+    frameCount = 0;
+    frameMax = 0;
     settled = 0;
 }
 
 namespace {
+// Looks a few times a second for an offer to decline, for the whole run.
+void DeclineShopOffers() {
+    if (TestSkinPanel* t = TestSkinPanel::Instance(); t && t->IsOpen()) t->ThanksButton();
+    if (SkinRewardPanel* r = SkinRewardPanel::Instance(); r && r->IsOpen()) r->ThanksButton();
+    DelayCallManager::DelayCall([] { DeclineShopOffers(); }, 0.25f, true);
+}
+
 // Taps the end screen's way out (Restart after a loss, else anywhere) once it
 // is up, checking every half second of real time until it has closed.
 void TapEndScreenWhenUp(int triesLeft) {
@@ -154,7 +184,13 @@ void TapStartScreenWhenClear(int triesLeft) {
 void ScriptedClear::Begin(float clearAfter, float giveUpAfter) {
     GameManager::OnLevelResultReady.AddUnique(&finishKey, [](const LevelResult&) { TapEndScreenWhenUp(120); });
     // The tap on the start screen, a few frames after it opens.
-    GameManager::OnPrepareLevel.AddUnique(&finishKey, [](int) { TapStartScreenWhenClear(120); });
+    GameManager::OnPrepareLevel.AddUnique(&finishKey, [](int) {
+        // The offers between levels are declined (they would wait for a tap forever).
+        static bool declining = false;
+        if (!declining) DeclineShopOffers();
+        declining = true;
+        TapStartScreenWhenClear(120);
+    });
     GameManager::OnStartLevel.AddUnique(&finishKey, [clearAfter, giveUpAfter](int) {
         // The zone event is cleared when a level ends: subscribe again each level.
         EnemyZone::OnNewZoneActivate.AddUnique(&finishKey, [clearAfter] {

@@ -2,6 +2,7 @@
 // What a run did, for --report: each finished level's result with the wall
 // and game seconds it took, and statistics of the frames' work time (without
 // the wait for the next frame).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,9 @@ class RunReport {
 public:
     // Starts listening to the level events.
     static void Begin();
-    // The main loop tells how long one frame's work took.
+    // The main loop tells how long one frame's work took. Kept as a histogram
+    // of fixed size (1 % wide bins), so a run of any length costs the same
+    // memory; the median and 99th percentile are read to within 1 %.
     static void AddFrame(double workMilliseconds);
     static int LevelsFinished() { return static_cast<int>(levels.size()); }
     // Finished levels whose end screen has been left (the next level is being
@@ -37,7 +40,13 @@ private:
         size_t statsIndex = 0; // the level's record in PlayStats::History()
     };
     static inline std::vector<Level> levels;
-    static inline std::vector<float> frameMs;
+    // Bin i holds frames of kFirstBinMs * kBinGrowth^i ms up to the next bin.
+    static constexpr double kFirstBinMs = 0.001;
+    static constexpr double kBinGrowth = 1.01;
+    static constexpr size_t kBins = 1700;  // up to about 20 s
+    static inline std::vector<uint32_t> frameBins;
+    static inline size_t frameCount = 0;
+    static inline double frameMax = 0;
     static inline double startWall = 0;
     static inline double startGame = 0;
     static inline int settled = 0;
@@ -50,7 +59,7 @@ inline const bool runReportReset = engine::ResetRegistry::Add(&RunReport::ResetF
 // debug controls: every zone is cleared a moment after it wakes (as the
 // flick's idle timer does at last) so the rig walks the route to the
 // elevator; a level still running after a long while is finished by the
-// next-level control.
+// next-level control. The skin offers between levels are declined.
 class ScriptedClear {
 public:
     static void Begin(float clearAfterSeconds, float giveUpAfterSeconds);

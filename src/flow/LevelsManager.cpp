@@ -1,6 +1,7 @@
 #include "flow/LevelsManager.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "flow/ApplicationLoader.h"
 #include "flow/GameManager.h"
@@ -36,7 +37,7 @@ int LevelsManager::CurrentLevel() {
 
 void LevelsManager::SetCurrentLevel(int level) {
     EnsureInitialized();
-    currentLevel = level;
+    currentLevel = std::clamp(level, 0, maxCurrentLevel);
 }
 
 std::string LevelsManager::GetLevelNameIndex() {
@@ -93,7 +94,10 @@ void LevelsManager::OnSave() { Save::SaveLoadDataManager::Save(SaveKey, currentL
 
 void LevelsManager::Load() {
     // A negative counter can only come from a damaged store: start over at 0.
-    currentLevel = std::max(0, Save::SaveLoadDataManager::Load<int>(SaveKey));
+    // One far out of range is read as the highest the catalogue allows.
+    // Read wide, so a counter beyond the int range is clamped rather than refused and reset.
+    const int64_t stored = Save::SaveLoadDataManager::Load<int64_t>(SaveKey);
+    currentLevel = static_cast<int>(std::clamp<int64_t>(stored, 0, maxCurrentLevel));
 }
 
 void LevelsManager::ResetForTests() {

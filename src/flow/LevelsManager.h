@@ -46,6 +46,11 @@ public:
     static const std::map<int, int>& levelOverrideSoftCount();
     static constexpr int defaultLevelSoftCount = 50;
     static constexpr int defaultBonusLevelSoftCount = 200;
+    // The highest counter the catalogue accepts: far beyond any real player, and
+    // far enough below the int limit that the level number (index + 1) and the
+    // numbers the screens show around it never overflow. A stored counter above
+    // it (a damaged or edited store) reads as this value, never wrapped.
+    static constexpr int maxCurrentLevel = 999999;
     static constexpr const char* SaveKey = "LevelsManager";
 
     static bool IsEventLevel(int value);

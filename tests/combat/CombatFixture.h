@@ -80,6 +80,7 @@ protected:
         }
         level["route"] = route;
         level["zones"] = jz;
+        if (!props.empty()) level["props"] = props;
         level["elevator"] = {{"position", {0, 0, 70}}, {"rotation", {0, 180, 0}},
                              {"route", json::array({{{"waypoints", json::array({{{"position", {0, 0, 68}}}})}}})}};
         content::LevelBuilder::Build(content::LevelFile::Parse(level.dump(), "Level0.json"));
@@ -124,6 +125,7 @@ protected:
     }
 
     testutil::TempDir data;
+    json props = json::array();  // level props the next Build places, as a level file lists them
     MoveController* mover = nullptr;
     ShelbanZone* flick = nullptr;
     PlayerDeath* player = nullptr;

@@ -313,6 +313,27 @@ TEST(LevelDesignTest, DifficultyRisesOverTheFirstForty) {
         for (const auto& e : z.enemies) EXPECT_EQ(e.health, 1);
 }
 
+
+// Distance in the floor plane from a point to the route (the rig's start and
+// every active waypoint, in order, through the elevator route).
+float DistanceToRoute(const LevelData& d, const Vec3& p) {
+    std::vector<Vec3> pts{d.rig.position};
+    for (const auto* segs : {&d.route, &d.elevator.route})
+        for (const auto& seg : *segs)
+            if (seg.active)
+                for (const auto& w : seg.waypoints) pts.push_back(w.pose.position);
+    float best = 1e9f;
+    const Vec3 q(p.x, 0, p.z);
+    for (size_t i = 1; i < pts.size(); ++i) {
+        const Vec3 a(pts[i - 1].x, 0, pts[i - 1].z), b(pts[i].x, 0, pts[i].z);
+        const Vec3 ab = b - a;
+        const float len2 = glm::dot(ab, ab);
+        const float t = len2 > 0 ? std::clamp(glm::dot(q - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        best = std::min(best, glm::length(q - (a + ab * t)));
+    }
+    return best;
+}
+
 // Horizontal distance from p to the polyline.
 float DistanceToRoute(const Vec3& p, const std::vector<Vec3>& route) {
     float best = 1e9f;
@@ -324,6 +345,30 @@ float DistanceToRoute(const Vec3& p, const std::vector<Vec3>& route) {
         best = std::min(best, glm::length(q - (a + ab * t)));
     }
     return best;
+}
+
+// Props stand on a floor. Pick-ups and energy detectors sit on the route, where
+// the rig runs through them; hazards (fans, panes, walls, extinguishers,
+// electric boxes) stand off it, where flicked enemies fly, and none crowds the
+// elevator's doorway.
+TEST(LevelDesignTest, PropsStandOnAFloorWithHazardsOffTheRouteAndGatesOnIt) {
+    using content::PropKind;
+    int placed = 0;
+    for (const Shipped& s : Levels()) {
+        const LevelData& d = s.data;
+        for (size_t i = 0; i < d.props.size(); ++i) {
+            const auto& p = d.props[i];
+            if (p.kind == PropKind::Door) continue;
+            ++placed;
+            const std::string where = s.name + ": prop " + std::to_string(i) + " (" + content::ToString(p.kind) + ")";
+            EXPECT_TRUE(StandsOnFloor(d, p.pose.position)) << where;
+            const float off = DistanceToRoute(d, p.pose.position);
+            if (p.kind == PropKind::Pickup || p.kind == PropKind::EnergyDetector) EXPECT_LE(off, 0.6f) << where;
+            else EXPECT_GE(off, 1.5f) << where << ": in the rig's way";
+            EXPECT_GE(glm::length(p.pose.position - d.elevator.pose.position), 3.0f) << where << ": at the elevator";
+        }
+    }
+    EXPECT_GT(placed, 0) << "the shipped levels place props besides doors";
 }
 
 class LevelWalkTest : public testing_support::EngineFixture {};

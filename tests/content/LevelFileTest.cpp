@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include "content/LevelFile.h"
 #include "platform/app/App.h"
 
 using content::LevelFile;
 using content::LevelFileError;
+using content::LevelData;
+using content::ToString;
 
 namespace {
 
@@ -86,6 +90,41 @@ TEST(LevelFileTest, MalformedFilesNameFilePlaceAndProblem) {
          "route[0].waypoints[0].actions[0]: unknown action \"Explode\""},
         {Level(R"([{"waypoints":[{"position":[0,0,5],"zone":"a","reveal":["attic"]}]}])", kZones),
          "reveal: no geometry group \"attic\""},
+        {Level(kRoute, kZones, false, R"(,"props":[{"type":"Fan","position":[0,0,9],"size":[2,0,2]}])"),
+         "props[0].size: sizes must be above 0"},
+        {Level(kRoute, kZones, false, R"(,"props":[{"type":"Fridge","position":[0,0,9]}])"),
+         "props[0].type: unknown prop type \"Fridge\""},
+        {Level(kRoute, kZones, false, R"(,"props":[{"type":"Extinguisher","position":[0,0,9],"zone":"q"}])"),
+         "props[0].zone: no zone \"q\""},
+        // Numbers a double, a float or an int cannot hold are refused, never wrapped or made infinite.
+        {Level(kRoute, R"([{"id":"a","enemies":[{"type":"Man","position":[0,0,1e400]}]}])"),
+         "Level7.json: zones[0].enemies[0].position[2]: number overflow parsing '1e400'"},
+        {Level(kRoute, R"([{"id":"a","enemies":[{"type":"Man","position":[0,0,9],"delay":1e39}]}])"),
+         "Level7.json: zones[0].enemies[0].delay: number out of range (1e+39)"},
+        {Level(kRoute, R"([{"id":"a","enemies":[{"type":"Man","position":[0,0,9],"health":4294967297}]}])"),
+         "Level7.json: zones[0].enemies[0].health: whole number out of range (4294967297)"},
+        {Level(kRoute, R"([{"id":"a","enemies":[{"type":"Man","position":[0,0,9],"health":-4294967297}]}])"),
+         "zones[0].enemies[0].health: whole number out of range (-4294967297)"},
+        {Level(kRoute, R"([{"id":"a","enemies":[{"type":"Man","position":[0,0,9],"health":2.5}]}])"),
+         "zones[0].enemies[0].health: expected a whole number"},
+        {Level(kRoute, R"([{"id":"a","enemies":[{"type":"Man","position":[0,1e30,9]}]}])"),
+         "zones[0].enemies[0].position[1]: outside the world"},
+        {Level(kRoute, kZones, false, R"(,"geometry":[{"kind":"stairs","position":[0,0,0],"size":[2,50000,2]}])"),
+         "geometry[0].size: a stair of 200000 steps"},
+        {Level(kRoute, kZones, false, R"(,"geometry":[{"kind":"stairs","position":[0,0,0],"steps":-3}])"),
+         "geometry[0].steps: must not be negative"},
+        // A route the rig could never finish.
+        {Level(R"([{"active":false,"waypoints":[{"position":[0,0,5]}]}])", "[]"), "route: the route has no active segment"},
+        {std::string(R"({"name":"Level7","rig":{"position":[0,0,0]},"route":[{"waypoints":[{"position":[0,0,5]}]}],)") +
+             R"("elevator":{"position":[0,0,30],"route":[]}})",
+         "elevator.route: the elevator route needs at least one segment"},
+        {std::string(R"({"name":"Level7","rig":{"position":[0,0,0]},"route":[{"waypoints":[{"position":[0,0,5]}]}],)") +
+             R"("elevator":{"position":[0,0,30],"route":[{"active":false,"waypoints":[{"position":[0,0,28]}]}]}})",
+         "elevator.route: the elevator route has no active segment"},
+        // The fake finish belongs to a decoy elevator; without one the real elevator would play it.
+        {Level(R"([{"waypoints":[{"position":[0,0,5],"zone":"a","actions":["BlockRotation","StartFakeFinishAnimation"]}]}])",
+               kZones),
+         "route[0].waypoints[0].actions[1]: StartFakeFinishAnimation needs a decoy elevator and the level has none"},
     };
     for (const auto& c : cases) {
         try {
@@ -95,6 +134,16 @@ TEST(LevelFileTest, MalformedFilesNameFilePlaceAndProblem) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what() << "\nwanted: " << c.message;
         }
     }
+}
+
+TEST(LevelFileTest, EveryPropKindReads) {
+    const char* kinds[] = {"Door", "Fan", "Glass", "Wall", "Extinguisher", "ElectricBox", "Pickup", "EnergyDetector"};
+    std::string props;
+    for (const char* k : kinds)
+        props += std::string(props.empty() ? "" : ",") + R"({"type":")" + k + R"(","position":[1,0,9],"zone":"a"})";
+    const LevelData d = LevelFile::Parse(Level(kRoute, kZones, false, R"(,"props":[)" + props + "]"), "Level7.json");
+    ASSERT_EQ(d.props.size(), std::size(kinds));
+    for (size_t i = 0; i < d.props.size(); ++i) EXPECT_STREQ(ToString(d.props[i].kind), kinds[i]);
 }
 
 TEST(LevelFileTest, NameMustMatchTheFile) {
@@ -111,6 +160,59 @@ TEST(LevelFileTest, InactiveSegmentIsSkippedByTheRules) {
         R"([{"waypoints":[{"position":[0,0,5],"zone":"a"}]},{"active":false,"waypoints":[{"position":[0,0,5]}]},{"waypoints":[{"position":[0,0,12]}]}])";
     content::LevelData d = LevelFile::Parse(Level(route, kZones), "Level7.json");
     EXPECT_FALSE(d.route[1].active);
+}
+
+} // namespace
+
+namespace {
+
+// With a decoy elevator in the level, the fake finish is a valid action.
+TEST(LevelFileTest, FakeFinishIsAcceptedWhereADecoyStands) {
+    const std::string route =
+        R"([{"waypoints":[{"position":[0,0,5],"zone":"a","actions":["StartFakeFinishAnimation"]}]}])";
+    content::LevelData d =
+        LevelFile::Parse(Level(route, kZones, false, R"(,"decoys":[{"position":[0,0,8]}])"), "Level7.json");
+    EXPECT_EQ(d.decoyElevators.size(), 1u);
+}
+
+// More objects than a level may hold: refused before anything is built.
+TEST(LevelFileTest, TooManyObjectsAreRefused) {
+    std::string enemies;
+    for (size_t i = 0; i <= LevelFile::maxObjects; ++i)
+        enemies += std::string(i ? "," : "") + R"({"type":"Stickman","position":[0,0,9]})";
+    try {
+        LevelFile::Parse(Level(kRoute, R"([{"id":"a","enemies":[)" + enemies + "]}]"), "Level7.json");
+        ADD_FAILURE() << "accepted";
+    } catch (const LevelFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("Level7.json: top level: the level has"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("objects (at most"), std::string::npos) << e.what();
+    }
+}
+
+// Files on disk: a missing one and one over the size limit each get their one line.
+TEST(LevelFileTest, MissingAndOversizedFilesAreRefusedByName) {
+    const auto dir = std::filesystem::temp_directory_path() / ("flick-levelfile-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream big(dir / "Level7.json", std::ios::binary);
+        big << Level(kRoute, kZones, false, ",\"notes\":\"" + std::string(LevelFile::maxFileBytes, 'x') + "\"");
+    }
+    struct Case {
+        std::filesystem::path file;
+        std::string message;
+    };
+    const Case cases[] = {{dir / "Level8.json", "Level8.json: missing"},
+                          {dir / "Level7.json", "Level7.json: top level: the file has"}};
+    for (const auto& c : cases) {
+        try {
+            LevelFile::Load(c.file);
+            ADD_FAILURE() << "accepted " << c.file;
+        } catch (const LevelFileError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+            EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << "one line";
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -109,8 +109,7 @@ TEST_F(DebugControlsTest, KeysOfFeaturesStillToComeSayTheyDoNothingUntilHooked) 
         const char* name;
         Event<>* hook;
     };
-    const Case cases[] = {{KeyCode::B, "B", &DebugControls::BreakGlassKey},
-                          {KeyCode::E, "E", &DebugControls::ElectricSparksKey},
+    const Case cases[] = {
                           {KeyCode::H, "H", &DebugControls::TransformationKey}};
     Boot(true);
     Log::SetCapture(true);

@@ -91,12 +91,34 @@ TEST_F(CatalogueTest, CounterLoadsFromTheStoreAndDamagedValuesGiveZero) {
         const char* stored;
         int expected;
     };
-    const Case cases[] = {{"7", 7}, {"", 0}, {"not a number", 0}, {"-3", 0}, {"{\"x\":1}", 0}};
+    const Case cases[] = {{"7", 7},
+                          {"", 0},
+                          {"not a number", 0},
+                          {"-3", 0},
+                          {"{\"x\":1}", 0},
+                          // Far out of range: the highest counter the catalogue allows, never wrapped or reset.
+                          {"999999", LevelsManager::maxCurrentLevel},
+                          {"1000000", LevelsManager::maxCurrentLevel},
+                          {"2147483647", LevelsManager::maxCurrentLevel},
+                          {"99999999999", LevelsManager::maxCurrentLevel},
+                          {"-2147483648", 0}};
     for (const auto& c : cases) {
         Save::SaveLoadDataManager::Save("LevelsManager", std::string(c.stored));
         LevelsManager::ResetForTests();
         EXPECT_EQ(LevelsManager::CurrentLevel(), c.expected) << c.stored;
     }
+}
+
+// At the top of the range the counter stays put, and everything derived from it stays sane.
+TEST_F(CatalogueTest, TheHighestCounterPlaysAndNamesItsLevel) {
+    Save::SaveLoadDataManager::Save("LevelsManager", std::string("2147483647"));
+    LevelsManager::ResetForTests();
+    EXPECT_EQ(LevelsManager::GetLevelNameIndex(), "1000000");
+    EXPECT_EQ(LevelsManager::GetLevelSceneName(), "Level" + std::to_string(LevelsManager::GetLevelId(999999)));
+    LevelsManager::SetNextLevel();
+    EXPECT_EQ(LevelsManager::CurrentLevel(), LevelsManager::maxCurrentLevel);
+    LevelsManager::OnSave();
+    EXPECT_EQ(Save::SaveLoadDataManager::Load("LevelsManager"), "999999");
 }
 
 // A colour entry of a level style, as the scene data gives it.

@@ -59,6 +59,8 @@ protected:
         ASSERT_NE(end, nullptr);
         ASSERT_TRUE(StepUntil([&] { return end->IsOpen(); }, 2.0));
         Step(60);
+        // With a reward skin in progress the way on waits for its bar to count.
+        StepUntil([&] { return ui::Tappable(end->RestartButtonWidget()) || ui::Tappable(end->TapButton()); }, 6.0);
         if (ui::Tappable(end->RestartButtonWidget())) Tap(ui::ScreenCentre(end->RestartButtonWidget()));
         else Tap(Vec2(270, 700));
     }

@@ -40,6 +40,7 @@
 #include "ui/Widgets.h"
 #include "ui/GameOverPanel.h"
 #include "ui/LevelProgressPanel.h"
+#include "shop/TestSkinPanel.h"
 #include "ui/StartLevelPanel.h"
 
 using namespace engine;
@@ -69,7 +70,8 @@ void PrintRect(const char* name, Component* w) {
     std::printf("%s %d %d %d %d\n", name, int(r.x), int(r.y), int(r.width), int(r.height));
 }
 void TapCentre() {
-    const Vec2 at(Screen::width() * 0.5f, Screen::height() * 0.45f);
+    // Low on the screen, at TAP TO PLAY: the upgrade cards sit across the middle.
+    const Vec2 at(Screen::width() * 0.5f, Screen::height() * 0.22f);
     ScriptedInput::Press(at, Time::frameCount() + 1);
     ScriptedInput::Release(at, Time::frameCount() + 3);
 }
@@ -122,6 +124,8 @@ int main(int argc, char** argv) {
     if (!RunUntil(startShown, 10)) status = 6;
     if (state != "start" && status == 0) {
         RunFor(0.6);
+        // An event level's start screen offers a trial hand first: declined.
+        if (TestSkinPanel* t = TestSkinPanel::Instance(); t && t->IsOpen()) t->ThanksButton();
         if (state == "play") AutoPlayer::Install();
         else TapCentre();
         RunUntil([] { return GameManager::IsGameStarted; }, 5);

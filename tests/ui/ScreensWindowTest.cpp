@@ -29,7 +29,7 @@ TEST(ScreensWindow, EachScreenShowsItsKeyWidget) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const Case cases[] = {
         {"start", 9, 1.0f, "donepoint", 0.5f, 0.5f, {0, 120}, {180, 255}, {0, 110}},   // a done level: green
-        {"completed", 3, 1.6f, "x3", 0.5f, 0.18f, {200, 255}, {140, 230}, {0, 110}},  // the triple offer: yellow
+        {"completed", 3, 1.6f, "x3", 0.3f, 0.3f, {200, 255}, {140, 230}, {0, 110}},  // the triple offer: yellow
         {"failed", 3, 1.0f, "restart", 0.5f, 0.18f, {190, 255}, {0, 130}, {0, 130}},  // Restart: red
         {"revive", 3, 1.0f, "revive", 0.5f, 0.18f, {0, 150}, {150, 255}, {0, 140}},   // Revive: green
         {"play", 3, 2.0f, "levelbadge", 0.2f, 0.5f, {0, 140}, {160, 255}, {0, 140}},  // the level bar's badge: green

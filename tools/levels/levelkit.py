@@ -133,10 +133,12 @@ class Level:
 
     # -- spaces --
     def space(self, r0, r1, f0, f1, walls="LR", gaps=None, h=4.0, dy=0.0, parapet=False,
-              color="floor", wall_color="wall", group=None, thick=0.2, base=None):
+              color="floor", wall_color="wall", group=None, thick=0.2, base=None, sills=None):
         """A floor from (r0, f0) to (r1, f1) at the cursor's height + dy, with walls on
         the sides named in `walls` (L, R, F = far end, B = near end). `gaps` maps a side
-        to openings: (centre, width) along that side (f for L/R, r for F/B)."""
+        to openings: (centre, width) along that side (f for L/R, r for F/B). Each opening
+        gets a threshold under it, except on sides left out of `sills` (a side where a
+        ramp or stairs already cross the wall)."""
         y = self.p[1] + dy
         self.piece("floor", r0, r1, f0, f1, y - thick, y, color, group)
         if base is not None and base < y - thick:
@@ -156,14 +158,16 @@ class Level:
                 for a, b in _split(r0, r1, cuts):
                     self.piece("wall", a, b, f - 0.1, f + 0.1, y, y + wh, wc, group)
             # A threshold under each opening: the floor goes on through the
-            # wall's thickness, so walkers cross to the floor beyond.
-            for c, w in cuts:
+            # wall's thickness, so walkers cross to the floor beyond. It stays
+            # inside the wall's footprint and sits 2 cm low, so no ramp or floor
+            # that meets the wall shares a face with it.
+            for c, w in (cuts if sills is None or side in sills else []):
                 if side in "LR":
                     r = r0 - 0.1 if side == "L" else r1 + 0.1
-                    self.piece("floor", r - 0.1, r + 0.1, c - w / 2, c + w / 2, y - thick, y, color, group)
+                    self.piece("floor", r - 0.05, r + 0.05, c - w / 2, c + w / 2, y - thick - 0.02, y - 0.02, color, group)
                 else:
                     f = f0 - 0.1 if side == "B" else f1 + 0.1
-                    self.piece("floor", c - w / 2, c + w / 2, f - 0.1, f + 0.1, y - thick, y, color, group)
+                    self.piece("floor", c - w / 2, c + w / 2, f - 0.05, f + 0.05, y - thick - 0.02, y - 0.02, color, group)
 
     def block(self, r0, r1, f0, f1, y0, y1, color="wall", kind="box", group=None):
         """Scenery: a crate, a counter, a building seen from the roof."""
@@ -319,6 +323,19 @@ class Level:
             self.piece("wall", -frame / 2, -1.05, f - 0.15, f + 0.15, y, y + 4, "wall")
             self.piece("wall", 1.05, frame / 2, f - 0.15, f + 0.15, y, y + 4, "wall")
             self.piece("wall", -1.05, 1.05, f - 0.15, f + 0.15, y + 3.05, y + 4, color)
+
+    def prop(self, kind, r, f, size=None, turn=0):
+        """A level prop `f` ahead and `r` aside of the cursor, on the floor below it, turned
+        with the heading (plus `turn`). Hazards (Fan, Glass, Wall, Extinguisher, ElectricBox)
+        stand off the route where flicked enemies fly; Pickup and EnergyDetector stand on it."""
+        x, _, z = self.at(r, f)
+        y = self.surface(x, z, self.p[1] + 0.5)
+        if y is None:
+            raise DesignError("%s: %s at r=%s f=%s has no floor" % (self.name, kind, r, f))
+        d = {"type": kind, "position": [x, y, z], "rotation": [0, (self.h + turn) % 360, 0]}
+        if size:
+            d["size"] = list(size)
+        self.props.append(d)
 
     def decoy(self, r, f, opens=None, floor=True):
         """A decoy elevator; `opens` = world yaw its open side looks along (default: back at the rig)."""
@@ -719,6 +736,18 @@ def check(level, zones_range=(3, 7)):
         for s in stops:
             if math.dist(s, p) < 2.0:
                 say("%s: door at %s too close to a stop" % (n, [_r(v) for v in p]))
+    on_route = ("Pickup", "EnergyDetector")
+    for d in level.props:
+        if d["type"] == "Door":
+            continue
+        p = d["position"]
+        off = _dist_to_polyline(p, pts)
+        if d["type"] in on_route and off > 0.6:
+            say("%s: %s at %s is off the route" % (n, d["type"], [_r(v) for v in p]))
+        if d["type"] not in on_route and off < 1.5:
+            say("%s: %s at %s stands in the rig's way" % (n, d["type"], [_r(v) for v in p]))
+        if level.elevator and math.dist(p, level.elevator["position"]) < 3:
+            say("%s: %s at %s crowds the elevator" % (n, d["type"], [_r(v) for v in p]))
     # Walkers go round what is in the way, but not through a door the rig has
     # not kicked off yet: every enemy that sets off must not have a closed door
     # between it and its stop.

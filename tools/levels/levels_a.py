@@ -19,6 +19,7 @@ def Level0():
     L.pillar(3.2, 40)
     L.go(5)
     L.stop([S(0.4, 6)])
+    L.prop("Pickup", 0, 2.5)
     L.door(10, frame=6)
     L.go(8)
     L.go(9, r=0.5)
@@ -68,6 +69,9 @@ def Level2():
     L.block(5.4, 6.6, 20, 24, 0, 0.6, "accent")
     L.go(11)
     L.stop([S(-3.0, 6.5), S(0.5, 8), S(3.2, 7)])
+    L.prop("Glass", -3.0, 9.5, size=(2.4, 2.6, 0.06))
+    L.prop("Glass", 0.5, 10.5, size=(2.4, 2.6, 0.06))
+    L.prop("Glass", 3.2, 9.5, size=(2.4, 2.6, 0.06))
     L.go(8)
     L.turn(-90)
     L.space(-1.7, 1.7, 7, 18, walls="LR")
@@ -106,6 +110,7 @@ def Level3():
     L.space(-3, 3, 0, 12, walls="LR", base=-1.0)
     L.go(2)
     L.stop([S(-1.2, 5.5), S(1.0, 6.5, d=0.6), S(0, 8, d=1.2)])
+    L.prop("Fan", -2.2, 6.2)
     L.finish(8, wall=6)
     return L
 
@@ -126,6 +131,7 @@ def Level4():
     L.building(-6, 6, 0, 22, L.p[1], ground=0, gaps={"B": [(0, 3)], "F": [(1.5, 2)]})
     L.go(3)
     L.stop([S(-2.2, 6.5), S(0.3, 7.5), S(2.6, 6)])
+    L.prop("ElectricBox", -3.2, 9)
     L.go(8, r=1.5)
     L.stop([S(-0.6, 6), S(1.2, 7.2, d=0.6), S(-1.8, 8, d=1.2)])
     top = L.p[1]
@@ -163,6 +169,7 @@ def Level5():
     L.space(-2, 2, 10.2, 24, walls="LR")
     L.go(7)
     L.stop([S(-1.5, 6), S(0.5, 7.5, d=0.5), S(1.5, 5.5)])
+    L.prop("Extinguisher", -1.6, 8.5)
     L.go(13)
     L.climb(4, 1.1, width=4, side_walls=True)
     L.space(-4, 4, 0, 12, walls="LRB", gaps={"B": [(0, 4)]}, base=0)
@@ -280,6 +287,8 @@ def Level9():
         L.pillar(r, f, size=0.8, h=5)
     L.stop([S(-0.6, 5.5), S(0.6, 6.5), W(0, 8, d=0.8)])
     L.go(12)
+    for r in (-9, 9):
+        L.prop("Fan", r, 9)
     L.stop(row("SSMS", 5, 4.6, hp=[1, 1, 2, 1]) + row("SWSMS", 6.5, 7, d=1.2, hp=[1, 1, 1, 2, 1])
            + row("MS", 8.2, 3, d=2.4))
     L.finish(14, wall=24)

@@ -46,7 +46,7 @@ def Level11():
     L.stop([S(-1.2, 5.5), S(1.4, 6.5)])
     L.go(7)
     L.slope(10, -1.5, width=6)
-    L.space(-10, 10, 0, 24, walls="LRBF", gaps={"B": [(0, 6)], "L": [(18, 6)]})
+    L.space(-10, 10, 0, 24, walls="LRBF", gaps={"B": [(0, 6)], "L": [(18, 6)]}, sills="L")
     for f in (5, 11, 22):
         L.pillar(-5, f, size=0.7, h=3)
         L.pillar(5, f, size=0.7, h=3)

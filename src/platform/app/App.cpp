@@ -1,5 +1,6 @@
 #include "platform/app/App.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 #include <utility>
@@ -33,6 +34,13 @@ const std::filesystem::path& App::ResourceDir() { return resourceDir; }
 void App::SetResourceDir(const std::filesystem::path& dir) { resourceDir = dir; }
 const std::filesystem::path& App::AssetDir() { return assetDir; }
 void App::SetAssetDir(const std::filesystem::path& dir) { assetDir = dir; }
+
+void App::Fail(const std::string& message) {
+    quitRequested = true;
+    if (Failed()) return;
+    failure = message.empty() ? "the game cannot go on" : message;
+    std::fprintf(stderr, "flick: %s\n", failure.c_str());
+}
 
 namespace {
 bool HoldsData(const std::filesystem::path& resources, const std::filesystem::path& assets) {
@@ -72,6 +80,7 @@ bool App::LocateData(const std::filesystem::path& buildResources, const std::fil
 
 void App::ResetForTests() {
     quitRequested = false;
+    failure.clear();
     OnApplicationPause.Clear();
     OnApplicationQuit.Clear();
 }

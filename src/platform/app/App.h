@@ -49,12 +49,22 @@ public:
     static void Quit() { quitRequested = true; }
     static bool QuitRequested() { return quitRequested; }
 
+    // Ends the run because the game cannot go on (a level file is missing or
+    // broken): the message goes to standard error at once, log or not, and the
+    // main loop finishes after this frame with exit status 1; a window shows
+    // the message in a dialog first. Progress is saved as it stands, as on any
+    // quit. The first failure of a run is the one reported.
+    static void Fail(const std::string& message);
+    static bool Failed() { return !failure.empty(); }
+    static const std::string& FailureMessage() { return failure; }
+
     // Resets the per-run state; used by the test fixture.
     static void ResetForTests();
 
 private:
     static inline bool headless = true;
     static inline bool quitRequested = false;
+    static inline std::string failure;
     static inline std::filesystem::path dataDir;
     static inline std::filesystem::path resourceDir;
     static inline std::filesystem::path assetDir;

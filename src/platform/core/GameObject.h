@@ -141,6 +141,7 @@ private:
     bool active = true;
     bool activeHierarchy = true;
     bool destroying = false;
+    size_t orderSlot = 0;  // index in the world's creation-order list
     int layerIndex = 0;
     Scene* ownScene = nullptr;  // meaningful for roots
 };

@@ -131,6 +131,7 @@ int Transform::GetSiblingIndex() const {
         // Roots: order among the roots of the same scene.
         int i = 0;
         for (GameObject* go : World::Get().Objects()) {
+            if (!go) continue;
             if (&go->transform() == this) return i;
             if (!go->transform().parent() && go->scene() == owner.scene()) ++i;
         }
@@ -174,8 +175,9 @@ bool Transform::IsChildOf(const Transform* other) const {
 }
 
 void Transform::RemoveChild(Transform* c) {
-    auto it = std::find(children.begin(), children.end(), c);
-    if (it != children.end()) children.erase(it);
+    // From the back: a parent destroys its children last first, so this is O(1) then.
+    auto it = std::find(children.rbegin(), children.rend(), c);
+    if (it != children.rend()) children.erase(std::next(it).base());
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {

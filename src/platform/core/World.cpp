@@ -12,7 +12,7 @@ namespace engine {
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
     for (GameObject* go : World::Get().Objects())
-        if (!go->transform().parent() && go->scene() == this && !go->IsDestroying()) out.push_back(go);
+        if (go && !go->transform().parent() && go->scene() == this && !go->IsDestroying()) out.push_back(go);
     return out;
 }
 
@@ -148,7 +148,7 @@ void World::Reset() {
         World& w = *instance;
         std::vector<GameObject*> roots;
         for (GameObject* go : w.objectOrder)
-            if (!go->transform().parent()) roots.push_back(go);
+            if (go && !go->transform().parent()) roots.push_back(go);
         for (GameObject* go : roots) w.DestroyNow(go);
         w.routines.Clear();
     }
@@ -161,6 +161,7 @@ GameObject* World::NewObject(const std::string& name, Transform* parent) {
     GameObject* raw = go.get();
     raw->ownScene = activeScene;
     owned.emplace(raw, std::move(go));
+    raw->orderSlot = objectOrder.size();
     objectOrder.push_back(raw);
     if (parent) {
         raw->transform().SetParent(parent, false);
@@ -170,7 +171,7 @@ GameObject* World::NewObject(const std::string& name, Transform* parent) {
 
 GameObject* World::FindByName(const std::string& name) const {
     for (GameObject* go : objectOrder)
-        if (!go->IsDestroying() && go->activeInHierarchy() && go->name() == name) return go;
+        if (go && !go->IsDestroying() && go->activeInHierarchy() && go->name() == name) return go;
     return nullptr;
 }
 
@@ -263,9 +264,10 @@ void World::DestroyNow(GameObject* go) {
     if (!go->IsAlive()) return;
     go->destroying = true;
     // Depth-first: children go first, so a parent's OnDestroy still sees a
-    // consistent (if emptying) hierarchy.
+    // consistent (if emptying) hierarchy. The last child goes first, so each
+    // leaves from the end of its parent's list (no search, no shifting).
     std::vector<Transform*> kids = go->transform().Children();
-    for (Transform* k : kids) DestroyNow(&k->gameObject());
+    for (auto k = kids.rbegin(); k != kids.rend(); ++k) DestroyNow(&(*k)->gameObject());
     for (auto& c : go->components) {
         Component* comp = c.get();
         if (comp->destroyed) continue;
@@ -286,11 +288,25 @@ void World::DestroyNow(GameObject* go) {
 void World::FreeObject(GameObject* go) {
     auto it = owned.find(go);
     if (it == owned.end()) return;
-    auto pos = std::find(objectOrder.begin(), objectOrder.end(), go);
-    if (pos != objectOrder.end()) objectOrder.erase(pos);
+    if (go->orderSlot < objectOrder.size() && objectOrder[go->orderSlot] == go) {
+        objectOrder[go->orderSlot] = nullptr;
+        ++freedInOrder;
+    }
     std::unique_ptr<GameObject> hold = std::move(it->second);
     owned.erase(it);
     hold.reset();
+}
+
+void World::CompactObjectOrder() {
+    if (freedInOrder == 0) return;
+    size_t w = 0;
+    for (GameObject* go : objectOrder) {
+        if (!go) continue;
+        go->orderSlot = w;
+        objectOrder[w++] = go;
+    }
+    objectOrder.resize(w);
+    freedInOrder = 0;
 }
 
 void World::RunStarts() {
@@ -363,6 +379,7 @@ void World::EndOfFrame() {
             if (GameObject* go = r.Get()) DestroyNow(go);
     }
     SceneManager::CompletePendingLoad();
+    CompactObjectOrder();
 }
 
 Scene* World::CreateScene(const std::string& name) {
@@ -374,8 +391,9 @@ Scene* World::CreateScene(const std::string& name) {
 void World::UnloadScene(Scene* s) {
     std::vector<GameObject*> roots;
     for (GameObject* go : objectOrder)
-        if (!go->transform().parent() && go->scene() == s) roots.push_back(go);
+        if (go && !go->transform().parent() && go->scene() == s) roots.push_back(go);
     for (GameObject* go : roots) DestroyNow(go);
+    CompactObjectOrder();
     s->loaded = false;
     std::erase_if(scenes, [s](auto& p) { return p.get() == s; });
     if (activeScene == s) activeScene = scenes.empty() ? nullptr : scenes.back().get();

@@ -46,13 +46,15 @@ public:
     Scene* PersistentScene() const { return persistentScene.get(); }
     const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes; }
 
-    // All live objects, in creation order (destroyed ones are removed at frame end).
+    // All objects, in creation order. An object freed during this frame
+    // leaves a null entry until the frame ends (or the scene unload finishes),
+    // so freeing stays O(1) and a large level tears down in linear time.
     const std::vector<GameObject*>& Objects() const { return objectOrder; }
 
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (GameObject* go : objectOrder) {
-            if (go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
+            if (!go || go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
             if (T* t = go->GetComponent<T>()) return t;
         }
         return nullptr;
@@ -61,7 +63,7 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (GameObject* go : objectOrder) {
-            if (go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
+            if (!go || go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
             go->GetComponents(out);
         }
         return out;
@@ -103,6 +105,8 @@ private:
     void DestroyNow(GameObject* go);
     void DestroyComponentNow(Component* c);
     void FreeObject(GameObject* go);
+    // Closes the gaps freed objects left in objectOrder, keeping creation order.
+    void CompactObjectOrder();
     void UnloadScene(Scene* s);
     Scene* CreateScene(const std::string& name);
 
@@ -112,7 +116,7 @@ private:
 
     std::unordered_map<GameObject*, std::unique_ptr<GameObject>> owned;
     std::vector<GameObject*> objectOrder;
-    size_t destroyedInOrder = 0;
+    size_t freedInOrder = 0;  // null entries in objectOrder
 
     std::vector<Behaviour*> updateList;  // nullptr marks a free slot
     size_t freeSlots = 0;

@@ -1,5 +1,9 @@
 #include "platform/prefs/PrefsStore.h"
 
+#include <cstdio>
+
+#include "platform/app/Log.h"
+
 namespace engine {
 
 bool MemoryPrefsStore::Set(const std::string& key, const std::string& value) {
@@ -35,6 +39,16 @@ void Prefs::Set(std::unique_ptr<IPrefsStore> store) {
     current = store ? std::move(store) : std::make_unique<MemoryPrefsStore>();
 }
 
-void Prefs::ResetForTests() { current = std::make_unique<MemoryPrefsStore>(); }
+void Prefs::ResetForTests() {
+    current = std::make_unique<MemoryPrefsStore>();
+    saveFailure.clear();
+}
+
+void Prefs::ReportSaveFailure(const std::string& why) {
+    FLICK_LOG("Preference store: progress cannot be saved: " << why);
+    if (!saveFailure.empty()) return;
+    saveFailure = "progress cannot be saved: " + why;
+    std::fprintf(stderr, "flick: %s\n", saveFailure.c_str());
+}
 
 } // namespace engine

@@ -65,8 +65,16 @@ public:
     // A fresh, empty in-memory store; used by the test fixture.
     static void ResetForTests();
 
+    // Progress cannot be stored: says so and why in one line on standard
+    // error, the first time in a run only and whether the log is on or not
+    // (a player whose progress is being lost must hear of it). The game goes on.
+    static void ReportSaveFailure(const std::string& why);
+    // The line reported this run, or empty.
+    static const std::string& SaveFailure() { return saveFailure; }
+
 private:
     static inline std::unique_ptr<IPrefsStore> current;
+    static inline std::string saveFailure;
 };
 
 // Returns to a fresh run between tests (see ResetRegistry).

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <ctime>
+#include <map>
 #include <system_error>
 
 #include "platform/app/Log.h"
@@ -14,8 +16,25 @@ namespace {
 // Why an open attempt failed, and whether the file itself is to blame.
 struct OpenFailure {
     std::string reason;
-    bool fileIsBad = true;  // false when the file is merely busy (another process)
+    // True only when the file opened and is not a sound database of ours. A
+    // file we may not read or write, a busy one or a failing disk is not the
+    // file's fault: it stays where it is, untouched.
+    bool fileIsBad = false;
 };
+
+// Result codes that say the bytes of the file are wrong, as opposed to the
+// file being out of reach (permissions, locks, disk).
+bool BlamesTheFile(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT ||
+           primary == SQLITE_SCHEMA || primary == SQLITE_ERROR;
+}
+
+// A writer waits this long for another connection's transaction before giving
+// up; after one write has given up, the next ones do not wait at all until a
+// write goes through again, so a database locked for good never stalls play.
+constexpr int kOpenBusyMs = 1000;
+constexpr int kWriteBusyMs = 100;
 
 std::string TimestampSuffix() {
     std::time_t now = std::time(nullptr);
@@ -53,13 +72,26 @@ struct SqlitePrefsStore::Impl {
     sqlite3_stmt* getStmt = nullptr;
     sqlite3_stmt* deleteStmt = nullptr;
     sqlite3_stmt* deleteAllStmt = nullptr;
+    bool readOnly = false;   // opened, but the file may not be written
+    bool wal = false;        // false: the rollback journal serves instead
+    bool waiting = true;     // writes wait kWriteBusyMs for a busy database
+    // Values whose write failed: kept and tried again with the next write, and
+    // read back meanwhile, so a lock that goes away loses nothing.
+    std::map<std::string, std::string> unsaved;
 
     ~Impl() {
+        if (db && !unsaved.empty()) FlushUnsaved();
         for (sqlite3_stmt* s : {setStmt, getStmt, deleteStmt, deleteAllStmt}) sqlite3_finalize(s);
         if (db) sqlite3_close(db);
     }
 
-    std::string Error() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
+    // SQLite's reason, with the system's when there is one ("Permission denied").
+    std::string Error() const {
+        if (!db) return "out of memory";
+        std::string text = sqlite3_errmsg(db);
+        if (const int err = sqlite3_system_errno(db); err != 0) text += std::string(" (") + std::strerror(err) + ")";
+        return text;
+    }
 
     // Runs a statement that returns at most one text row; returns that row's text.
     bool QueryText(const char* sql, std::string& out, int& code) {
@@ -88,13 +120,12 @@ struct SqlitePrefsStore::Impl {
         int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         auto fail = [&](const std::string& what) {
             failure.reason = what + ": " + Error();
-            int primary = code & 0xff;
-            failure.fileIsBad = primary != SQLITE_BUSY && primary != SQLITE_LOCKED;
+            failure.fileIsBad = BlamesTheFile(code);
             return false;
         };
         if (code != SQLITE_OK) return fail("open");
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, 5000);
+        sqlite3_busy_timeout(db, kOpenBusyMs);
 
         // Everything that can reject the file runs before anything writes to it,
         // so a file moved aside keeps exactly the bytes it had.
@@ -113,17 +144,25 @@ struct SqlitePrefsStore::Impl {
             if (!QueryText("SELECT key, value FROM prefs LIMIT 0", ignored, code)) return fail("schema");
         }
 
-        std::string mode;
-        if (!QueryText("PRAGMA journal_mode=WAL", mode, code)) return fail("journal mode");
-        if (mode != "wal") {
-            code = SQLITE_ERROR;
-            failure.reason = "journal mode stays '" + mode + "'";
-            failure.fileIsBad = true;
+        // A file the process may read but not write (read-only, or another
+        // user's) still gives the player their progress; writes then report.
+        readOnly = sqlite3_db_readonly(db, "main") == 1;
+        if (!readOnly) {
+            // WAL when the file system allows it; otherwise the rollback journal,
+            // which with synchronous=FULL is just as safe, only slower. A healthy
+            // database is never moved aside for its journal.
+            std::string mode;
+            if (!QueryText("PRAGMA journal_mode=WAL", mode, code)) return fail("journal mode");
+            wal = mode == "wal";
+            if (!wal) FLICK_LOG("Preference store " << path.string() << ": WAL unavailable, journal mode " << mode);
+            if (!Exec("PRAGMA synchronous=FULL", code)) return fail("synchronous");
+            if (!Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)", code))
+                return fail("create table");
+        } else if (tables == "0") {
+            code = SQLITE_READONLY;
+            failure.reason = "the file is read-only and holds no progress";
             return false;
         }
-        if (!Exec("PRAGMA synchronous=FULL", code)) return fail("synchronous");
-        if (!Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)", code))
-            return fail("create table");
         // Preparing against the table also proves an existing table has our columns.
         const struct { sqlite3_stmt** stmt; const char* sql; } statements[] = {
             {&setStmt, "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
@@ -142,15 +181,58 @@ struct SqlitePrefsStore::Impl {
         sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
 
-    // Steps a prepared write to completion and resets it.
+    // Steps a prepared write to completion and resets it. A failure is
+    // reported (once per run, on standard error) with SQLite's reason.
     bool RunWrite(sqlite3_stmt* stmt, const char* what) {
         int code = sqlite3_step(stmt);
+        const std::string error = code == SQLITE_DONE ? std::string() : Error();
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
         if (code != SQLITE_DONE) {
-            FLICK_LOG("Preference store " << what << " failed: " << Error());
+            Prefs::ReportSaveFailure(path.string() + ": " + what + " failed: " + error);
+            if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) Wait(false);
             return false;
         }
+        Wait(true);
+        return true;
+    }
+
+    // After the open checks: from now on writes wait kWriteBusyMs at most.
+    void StartWriting() {
+        waiting = true;
+        sqlite3_busy_timeout(db, kWriteBusyMs);
+    }
+
+    // Whether writes wait a moment for a busy database (see kWriteBusyMs).
+    void Wait(bool on) {
+        if (waiting == on) return;
+        waiting = on;
+        sqlite3_busy_timeout(db, on ? kWriteBusyMs : 0);
+    }
+
+    bool WriteOne(const std::string& key, const std::string& value) {
+        BindText(setStmt, 1, key);
+        BindText(setStmt, 2, value);
+        return RunWrite(setStmt, "write");
+    }
+
+    // Writes the values kept from failed writes, all in one commit.
+    bool FlushUnsaved() {
+        int code = 0;
+        if (!Exec("BEGIN IMMEDIATE", code)) {
+            if ((code & 0xff) == SQLITE_BUSY) Wait(false);
+            return false;
+        }
+        for (const auto& [k, v] : unsaved)
+            if (!WriteOne(k, v)) {
+                Exec("ROLLBACK", code);
+                return false;
+            }
+        if (!Exec("COMMIT", code)) {
+            Exec("ROLLBACK", code);
+            return false;
+        }
+        unsaved.clear();
         return true;
     }
 };
@@ -160,25 +242,39 @@ SqlitePrefsStore::~SqlitePrefsStore() = default;
 
 const std::filesystem::path& SqlitePrefsStore::Path() const { return impl->path; }
 
-std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::filesystem::path& dataDir) {
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::filesystem::path& dataDir, std::string* why) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     std::filesystem::path file = dataDir / fileName;
+    if (!std::filesystem::is_directory(dataDir, ec)) {
+        FLICK_LOG("Preference store: " << dataDir.string() << " is not a folder");
+        if (why) *why = "the data folder " + dataDir.string() + " is not a folder and cannot be made one";
+        return nullptr;
+    }
 
     auto impl = std::make_unique<Impl>();
     impl->path = file;
     OpenFailure failure;
-    if (impl->Open(failure)) return std::unique_ptr<SqlitePrefsStore>(new SqlitePrefsStore(std::move(impl)));
+    if (impl->Open(failure)) {
+        if (impl->readOnly) {
+            FLICK_LOG("Preference store " << file.string() << " is read-only: progress is read, not saved");
+            Prefs::ReportSaveFailure(file.string() + " is read-only (the progress in it is kept and used)");
+        }
+        impl->StartWriting();
+        return std::unique_ptr<SqlitePrefsStore>(new SqlitePrefsStore(std::move(impl)));
+    }
     impl.reset();  // closes the connection before the file is touched
 
     if (!failure.fileIsBad || !std::filesystem::exists(file, ec)) {
         FLICK_LOG("Preference store " << file.string() << " cannot be opened (" << failure.reason << ")");
+        if (why) *why = file.string() + " cannot be opened (" + failure.reason + "); it is left as it is";
         return nullptr;
     }
     std::filesystem::path aside = MoveAside(file);
     if (aside.empty()) {
         FLICK_LOG("Preference store " << file.string() << " is unusable (" << failure.reason
                                       << ") and could not be moved aside");
+        if (why) *why = file.string() + " is damaged (" + failure.reason + ") and could not be moved aside";
         return nullptr;
     }
     FLICK_LOG("Preference store " << file.string() << " is unusable (" << failure.reason << "); moved aside to "
@@ -187,18 +283,30 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::filesystem::
     impl = std::make_unique<Impl>();
     impl->path = file;
     OpenFailure second;
-    if (impl->Open(second)) return std::unique_ptr<SqlitePrefsStore>(new SqlitePrefsStore(std::move(impl)));
+    if (impl->Open(second)) {
+        impl->StartWriting();
+        return std::unique_ptr<SqlitePrefsStore>(new SqlitePrefsStore(std::move(impl)));
+    }
     FLICK_LOG("Preference store " << file.string() << " cannot be created (" << second.reason << ")");
+    if (why) *why = file.string() + " cannot be created (" + second.reason + ")";
     return nullptr;
 }
 
 bool SqlitePrefsStore::Set(const std::string& key, const std::string& value) {
-    impl->BindText(impl->setStmt, 1, key);
-    impl->BindText(impl->setStmt, 2, value);
-    return impl->RunWrite(impl->setStmt, "write");
+    if (!impl->unsaved.empty()) {
+        impl->unsaved[key] = value;
+        return impl->FlushUnsaved();
+    }
+    if (impl->WriteOne(key, value)) return true;
+    impl->unsaved[key] = value;
+    return false;
 }
 
+bool SqlitePrefsStore::UsesWal() const { return impl->wal; }
+bool SqlitePrefsStore::ReadOnly() const { return impl->readOnly; }
+
 std::string SqlitePrefsStore::Get(const std::string& key) const {
+    if (auto it = impl->unsaved.find(key); it != impl->unsaved.end()) return it->second;
     sqlite3_stmt* stmt = impl->getStmt;
     impl->BindText(stmt, 1, key);
     std::string value;
@@ -234,6 +342,7 @@ std::vector<std::pair<std::string, std::string>> SqlitePrefsStore::Entries() con
 }
 
 bool SqlitePrefsStore::HasKey(const std::string& key) const {
+    if (impl->unsaved.count(key)) return true;
     sqlite3_stmt* stmt = impl->getStmt;
     impl->BindText(stmt, 1, key);
     int code = sqlite3_step(stmt);
@@ -244,12 +353,14 @@ bool SqlitePrefsStore::HasKey(const std::string& key) const {
 }
 
 void SqlitePrefsStore::DeleteKey(const std::string& key) {
+    impl->unsaved.erase(key);
     impl->BindText(impl->deleteStmt, 1, key);
     impl->RunWrite(impl->deleteStmt, "delete");
 }
 
 void SqlitePrefsStore::DeleteKeys(const std::vector<std::string>& keys) {
     if (keys.empty()) return;
+    for (const auto& key : keys) impl->unsaved.erase(key);
     int code = 0;
     if (!impl->Exec("BEGIN IMMEDIATE", code)) {
         FLICK_LOG("Preference store delete failed: " << impl->Error());
@@ -269,11 +380,16 @@ void SqlitePrefsStore::DeleteKeys(const std::vector<std::string>& keys) {
     }
 }
 
-void SqlitePrefsStore::DeleteAll() { impl->RunWrite(impl->deleteAllStmt, "clear"); }
+void SqlitePrefsStore::DeleteAll() {
+    impl->unsaved.clear();
+    impl->RunWrite(impl->deleteAllStmt, "clear");
+}
 
 std::unique_ptr<IPrefsStore> OpenPrefsStore(const std::filesystem::path& dataDir) {
-    if (auto store = SqlitePrefsStore::Open(dataDir)) return store;
+    std::string why;
+    if (auto store = SqlitePrefsStore::Open(dataDir, &why)) return store;
     FLICK_LOG("Preference store: keeping progress in memory for this run");
+    Prefs::ReportSaveFailure(why + "; this run keeps its progress in memory only");
     return std::make_unique<MemoryPrefsStore>();
 }
 

@@ -10,9 +10,20 @@
 // recovers to the old or the new value of each key. Keys and values are bound
 // as statement parameters, so no text of theirs ever becomes SQL.
 //
-// A file that SQLite cannot open or that is not a sound database is moved aside
-// (renamed with a timestamp suffix, never deleted, so it can still be inspected)
-// and a fresh database is started; the game then goes on with defaults.
+// When the file system cannot give WAL, the rollback journal with
+// synchronous=FULL serves instead; the file is kept either way.
+//
+// A file that opens but is not a sound database (fails its integrity check,
+// or holds a foreign table) is moved aside (renamed with a timestamp suffix,
+// never deleted, so it can still be inspected) and a fresh database is
+// started; the game then goes on with defaults. A file that is merely out of
+// reach (no permission, locked, a failing disk) is never moved: it is left as
+// it is, and a file that can be read but not written still serves its values.
+//
+// A write that fails is reported once per run on standard error
+// (Prefs::ReportSaveFailure) and its value kept and written with the next
+// write that goes through. A busy database makes a write wait 100 ms at most,
+// and once one write has given up, none waits until a write succeeds again.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,10 +38,11 @@ public:
     static constexpr const char* fileName = "prefs.sqlite3";
 
     // Opens dataDir/prefs.sqlite3, creating the folder and the database when
-    // missing. Returns null only when no database can be made at all (for
-    // example an unwritable folder, or another process holding the file
-    // locked); the reason is logged.
-    static std::unique_ptr<SqlitePrefsStore> Open(const std::filesystem::path& dataDir);
+    // missing. Returns null only when no database can be used at all (for
+    // example an unwritable folder, a file of another user, or another
+    // process holding the file locked); the reason is logged and, when why is
+    // given, set to one line.
+    static std::unique_ptr<SqlitePrefsStore> Open(const std::filesystem::path& dataDir, std::string* why = nullptr);
 
     ~SqlitePrefsStore() override;
     SqlitePrefsStore(const SqlitePrefsStore&) = delete;
@@ -46,6 +58,10 @@ public:
 
     // Full path of the database file.
     const std::filesystem::path& Path() const;
+    // Whether the database runs in WAL mode (else the rollback journal).
+    bool UsesWal() const;
+    // Whether the file could only be opened for reading.
+    bool ReadOnly() const;
 
 private:
     struct Impl;
@@ -55,7 +71,7 @@ private:
 
 // The store the game installs at start-up: the SQLite store in dataDir, or,
 // when none can be opened, an in-memory store (progress then lasts for this
-// run only; the reason is logged).
+// run only; the reason is reported on standard error).
 std::unique_ptr<IPrefsStore> OpenPrefsStore(const std::filesystem::path& dataDir);
 
 } // namespace engine

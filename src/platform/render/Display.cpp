@@ -98,6 +98,31 @@ void Display::SetWindowSize(int w, int h) {
     }
 }
 
+namespace {
+// Breaks a long message at spaces into lines of about width characters: a
+// dialog is as wide as its longest line and would run off a phone's screen.
+std::string WrapLines(const std::string& text, size_t width) {
+    std::string out;
+    size_t lineStart = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == '\n') lineStart = out.size();
+        if (text[i] == ' ' && out.size() - lineStart >= width) {
+            out.back() = '\n';
+            lineStart = out.size();
+        }
+    }
+    return out;
+}
+} // namespace
+
+bool Display::ShowErrorDialog(const std::string& title, const std::string& message) {
+    const std::string text = WrapLines(message, 48);
+    // The game is over: its window goes, so nothing can cover the dialog.
+    if (window) SDL_HideWindow(window);
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
 bool Display::IsOpen() { return window && context; }
 bool Display::IsGLES() { return gles; }
 

@@ -39,6 +39,10 @@ public:
     static double PaceFrame();
     static void ToggleFullscreen();
     static void SetTitle(const std::string& title);
+    // Hides the window and shows a message in a modal error dialog, waiting
+    // until the player closes it. Returns false when no dialog could be shown
+    // (for example, no display).
+    static bool ShowErrorDialog(const std::string& title, const std::string& message);
 
     // What a recording of the run needs of the window's pauses: the observer
     // hears each pause/resume the window raises, and a replay (which raises

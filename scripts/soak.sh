@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The long soak: the built-in player plays LEVELS levels (default 500) headless
+# under the address and undefined-behaviour sanitizers. It passes when the run
+# ends cleanly with no sanitizer report, every level is won, and the resident
+# memory stays flat after the first 20 levels: from the 20th level to the end
+# it may grow by at most SOAK_MAX_GROWTH_MB (default 8).
+#
+# Too long for CI (most of an hour on a 15-core machine); run it by hand:
+#   scripts/soak.sh            # 500 levels
+#   scripts/soak.sh 100        # a shorter run
+# FLICK_SOAK_BIN soaks another build of the game (e.g. build/release/src/flick).
+# Output in build/soak/ (or SOAK_OUT): report.json (the run's report), memory.csv (seconds,
+# resident KB, levels finished), stderr.txt, and the verdict on standard output.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+levels=${1:-500}
+bin=${FLICK_SOAK_BIN:-build/asan/src/flick}
+if [ -z "${FLICK_SOAK_BIN:-}" ]; then
+  cmake --preset asan >/dev/null
+  cmake --build --preset asan -j"$(nproc)" --target flick
+fi
+out=${SOAK_OUT:-build/soak}
+rm -rf "$out" && mkdir -p "$out/data"
+# A small quarantine keeps use-after-free detection without posing as growth.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32:detect_leaks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+
+exec python3 - "$bin" "$out" "$levels" "${SOAK_MAX_GROWTH_MB:-8}" <<'EOF'
+import csv, json, subprocess, sys, time
+bin, out, levels, max_growth = sys.argv[1], sys.argv[2], int(sys.argv[3]), float(sys.argv[4])
+
+def levels_finished():
+    # The report is written at the end; meanwhile the analytics log has one line per finished level.
+    try:
+        return sum(1 for line in open(f"{out}/data/analytics.jsonl") if '"name":"level_finished"' in line)
+    except OSError:
+        return 0
+
+def rss_kb(pid):
+    try:
+        for line in open(f"/proc/{pid}/status"):
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    except OSError:
+        pass
+    return None
+
+with open(f"{out}/stderr.txt", "w") as err:
+    game = subprocess.Popen([bin, "--headless", "--autoplay", "--levels", str(levels), "--data-dir", f"{out}/data",
+                             "--report", f"{out}/report.json"], stdout=subprocess.DEVNULL, stderr=err)
+    start, samples = time.time(), []
+    # Written as it goes, so a run stopped early (SIGTERM saves and writes the report) keeps its figures.
+    with open(f"{out}/memory.csv", "w", newline="") as f:
+        w = csv.writer(f)
+        w.writerow(["seconds", "rss_kb", "levels_finished"])
+        while game.poll() is None:
+            kb = rss_kb(game.pid)
+            if kb:
+                samples.append((round(time.time() - start), kb, levels_finished()))
+                w.writerow(samples[-1])
+                f.flush()
+            time.sleep(2)
+status = game.returncode
+
+ok = True
+stderr = open(f"{out}/stderr.txt", errors="replace").read()
+if status != 0:
+    print(f"FAIL: the game exited with status {status}"); ok = False
+for marker in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"):
+    if marker in stderr:
+        print(f"FAIL: sanitizer report ({marker}), see {out}/stderr.txt"); ok = False
+try:
+    played = json.load(open(f"{out}/report.json"))["levels"]
+except Exception as e:
+    print(f"FAIL: no report ({e})"); sys.exit(1)
+lost = [(i + 1, l["LevelName"]) for i, l in enumerate(played) if not l["IsComplete"]]
+print(f"levels played: {len(played)} in {samples[-1][0] if samples else 0} s, lost: {len(lost)} {lost[:10]}")
+if len(played) != levels or lost:
+    ok = False
+
+def rss_after(n):
+    at = [kb for _, kb, done in samples if done >= n]
+    return at[0] if at else None
+marks = [n for n in (1, 20, 50, 100, 200, 300, 400, 500) if n <= len(played)]
+figures = {n: rss_after(n) for n in marks}
+figures = {n: kb for n, kb in figures.items() if kb}
+print("resident memory after level: " + ", ".join(f"{n}: {kb / 1024:.1f} MB" for n, kb in figures.items()))
+if 20 in figures and samples:
+    after20 = [kb for _, kb, done in samples if done >= 20]
+    growth = (max(after20) - figures[20]) / 1024
+    print(f"largest growth after level 20: {growth:.1f} MB (allowed {max_growth:.0f} MB)")
+    ok = ok and growth <= max_growth
+print("SOAK PASSED" if ok else "SOAK FAILED")
+sys.exit(0 if ok else 1)
+EOF

@@ -1,0 +1,51 @@
+// The run report's frame statistics: read from a fixed-size histogram, so a
+// run of any length costs the same memory, and still within 1 % of the exact
+// median and 99th percentile.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "diag/RunReport.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class RunReportTest : public testing_support::EngineFixture {};
+
+TEST_F(RunReportTest, FrameStatisticsMatchTheExactOnesWithinOnePercent) {
+    struct Case {
+        const char* name;
+        std::vector<double> frames;
+    };
+    std::vector<double> spread, spikes, fast;
+    for (int i = 0; i < 20000; ++i) spread.push_back(0.05 + (i * 7919 % 20000) * 0.001);  // 0.05 .. 20 ms, shuffled
+    for (int i = 0; i < 5000; ++i) spikes.push_back(i % 50 == 0 ? 250.0 + i * 0.01 : 0.18);
+    for (int i = 0; i < 3000; ++i) fast.push_back(i % 3 == 0 ? 0.0 : 0.0004);  // below the first bin
+    const Case cases[] = {{"Spread", spread}, {"Spikes", spikes}, {"Fast", fast}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunReport::ResetForTests();
+        for (double ms : c.frames) RunReport::AddFrame(ms);
+        std::vector<double> sorted = c.frames;
+        std::sort(sorted.begin(), sorted.end());
+        const double median = sorted[sorted.size() / 2];
+        const double p99 = sorted[std::min(sorted.size() - 1, static_cast<size_t>(sorted.size() * 0.99))];
+        const RunReport::FrameStats s = RunReport::Frames();
+        EXPECT_EQ(s.count, c.frames.size());
+        EXPECT_DOUBLE_EQ(s.max, sorted.back());
+        EXPECT_NEAR(s.median, median, std::max(median * 0.01, 0.001));
+        EXPECT_NEAR(s.p99, p99, std::max(p99 * 0.01, 0.001));
+        EXPECT_LE(s.p99, s.max);
+    }
+}
+
+TEST_F(RunReportTest, NoFramesGiveZeros) {
+    RunReport::ResetForTests();
+    const RunReport::FrameStats s = RunReport::Frames();
+    EXPECT_EQ(s.count, 0u);
+    EXPECT_EQ(s.median, 0);
+    EXPECT_EQ(s.max, 0);
+}
+
+} // namespace
