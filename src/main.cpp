@@ -22,6 +22,7 @@
 #include "diag/RunReport.h"
 #include "flow/GameManager.h"
 #include "flow/PauseManager.h"
+#include "ui/PauseOverlay.h"
 #include "platform/app/App.h"
 #include "platform/app/StorePage.h"
 #include "platform/time/WallDate.h"
@@ -167,6 +168,7 @@ bool CanWrite(const std::string& path, std::string& why) {
 // The app goes away: tell every behaviour and service, as a phone does when
 // the app is sent to the background, then that it quits.
 void RaiseSaveEventAndQuit() {
+    App::Quit();  // so nothing takes this pause for the window going to the background
     App::OnApplicationPause.Invoke(true);
     World::Get().BroadcastApplicationPause(true);
     App::OnApplicationQuit.Invoke();
@@ -339,6 +341,7 @@ int main(int argc, char** argv) {
 
     // What decides the run, recorded as it happens (or fed back from a recording).
     const bool windowedRun = replaying ? replay.Header().windowed : !opt.headless;
+    PauseOverlay::openOnFocusLoss = windowedRun;
     GameManager::SetLevelTimeOnWallClock(windowedRun);
     ReplayRecorder recorder;
     double frameWall = UnixTime::TimeSeconds();
@@ -416,8 +419,9 @@ int main(int argc, char** argv) {
         if (!opt.report.empty())
             RunReport::AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
         ++frame;
-        // Escape quits; a headless replay of a windowed run quits where it did.
-        if ((!opt.headless || windowedRun) && Input::GetKeyDown(KeyCode::Escape)) App::Quit();
+        // Escape opens the pause overlay (its Quit ends the run); without one it quits.
+        if ((!opt.headless || windowedRun) && Input::GetKeyDown(KeyCode::Escape) && !PauseOverlay::Instance())
+            App::Quit();
         if (!opt.headless) {
             if (!opt.screenshot.empty() && frame == opt.frames) {
                 std::string error;

@@ -7,6 +7,7 @@
 #include "shop/SkinRewardPanel.h"
 #include "shop/TestSkinPanel.h"
 #include "skills/GetSkillPanel.h"
+#include "ui/PauseOverlay.h"
 #include "skills/SkillPanel.h"
 #include "skills/UpgradesPanel.h"
 #include "content/LevelBuilder.h"
@@ -236,6 +237,7 @@ void RegisterGameScenes() {
         boot->AddComponent<QuestPanel>();
         boot->AddComponent<RateGamePanel>();
         boot->AddComponent<RetentionWindow>();
+        boot->AddComponent<PauseOverlay>();
         if (DebugControls::Enabled()) boot->AddComponent<DebugControls>();
         boot->AddComponent<ApplicationLoader>();
     });

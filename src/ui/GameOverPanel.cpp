@@ -290,11 +290,15 @@ void GameOverPanel::BarTextUpdate(int nextPercent) {
         return;
     }
     Ref<GameOverPanel> self(this);
-    // One percent per tick, on real time.
+    // One percent per tick, on real time. The routine holds itself only
+    // weakly; the pending tick keeps it alive, so nothing is left behind when
+    // the panel or the tween goes away mid-count.
     auto tick = std::make_shared<std::function<void()>>();
-    *tick = [self, tick, value, nextPercent, last, wait]() mutable {
+    std::weak_ptr<std::function<void()>> weak = tick;
+    *tick = [self, weak, value, nextPercent, last, wait]() mutable {
         GameOverPanel* p = self.Get();
-        if (!p) return;
+        std::shared_ptr<std::function<void()>> me = weak.lock();
+        if (!p || !me) return;
         value = std::min(nextPercent, value + 1);
         p->barText->setText(std::to_string(value) + "%");
         p->barImage->setFillAmount(value / 100.0f);
@@ -305,12 +309,9 @@ void GameOverPanel::BarTextUpdate(int nextPercent) {
                 p->ShowSkinRewardPanel();
             }
             p->button->setEnabled(true);
-            *tick = nullptr;  // ends the routine (and the cycle of the shared state)
-            return;
+            return;  // no further tick: the routine ends with the last pending call
         }
-        p->barRoutine = Tween::DelayedCall(wait, [tick] {
-                            if (*tick) (*tick)();
-                        }).SetUpdate(true);
+        p->barRoutine = Tween::DelayedCall(wait, [me] { (*me)(); }).SetUpdate(true);
     };
     (*tick)();
 }

@@ -1,5 +1,7 @@
 // The built-in player wins every level scene: indices 0 to 63 and every
-// bonus level they unlock (86 levels in all), for several seeds.
+// bonus level they unlock (86 levels in all), for several seeds. Rewarded
+// advertisements complete at once, so the run also takes every offer the
+// screens make: triple rewards, shop unlocks, skin rewards and trials, revives.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -23,7 +25,7 @@ TEST_P(EndToEnd, BuiltInPlayerWinsEveryLevel) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto report = dir / "report.json";
-    const std::string cmd = std::string(FLICK_BINARY) + " --headless --autoplay --levels 86 --seed " +
+    const std::string cmd = std::string(FLICK_BINARY) + " --headless --autoplay --ads instant --levels 86 --seed " +
                             std::to_string(seed) + " --data-dir " + dir.string() + " --report " + report.string() +
                             " > " + (dir / "out.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
