@@ -1,24 +1,30 @@
 #include "audio/SettingsPanel.h"
 
+#include <utility>
+
 #include "audio/SoundManager.h"
 #include "diag/FPSDisplay.h"
 #include "flow/GameManager.h"
 #include "platform/core/World.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
 #include "platform/time/Time.h"
-#include "ui/PanelKit.h"
+#include "ui/PauseOverlay.h"
 #include "ui/ScreenSeams.h"
+#include "ui/UiKit.h"
 
 using namespace engine;
-using namespace panelkit;
 
 namespace {
 
 // One toggle: a round button with the setting's icon and the "off" mark over it.
-Button* ToggleButton(const char* name, Transform* parent, Vec2 pos, const std::string& icon, const std::string& offIcon,
-               Ref<Image>& offMark) {
-    Button* b = IconButton(name, parent, Vec2(0.5f), pos, 150, "ButtonRoundBlue", icon);
-    Image* off = Picture("Off", &b->transform(), offIcon, Vec2(0, 3), Vec2(150 * 0.62f));
-    offMark = off;
+Button* ToggleButton(const char* name, Transform* parent, Vec2 pos, const char* icon, const char* offIcon,
+                     Ref<Image>& offMark) {
+    constexpr float side = 150;
+    Button* b = ui::MakeIconButton(name, parent, "ButtonRoundBlue", icon, pos, side);
+    offMark = ui::Picture("Off", &b->transform(), offIcon, Vec2(0, side * 0.02f), Vec2(side * 0.62f));
     return b;
 }
 
@@ -35,45 +41,39 @@ void SettingsPanel::Awake() {
 }
 
 void SettingsPanel::Build() {
-    GameObject* r = GameObject::Create("SettingsPanel");
-    GameObject::DontDestroyOnLoad(r);
-    r->AddComponent<RectTransform>();
-    r->AddComponent<Canvas>()->sortingOrder = sortingOrder;
+    GameObject* r = ui::MakeCanvas("SettingsPanel", sortingOrder);
     root = r;
+    canvas = r->GetComponent<Canvas>();
     // Catches presses outside the panel while it is open (they close it).
-    Image* block = Picture("BlockClick", &r->transform(), "", Vec2(0), Vec2(0), Color(0, 0, 0, 0.35f));
-    block->rectTransform().Stretch();
+    Image* block = ui::Fill("BlockClick", &r->transform())->AddComponent<Image>();
+    block->setColor(Color(0, 0, 0, 0.35f));
     block->raycastTarget = true;
-    block->gameObject().AddComponent<Button>();
+    block->gameObject().AddComponent<Button>()->targetGraphic = block;
     block->gameObject().SetActive(false);
     blockClickImage = block;
-    GameObject* safe = GameObject::Create("SafeArea", &r->transform());
-    safe->AddComponent<RectTransform>()->Stretch();
+    GameObject* safe = ui::Fill("SafeArea", &r->transform());
     safe->AddComponent<SafeArea>();
     Transform* s = &safe->transform();
 
     // The drop-down under the gear: a tall pill with the three toggles.
-    GameObject* panel = Box("Buttons", s, Vec2(0, 1), Vec2(110, -560), Vec2(190, 600));
+    GameObject* panel = ui::Rect("Buttons", s, Vec2(0, 1), Vec2(110, -560), Vec2(190, 600));
     buttonsPanel = panel;
     Transform* p = &panel->transform();
-    Image* back = Picture("Back", p, "PanelDark", Vec2(0, 0), Vec2(190, 600), Color(1, 1, 1, 0.95f));
+    Image* back = ui::Picture("Back", p, "PanelDark", Vec2(0, 0), Vec2(190, 600), Color(1, 1, 1, 0.95f));
     back->raycastTarget = true;
     musicButton = ToggleButton("Music", p, Vec2(0, 180), "IconMusicOn", "IconMusicOff", musicActivityImage);
     soundButton = ToggleButton("Sound", p, Vec2(0, 0), "IconSoundOn", "IconSoundOff", soundActivityImage);
-    vibrationButton = ToggleButton("Vibration", p, Vec2(0, -180), "IconVibrationOn", "IconVibrationOff", vibrationActivityImage);
+    vibrationButton =
+        ToggleButton("Vibration", p, Vec2(0, -180), "IconVibrationOn", "IconVibrationOff", vibrationActivityImage);
     panel->transform().setLocalScale(Vec3(1, 0, 1));
     panel->SetActive(false);
 
-    mainButton = IconButton("Settings", s, Vec2(0, 1), Vec2(110, -170), 150, "ButtonRoundBlue", "IconSettings");
+    mainButton = ui::MakeIconButton("Settings", s, "ButtonRoundBlue", "IconSettings", Vec2(110, -170), 150, Vec2(0, 1));
 
     // The frame-rate readout, at the screen's top left.
-    GameObject* fps = GameObject::Create("FpsReadout");
-    GameObject::DontDestroyOnLoad(fps);
-    fps->AddComponent<RectTransform>();
-    fps->AddComponent<Canvas>()->sortingOrder = 90;
-    Text* t = Label("Fps", &fps->transform(), Vec2(0), Vec2(200, 50), 30, "");
-    t->rectTransform().setAnchors(Vec2(0, 1), Vec2(0, 1));
-    t->rectTransform().setAnchoredPosition(Vec2(10 + 100, -(200 + 25)));
+    GameObject* fps = ui::MakeCanvas("FpsReadout", 90);
+    Text* t = ui::Label("Fps", &fps->transform(), "", 30, Vec2(10 + 100, -(200 + 25)), Vec2(200, 50), Colors::white,
+                        Vec2(0, 1));
     t->resizeTextForBestFit = false;
     t->alignment = TextAnchor::MiddleLeft;
     fpsText = t;
@@ -104,6 +104,11 @@ void SettingsPanel::Start() {
     ScreenSeams::CloseSettings = [self] {
         if (SettingsPanel* p = self.Get()) p->ClosePanel();
     };
+    // The pause overlay's Settings button opens the panel over it.
+    PauseOverlay::OpenSettings = [self](std::function<void()> onClosed) {
+        if (SettingsPanel* p = self.Get()) p->OpenFromPause(std::move(onClosed));
+        else if (onClosed) onClosed();
+    };
     GameManager::OnPrepareLevel.AddUnique(this, [self](int) {
         if (SettingsPanel* p = self.Get()) p->SetVisible(true);
     });
@@ -119,6 +124,7 @@ void SettingsPanel::Start() {
 void SettingsPanel::OnDestroy() {
     ScreenSeams::SettingsPanelOpen = nullptr;
     ScreenSeams::CloseSettings = nullptr;
+    PauseOverlay::OpenSettings = nullptr;
     GameManager::OnPrepareLevel.RemoveAll(this);
     GameManager::OnStartLevel.RemoveAll(this);
     if (GameObject* r = root.Get()) GameObject::Destroy(r);
@@ -127,6 +133,8 @@ void SettingsPanel::OnDestroy() {
 }
 
 void SettingsPanel::Update() {
+    // Opened over the pause overlay, which has gone (Esc resumed the game): the panel goes with it.
+    if (overPause && !(PauseOverlay::Instance() && PauseOverlay::Instance()->IsOpen())) ClosePanel();
     // The rapid-tap counter drains by one a second, on real time (the start screen may be paused).
     if (currentClicksTime > 0) currentClicksTime = std::max(0.0f, currentClicksTime - Time::unscaledDeltaTime());
     if (needShowFPS)
@@ -145,17 +153,37 @@ bool SettingsPanel::Visible() const {
 void SettingsPanel::OnMainButton() {
     currentClicksTime += 1;
     if (currentClicksTime > fpsTapThreshold) EnableDisableShowFPS();
-    panelOpen = !panelOpen;
-    PlayAnimation(panelOpen ? "SettingsOpenButtonPanel" : "SettingsOpenButtonPanelBack");
-    if (Image* b = blockClickImage.Get()) b->gameObject().SetActive(panelOpen);
     SoundManager::PlaySound("PressButton", false, false, 1, false, 0.25f);
+    if (panelOpen) ClosePanel();
+    else SetPanelOpen(true);
+}
+
+void SettingsPanel::SetPanelOpen(bool open) {
+    panelOpen = open;
+    PlayAnimation(open ? "SettingsOpenButtonPanel" : "SettingsOpenButtonPanelBack");
+    if (Image* b = blockClickImage.Get()) b->gameObject().SetActive(open);
 }
 
 void SettingsPanel::ClosePanel() {
     if (!panelOpen) return;
-    panelOpen = false;
-    PlayAnimation("SettingsOpenButtonPanelBack");
-    if (Image* b = blockClickImage.Get()) b->gameObject().SetActive(false);
+    SetPanelOpen(false);
+    if (!overPause) return;
+    // Back to the pause overlay, as the panel was before it opened there.
+    overPause = false;
+    if (Canvas* c = canvas.Get()) c->sortingOrder = sortingOrder;
+    SetVisible(visibleBeforePause);
+    if (auto back = std::exchange(onPauseClosed, nullptr)) back();
+}
+
+void SettingsPanel::OpenFromPause(std::function<void()> onClosed) {
+    if (overPause) return;
+    visibleBeforePause = Visible();
+    overPause = true;
+    onPauseClosed = std::move(onClosed);
+    // Over the overlay's canvas, which stays under it.
+    if (Canvas* c = canvas.Get()) c->sortingOrder = PauseOverlay::sortingOrder + 1;
+    SetVisible(true);
+    if (!panelOpen) SetPanelOpen(true);
 }
 
 void SettingsPanel::PlayAnimation(const std::string& state) {

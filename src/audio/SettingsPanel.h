@@ -8,7 +8,10 @@
 // toggles the readout (six taps within about a second).
 //
 // The gear shows with the start screen; the start screen's tap closes the
-// panel (play begins).
+// panel (play begins). The pause overlay's Settings button opens the panel
+// over the paused game; closing it (the gear or a press outside) returns to
+// the overlay.
+#include <functional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -17,6 +20,7 @@
 
 namespace engine {
 class Button;
+class Canvas;
 class Image;
 class Text;
 } // namespace engine
@@ -38,6 +42,9 @@ public:
     void OnSoundButton();
     void OnVibrationButton();
     void EnableDisableShowFPS();
+    // Opens the panel over the pause overlay; onClosed runs when it closes.
+    void OpenFromPause(std::function<void()> onClosed);
+    bool OverPause() const { return overPause; }
 
     bool panelOpen = false;
     bool NeedShowFPS() const { return needShowFPS; }
@@ -59,11 +66,16 @@ private:
     void Build();
     void RefreshImages();
     void PlayAnimation(const std::string& state);
+    void SetPanelOpen(bool open);
 
     engine::Ref<engine::GameObject> root, buttonsPanel, fpsRoot;
     engine::Ref<engine::Button> mainButton, musicButton, soundButton, vibrationButton;
     engine::Ref<engine::Image> musicActivityImage, soundActivityImage, vibrationActivityImage, blockClickImage;
     engine::Ref<engine::Text> fpsText;
+    engine::Ref<engine::Canvas> canvas;
+    std::function<void()> onPauseClosed;
+    bool overPause = false;
+    bool visibleBeforePause = false;
     float currentClicksTime = 0;
     bool needShowFPS = false;
     std::string lastAnimation;

@@ -31,7 +31,6 @@
 #include "retention/QuestManager.h"
 #include "retention/RateGamePanel.h"
 #include "retention/RetentionWindow.h"
-#include "ui/PanelKit.h"
 #include "economy/ScoreManager.h"
 #include "skills/PlayerUpgrades.h"
 #include "ui/StartLevelPanel.h"
@@ -223,8 +222,8 @@ bool AutoPlayer::TryAnUpgrade() {
 // One press a person would make on a window over the start screen, or false
 // when none is open. A claimable quest is claimed and its panel closed.
 bool AutoPlayer::WorkTheWindows() {
-    auto tap = [this](const Component* c) {
-        const Vec2 at = panelkit::CentreOf(c);
+    auto tap = [this](Component* c) {
+        const Vec2 at = ui::ScreenCentre(c);
         Tap(at);
         return true;
     };

@@ -4,11 +4,15 @@
 #include "diag/DebugControls.h"
 #include "flow/GameManager.h"
 #include "platform/core/World.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
 #include "retention/QuestManager.h"
-#include "ui/PanelKit.h"
+#include "shop/SpriteManager.h"
+#include "ui/UiKit.h"
 
 using namespace engine;
-using namespace panelkit;
 
 // ---- the quest item ----
 
@@ -43,7 +47,7 @@ void QuestItem::UpdateItem() {
     if (b) b->gameObject().SetActive(q != nullptr);
     if (Image* r = rewardImage.Get()) {
         r->gameObject().SetActive(false);
-        if (q && !App::Headless()) r->setSprite(SpriteLibrary::Get(q->RewardImage));
+        if (q) r->setSprite(SpriteManager::GetSprite(q->RewardImage));
     }
     if (Text* c = rewardCountText.Get()) {
         c->gameObject().SetActive(false);
@@ -111,30 +115,31 @@ void QuestPanel::Awake() {
 }
 
 void QuestPanel::Build() {
-    Image* dim = nullptr;
-    Transform* s = Window("QuestPanel", sortingOrder, root, canvasGroup, &dim, 0.6f);
-    tapButton = dim->gameObject().AddComponent<Button>();
-    GameObject* box = Box("Container", s, Vec2(0.5f), Vec2(closedX, 120), Vec2(940, 720));
+    const ui::Window w = ui::MakeWindow("QuestPanel", sortingOrder, 0.6f);
+    root = w.root;
+    canvasGroup = w.group;
+    tapButton = w.backdrop->gameObject().AddComponent<Button>();
+    GameObject* box = ui::Rect("Container", w.safe, Vec2(0.5f), Vec2(closedX, 120), Vec2(940, 720));
     container = box;
     Transform* c = &box->transform();
-    Image* back = Picture("Back", c, "Panel", Vec2(0), Vec2(940, 720));
+    Image* back = ui::Picture("Back", c, "Panel", Vec2(0), Vec2(940, 720));
     back->raycastTarget = true;  // a press on the panel is not a press outside it
-    Picture("Header", c, "PanelHeader", Vec2(0, 320), Vec2(760, 170));
-    Label("Title", c, Vec2(0, 328), Vec2(640, 110), 88, "QUESTS", Color(1.0f, 0.88f, 0.3f, 1));
-    closeButton = IconButton("Close", c, Vec2(0.5f), Vec2(420, 320), 130, "ButtonRoundRed", "IconClose");
+    ui::Picture("Header", c, "PanelHeader", Vec2(0, 320), Vec2(760, 170));
+    ui::Label("Title", c, "QUESTS", 88, Vec2(0, 328), Vec2(640, 110), ui::kYellow);
+    closeButton = ui::MakeIconButton("Close", c, "ButtonRoundRed", "IconClose", Vec2(420, 320), 130);
 
-    GameObject* row = Box("QuestItem", c, Vec2(0.5f), Vec2(0, -20), Vec2(840, 420));
+    GameObject* row = ui::Rect("QuestItem", c, Vec2(0.5f), Vec2(0, -20), Vec2(840, 420));
     Transform* r = &row->transform();
     auto* item = row->AddComponent<QuestItem>();
     row->AddComponent<CanvasGroup>();
-    Picture("Card", r, "Card", Vec2(0), Vec2(840, 420));
-    Picture("Icon", r, "IconFist", Vec2(-300, 80), Vec2(150, 150));
-    Text* d = Label("Description", r, Vec2(80, 80), Vec2(600, 110), 64, "");
+    ui::Picture("Card", r, "Card", Vec2(0), Vec2(840, 420));
+    ui::Picture("Icon", r, "IconFist", Vec2(-300, 80), Vec2(150, 150));
+    Text* d = ui::Label("Description", r, "", 64, Vec2(80, 80), Vec2(600, 110));
     d->supportRichText = true;
     item->descriptionText = d;
-    item->getButton = PillButton("Get", r, Vec2(0, -110), Vec2(460, 140), "ButtonGreen", "Coin", "", 72);
-    item->rewardImage = Picture("Reward", r, "Money", Vec2(-120, -110), Vec2(120, 120));
-    item->rewardCountText = Label("RewardCount", r, Vec2(60, -110), Vec2(260, 100), 72, "", Color(1.0f, 0.9f, 0.3f, 1));
+    item->getButton = ui::MakePillButton("Get", r, "ButtonGreen", "", "Coin", Vec2(0, -110), Vec2(460, 140)).button;
+    item->rewardImage = ui::Picture("Reward", r, "Money", Vec2(-120, -110), Vec2(120, 120));
+    item->rewardCountText = ui::Label("RewardCount", r, "", 72, Vec2(60, -110), Vec2(260, 100), ui::kYellow);
     questItem = item;
 }
 
@@ -180,24 +185,14 @@ void QuestPanel::Show() {
     GameObject* r = root.Get();
     CanvasGroup* g = canvasGroup.Get();
     if (!r || !g) return;
-    r->SetActive(true);
-    Tween::Kill(g);
-    FadeTo(g, 1.0f, 0.5f);
-    g->setBlocksRaycasts(true);
-    g->setInteractable(true);
+    ui::Fade(g, 1.0f, 0.5f, true, true, true);
     PlayOpenAnim(true);
 }
 
 void QuestPanel::Hide() {
     CanvasGroup* g = canvasGroup.Get();
     if (!g) return;
-    Tween::Kill(g);
-    g->setBlocksRaycasts(false);
-    g->setInteractable(false);
-    Ref<GameObject> r = root;
-    FadeTo(g, 0.0f, 0.25f).OnComplete([r] {
-        if (GameObject* o = r.Get()) o->SetActive(false);
-    });
+    ui::Fade(g, 0.0f, 0.25f, false, true, true);
     PlayOpenAnim(false);
 }
 
@@ -220,7 +215,9 @@ void QuestPanel::PlayChangeQuestAnim() {
         .OnComplete([self, rg] {
             if (QuestPanel* p = self.Get()) p->UpdateQuestItem();
             if (CanvasGroup* cg = rg.Get(); cg && cg->blocksRaycasts())
-                FadeTo(cg, 1.0f, 0.25f).SetEase(Ease::Linear);
+                Tween::To(cg, [cg] { return cg->alpha(); }, [cg](float a) { cg->setAlpha(a); }, 1.0f, 0.25f)
+                    .SetEase(Ease::Linear)
+                    .SetUpdate(true);
         });
 }
 
@@ -233,18 +230,15 @@ QuestButton* QuestButton::Instance() {
 
 void QuestButton::Awake() {
     instance = this;
-    GameObject* r = GameObject::Create("QuestButton");
-    GameObject::DontDestroyOnLoad(r);
-    r->AddComponent<RectTransform>();
-    r->AddComponent<Canvas>()->sortingOrder = sortingOrder;
+    GameObject* r = ui::MakeCanvas("QuestButton", sortingOrder);
     container = r;
-    GameObject* safe = GameObject::Create("SafeArea", &r->transform());
-    safe->AddComponent<RectTransform>()->Stretch();
+    GameObject* safe = ui::Fill("SafeArea", &r->transform());
     safe->AddComponent<SafeArea>();
-    Button* b = IconButton("Quests", &safe->transform(), Vec2(1, 1), Vec2(-110, -300), 150, "ButtonRoundBlue", "Star");
+    Button* b = ui::MakeIconButton("Quests", &safe->transform(), "ButtonRoundBlue", "Star", Vec2(-110, -300), 150,
+                                   Vec2(1, 1));
     questButton = b;
-    Label("Caption", &b->transform(), Vec2(0, -95), Vec2(220, 50), 40, "QUESTS");
-    notificationImage = Picture("Dot", &b->transform(), "Notification", Vec2(52, 52), Vec2(62, 62));
+    ui::Label("Caption", &b->transform(), "QUESTS", 40, Vec2(0, -95), Vec2(220, 50));
+    notificationImage = ui::Picture("Dot", &b->transform(), "Notification", Vec2(52, 52), Vec2(62, 62));
     notificationImage.Get()->gameObject().SetActive(false);
     r->SetActive(false);
 }

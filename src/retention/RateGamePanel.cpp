@@ -7,12 +7,16 @@
 #include "flow/LevelsManager.h"
 #include "platform/app/StorePage.h"
 #include "platform/core/World.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
 #include "platform/kit/AnalyticsLog.h"
-#include "ui/PanelKit.h"
+#include "shop/SpriteManager.h"
 #include "ui/ScreenSeams.h"
+#include "ui/UiKit.h"
 
 using namespace engine;
-using namespace panelkit;
 
 RateGamePanel* RateGamePanel::Instance() {
     if (!instance) instance = FindObjectOfType<RateGamePanel>();
@@ -25,25 +29,26 @@ void RateGamePanel::Awake() {
 }
 
 void RateGamePanel::Build() {
-    Transform* s = Window("RateGamePanel", sortingOrder, root, canvasGroup);
-    GameObject* panel = Box("Panel", s, Vec2(0.5f), Vec2(0, 60), Vec2(980, 860));
-    Transform* p = &panel->transform();
-    Image* back = Picture("Back", p, "Panel", Vec2(0), Vec2(980, 860));
+    const ui::Window w = ui::MakeWindow("RateGamePanel", sortingOrder);
+    root = w.root;
+    canvasGroup = w.group;
+    Transform* p = &ui::Rect("Panel", w.safe, Vec2(0.5f), Vec2(0, 60), Vec2(980, 860))->transform();
+    Image* back = ui::Picture("Back", p, "Panel", Vec2(0), Vec2(980, 860));
     back->raycastTarget = true;
-    Picture("Header", p, "PanelHeader", Vec2(0, 380), Vec2(800, 180));
-    Label("Title", p, Vec2(0, 388), Vec2(680, 110), 88, "ENJOYING FLICK?", Color(1.0f, 0.88f, 0.3f, 1));
-    closeButton = IconButton("Close", p, Vec2(0.5f), Vec2(430, 380), 130, "ButtonRoundRed", "IconClose");
-    Picture("Heart", p, "IconHeart", Vec2(0, 200), Vec2(160, 160));
-    Label("Ask", p, Vec2(0, 70), Vec2(880, 80), 56, "Tap a star to rate the game");
+    ui::Picture("Header", p, "PanelHeader", Vec2(0, 380), Vec2(800, 180));
+    ui::Label("Title", p, "ENJOYING FLICK?", 88, Vec2(0, 388), Vec2(680, 110), ui::kYellow);
+    closeButton = ui::MakeIconButton("Close", p, "ButtonRoundRed", "IconClose", Vec2(430, 380), 130);
+    ui::Picture("Heart", p, "IconHeart", Vec2(0, 200), Vec2(160, 160));
+    ui::Label("Ask", p, "Tap a star to rate the game", 56, Vec2(0, 70), Vec2(880, 80));
     for (int i = 0; i < starCount; ++i) {
-        GameObject* go = Box("Star", p, Vec2(0.5f), Vec2((i - 2) * 170.0f, -80), Vec2(160, 160));
-        Image* img = go->AddComponent<Image>();
-        if (!App::Headless()) img->setSprite(SpriteLibrary::Get("Star"));
+        Image* img = ui::Picture("Star", p, "Star", Vec2((i - 2) * 170.0f, -80), Vec2(160, 160));
         img->raycastTarget = true;
         starImages.emplace_back(img);
-        stars.emplace_back(go->AddComponent<Button>());
+        Button* b = img->gameObject().AddComponent<Button>();
+        b->targetGraphic = img;
+        stars.emplace_back(b);
     }
-    rateButton = PillButton("Rate", p, Vec2(0, -300), Vec2(520, 150), "ButtonGreen", "", "RATE", 80);
+    rateButton = ui::MakePillButton("Rate", p, "ButtonGreen", "RATE", nullptr, Vec2(0, -300), Vec2(520, 150)).button;
 }
 
 void RateGamePanel::Start() {
@@ -98,23 +103,13 @@ void RateGamePanel::Show() {
     GameObject* r = root.Get();
     CanvasGroup* g = canvasGroup.Get();
     if (!r || !g) return;
-    r->SetActive(true);
-    Tween::Kill(g);
-    FadeTo(g, 1.0f, 0.5f);
-    g->setBlocksRaycasts(true);
-    g->setInteractable(true);
+    ui::Fade(g, 1.0f, 0.5f, true, true, true);
 }
 
 void RateGamePanel::Hide() {
     CanvasGroup* g = canvasGroup.Get();
     if (!g || !g->blocksRaycasts()) return;
-    Tween::Kill(g);
-    g->setBlocksRaycasts(false);
-    g->setInteractable(false);
-    Ref<GameObject> r = root;
-    FadeTo(g, 0.0f, 0.25f).OnComplete([r] {
-        if (GameObject* o = r.Get()) o->SetActive(false);
-    });
+    ui::Fade(g, 0.0f, 0.25f, false, true, true);
     auto done = std::move(onClose);
     onClose = nullptr;
     if (done) done();
@@ -127,7 +122,7 @@ void RateGamePanel::SelectStars(int count) {
         Image* img = starImages[size_t(i)].Get();
         if (!img) continue;
         const bool on = i <= count;
-        if (!App::Headless()) img->setSprite(SpriteLibrary::Get(on ? "Star" : "StarEmpty"));
+        img->setSprite(SpriteManager::GetSprite(on ? "Star" : "StarEmpty"));
         img->setColor(on ? Colors::white : UnSelectedStarColor);
         if (on && i == count) Tween::PunchScale(&img->transform(), Vec3(0.2f), 0.3f, 6, 1).SetUpdate(true);
     }

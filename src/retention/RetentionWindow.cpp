@@ -9,13 +9,18 @@
 #include "flow/LevelsManager.h"
 #include "platform/app/Log.h"
 #include "platform/core/World.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
 #include "platform/time/WallDate.h"
-#include "retention/GiftSkins.h"
 #include "save/SaveLoadDataManager.h"
-#include "ui/PanelKit.h"
+#include "shop/ShopManager.h"
+#include "shop/SkinRewardPanel.h"
+#include "shop/SpriteManager.h"
+#include "ui/UiKit.h"
 
 using namespace engine;
-using namespace panelkit;
 
 namespace {
 
@@ -42,8 +47,8 @@ void RetentionBonusItem::SetStatus(RetentionItemStatus s, const std::string& tex
         t->gameObject().SetActive(!text.empty());
     }
     if (Image* b = backGroundImage.Get()) b->setColor(s == RetentionItemStatus::Available ? availableCollor : defaultColor);
-    if (Image* img = receiveBonusImage.Get(); img && !receiveBonusSprite.empty() && !App::Headless())
-        img->setSprite(SpriteLibrary::Get(receiveBonusSprite));
+    if (Image* img = receiveBonusImage.Get(); img && !receiveBonusSprite.empty())
+        img->setSprite(SpriteManager::GetSprite(receiveBonusSprite));
 }
 
 void RetentionBonusItem::StartReceiveAnimation(std::function<void()> onComplete, const std::string& text) {
@@ -110,33 +115,34 @@ void RetentionWindow::Awake() {
 }
 
 void RetentionWindow::Build() {
-    Transform* s = Window("RetentionWindow", sortingOrder, root, canvasGroup);
-    GameObject* panel = Box("Panel", s, Vec2(0.5f), Vec2(0, 40), Vec2(1000, 1040));
-    Transform* p = &panel->transform();
-    Picture("Back", p, "Panel", Vec2(0), Vec2(1000, 1040));
-    Picture("Header", p, "PanelHeader", Vec2(0, 470), Vec2(820, 190));
-    Label("Title", p, Vec2(0, 478), Vec2(700, 120), 96, "DAILY GIFT", Color(1.0f, 0.88f, 0.3f, 1));
-    Picture("Ribbon", p, "IconGift", Vec2(0, 300), Vec2(170, 170));
-    Label("Hint", p, Vec2(0, 170), Vec2(900, 70), 50, "Come back every day for a new gift!");
+    const ui::Window w = ui::MakeWindow("RetentionWindow", sortingOrder);
+    root = w.root;
+    canvasGroup = w.group;
+    Transform* p = &ui::Rect("Panel", w.safe, Vec2(0.5f), Vec2(0, 40), Vec2(1000, 1040))->transform();
+    ui::Picture("Back", p, "Panel", Vec2(0), Vec2(1000, 1040));
+    ui::Picture("Header", p, "PanelHeader", Vec2(0, 470), Vec2(820, 190));
+    ui::Label("Title", p, "DAILY GIFT", 96, Vec2(0, 478), Vec2(700, 120), ui::kYellow);
+    ui::Picture("Ribbon", p, "IconGift", Vec2(0, 300), Vec2(170, 170));
+    ui::Label("Hint", p, "Come back every day for a new gift!", 50, Vec2(0, 170), Vec2(900, 70));
     for (int i = 0; i < giftCount; ++i) {
-        GameObject* tile = Box("Gift", p, Vec2(0.5f), Vec2((i - 1) * 305.0f, -100), Vec2(285, 390));
+        GameObject* tile = ui::Rect("Gift", p, Vec2(0.5f), Vec2((i - 1) * 305.0f, -100), Vec2(285, 390));
         Transform* t = &tile->transform();
         auto* item = tile->AddComponent<RetentionBonusItem>();
-        item->backGroundImage = Picture("Back", t, "Card", Vec2(0), Vec2(285, 390));
-        Label("Day", t, Vec2(0, 150), Vec2(240, 64), 52, "DAY " + std::to_string(i + 1));
-        GameObject* gift = Box("GiftImage", t, Vec2(0.5f), Vec2(0, -10), Vec2(200, 200));
-        Picture("Glow", &gift->transform(), "Glow", Vec2(0), Vec2(260, 260), Color(1, 0.95f, 0.6f, 0.7f));
-        Picture("Gift", &gift->transform(), "IconGift", Vec2(0), Vec2(200, 200));
+        item->backGroundImage = ui::Picture("Back", t, "Card", Vec2(0), Vec2(285, 390));
+        ui::Label("Day", t, "DAY " + std::to_string(i + 1), 52, Vec2(0, 150), Vec2(240, 64));
+        GameObject* gift = ui::Rect("GiftImage", t, Vec2(0.5f), Vec2(0, -10), Vec2(200, 200));
+        ui::Picture("Glow", &gift->transform(), "Glow", Vec2(0), Vec2(260, 260), Color(1, 0.95f, 0.6f, 0.7f));
+        ui::Picture("Gift", &gift->transform(), "IconGift", Vec2(0), Vec2(200, 200));
         item->giftImage = gift;
-        GameObject* box = Box("Received", t, Vec2(0.5f), Vec2(0, -10), Vec2(240, 240));
-        item->receiveBonusImage = Picture("Content", &box->transform(), "", Vec2(0, 20), Vec2(190, 190));
-        item->dayText = Label("Text", &box->transform(), Vec2(0, -120), Vec2(240, 70), 60, "",
-                              Color(1.0f, 0.9f, 0.3f, 1));
+        GameObject* box = ui::Rect("Received", t, Vec2(0.5f), Vec2(0, -10), Vec2(240, 240));
+        item->receiveBonusImage = ui::Picture("Content", &box->transform(), nullptr, Vec2(0, 20), Vec2(190, 190));
+        item->receiveBonusImage.Get()->preserveAspect = true;
+        item->dayText = ui::Label("Text", &box->transform(), "", 60, Vec2(0, -120), Vec2(240, 70), ui::kYellow);
         item->receiveBonusContainer = box;
-        item->receiveMark = Picture("Tick", t, "IconTick", Vec2(92, -150), Vec2(100, 100));
+        item->receiveMark = ui::Picture("Tick", t, "IconTick", Vec2(92, -150), Vec2(100, 100));
         items.emplace_back(item);
     }
-    claimButton = PillButton("Claim", p, Vec2(0, -410), Vec2(520, 150), "ButtonGreen", "", "CLAIM", 80);
+    claimButton = ui::MakePillButton("Claim", p, "ButtonGreen", "CLAIM", nullptr, Vec2(0, -410), Vec2(520, 150)).button;
 }
 
 void RetentionWindow::Start() {
@@ -190,6 +196,7 @@ void RetentionWindow::ShowWindow() {
     shownThisRun = true;
     SetOpen(true);
     currentRewardIndex = save.rewardIndex;
+    offeredFromDay = save.LastDay;
     save.LastDay = TodayOfMonth();
     save.rewardIndex += 1;
     const auto& data = ItemsData();
@@ -214,7 +221,9 @@ void RetentionWindow::ShowWindow() {
 std::string RetentionWindow::GetSprite(int rewardIndex) const {
     const auto& data = ItemsData();
     if (rewardIndex < 0 || rewardIndex >= static_cast<int>(data.size())) return "";
-    return gifts::GiftSkinSprite(data[size_t(rewardIndex)].HanView);
+    const HandView skin = data[size_t(rewardIndex)].HanView;
+    // The coins' picture, or the skin's white picture from the shop's catalogue.
+    return skin == HandView::Default ? "Money" : ShopManager::GetShopData(skin).Sprite + "_White";
 }
 
 void RetentionWindow::OnClaimButton() {
@@ -242,18 +251,39 @@ void RetentionWindow::CloseWindow() {
     const auto& data = ItemsData();
     if (currentRewardIndex < 0 || currentRewardIndex >= static_cast<int>(data.size())) return;
     const RetentionItemData& gift = data[size_t(currentRewardIndex)];
-    // The coins are stored by the stock service the moment they are added.
-    if (gift.MoneyCount > 0) {
+    const bool hasSkin = gift.HanView != HandView::Default;
+    // The coins are stored by the stock service the moment they are added;
+    // a gift whose coins were paid on an earlier close is not paid twice.
+    if (gift.MoneyCount > 0 && save.PaidIndex != currentRewardIndex) {
         StockManager::Add(StockType::Money, gift.MoneyCount);
         PlayStats::Count("dailyGiftMoney", gift.MoneyCount);
+        if (hasSkin) {
+            // Its skin is still to be taken: the gift stays on offer, marked paid.
+            save.PaidIndex = currentRewardIndex;
+            ::Save::SaveLoadDataManager::Save(RetentionSave::SaveKey,
+                                              RetentionSave{currentRewardIndex, offeredFromDay, currentRewardIndex});
+        }
     }
     PlayStats::Count("dailyGifts");
+    if (!hasSkin) {
+        save.PaidIndex = -1;
+        Save();
+        return;
+    }
+    // The free-gift skin screen presents the skin; taking it gives and wears
+    // it through the shop, and only then is the gift recorded as taken.
     Ref<RetentionWindow> self(this);
-    auto record = [self] {
-        if (RetentionWindow* w = self.Get()) w->Save();
-    };
-    if (gift.HanView != HandView::Default) gifts::GrantGiftSkin(gift.HanView, record);
-    else record();
+    const HandView skin = gift.HanView;
+    SkinRewardPanel::ShowPanel(
+        [self, skin] {
+            ShopManager::SetNewHand(skin);
+            PlayStats::Count("giftSkins");
+            if (RetentionWindow* w = self.Get()) {
+                w->save.PaidIndex = -1;
+                w->Save();
+            }
+        },
+        skin);
 }
 
 bool RetentionWindow::IsOpen() const {
@@ -262,19 +292,6 @@ bool RetentionWindow::IsOpen() const {
 }
 
 void RetentionWindow::SetOpen(bool open) {
-    GameObject* r = root.Get();
-    CanvasGroup* g = canvasGroup.Get();
-    if (!r || !g) return;
-    Tween::Kill(g);
-    g->setBlocksRaycasts(open);
-    g->setInteractable(open);
-    if (open) {
-        r->SetActive(true);
-        FadeTo(g, 1.0f, 0.3f);
-    } else {
-        Ref<GameObject> rr(r);
-        FadeTo(g, 0.0f, 0.25f).OnComplete([rr] {
-            if (GameObject* o = rr.Get()) o->SetActive(false);
-        });
-    }
+    // The window sleeps (its object inactive) once it has faded out.
+    ui::Fade(canvasGroup.Get(), open ? 1.0f : 0.0f, open ? 0.3f : 0.25f, open, true, true);
 }

@@ -36,8 +36,12 @@ struct RetentionSave {
     static constexpr const char* SaveKey = "Retention";
     int rewardIndex = 0;  // gifts already offered, 0..3
     int LastDay = -1;     // day of the month the window last opened; -1 for a new player
+    // The gift whose coins were paid while its skin waits to be taken (-1:
+    // none): quitting on the skin screen offers that gift again, without the
+    // coins a second time.
+    int PaidIndex = -1;
 
-    FLICK_SAVE_FIELDS(RetentionSave, rewardIndex, LastDay)
+    FLICK_SAVE_FIELDS(RetentionSave, rewardIndex, LastDay, PaidIndex)
 };
 
 struct RetentionItemData {
@@ -103,6 +107,7 @@ private:
     std::vector<engine::Ref<RetentionBonusItem>> items;
     RetentionSave save;
     int currentRewardIndex = 0;
+    int offeredFromDay = -1;  // the record's LastDay before today's offer
     bool waiting = false;     // subscribed to the next level preparation
     bool shownThisRun = false;
     static inline engine::Ref<RetentionWindow> instance;

@@ -35,6 +35,8 @@
 #include "platform/time/Time.h"
 #include "platform/ui/UISystem.h"
 #include "save/SaveLoadDataManager.h"
+#include "retention/RetentionWindow.h"
+#include "platform/time/WallDate.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "ui/Widgets.h"
@@ -107,6 +109,8 @@ int main(int argc, char** argv) {
     }
     if (auto store = SqlitePrefsStore::Open(dataDir)) Prefs::Set(std::move(store));
     Save::SaveLoadDataManager::Save(LevelsManager::SaveKey, level);
+    // A player who has had today's daily gift: the screens show without it over them.
+    Save::SaveLoadDataManager::Save(RetentionSave::SaveKey, RetentionSave{1, WallDate::Today().day});
     // The revive offer needs a rewarded advertisement that is ready; the plain failure needs none.
     kit::VessikIntegration::SetAdMode(state == "failed" ? kit::AdMode::None : kit::AdMode::Instant);
     Engine::AddSystem(&InputSystem::Instance());
