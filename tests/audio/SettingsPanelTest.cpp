@@ -11,6 +11,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Graphic.h"
 #include "support/SoundFixture.h"
+#include "flow/PauseManager.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Selectable.h"
+#include "ui/PauseOverlay.h"
 #include "ui/ScreenSeams.h"
 
 using namespace engine;
@@ -123,6 +127,68 @@ TEST_F(SettingsPanelTest, BeginningPlayClosesThePanel) {
     GameManager::OnStartLevel.Invoke(1);
     EXPECT_FALSE(panel->panelOpen);
     EXPECT_FALSE(panel->Visible());
+}
+
+// The canvas the panel draws in.
+int SortingOrderOf(Component* widget) {
+    for (Transform* t = &widget->transform(); t; t = t->parent())
+        if (Canvas* c = t->gameObject().GetComponent<Canvas>()) return c->sortingOrder;
+    return -1;
+}
+
+TEST_F(SettingsPanelTest, ThePauseOverlaysSettingsOpenThePanelOverItAndClosingReturnsThere) {
+    PauseOverlay* overlay = GameObject::Create("Boot")->AddComponent<PauseOverlay>();
+    Step();
+    ASSERT_TRUE(PauseOverlay::OpenSettings);
+    overlay->Open();
+    Button* settings = overlay->SettingsButton();
+    ASSERT_TRUE(settings->gameObject().activeInHierarchy()) << "the overlay offers Settings while the screen exists";
+    settings->onClick.Invoke();
+    EXPECT_TRUE(panel->panelOpen);
+    EXPECT_TRUE(panel->OverPause());
+    EXPECT_TRUE(panel->MusicButton()->gameObject().activeInHierarchy());
+    EXPECT_GT(SortingOrderOf(panel->MusicButton()), PauseOverlay::sortingOrder) << "drawn over the overlay";
+    EXPECT_FALSE(settings->gameObject().activeInHierarchy()) << "the overlay steps aside";
+    panel->MusicButton()->onClick.Invoke();
+    EXPECT_FALSE(SoundManager::MusicEnabled());
+    // The gear closes the panel: back to the overlay, the game still stopped.
+    panel->MainButton()->onClick.Invoke();
+    Step();
+    EXPECT_FALSE(panel->panelOpen);
+    EXPECT_FALSE(panel->OverPause());
+    EXPECT_TRUE(overlay->IsOpen());
+    EXPECT_TRUE(settings->gameObject().activeInHierarchy());
+    EXPECT_TRUE(PauseManager::isPause());
+    EXPECT_FALSE(panel->Visible()) << "the gear goes as it was before (hidden during play)";
+    EXPECT_EQ(SortingOrderOf(panel->MusicButton()), SettingsPanel::sortingOrder);
+    // A press outside the panel closes it the same way.
+    settings->onClick.Invoke();
+    ASSERT_TRUE(panel->panelOpen);
+    panel->ClosePanel();
+    EXPECT_TRUE(settings->gameObject().activeInHierarchy());
+}
+
+TEST_F(SettingsPanelTest, ResumingFromTheOverlayClosesThePanelOpenedThere) {
+    PauseOverlay* overlay = GameObject::Create("Boot")->AddComponent<PauseOverlay>();
+    Step();
+    overlay->Open();
+    overlay->SettingsButton()->onClick.Invoke();
+    ASSERT_TRUE(panel->OverPause());
+    overlay->Resume();
+    Step();
+    EXPECT_FALSE(panel->panelOpen);
+    EXPECT_FALSE(panel->OverPause());
+    EXPECT_FALSE(overlay->IsOpen());
+    EXPECT_FALSE(PauseManager::isPause());
+}
+
+TEST_F(SettingsPanelTest, WithoutTheSettingsScreenTheOverlayHasNoSettingsButton) {
+    PauseOverlay* overlay = GameObject::Create("Boot")->AddComponent<PauseOverlay>();
+    GameObject::Destroy(&panel->gameObject());
+    Step();
+    EXPECT_FALSE(PauseOverlay::OpenSettings);
+    overlay->Open();
+    EXPECT_FALSE(overlay->SettingsButton()->gameObject().activeSelf());
 }
 
 } // namespace

@@ -10,6 +10,9 @@
 #include "retention/RetentionWindow.h"
 #include "platform/prefs/PrefsStore.h"
 #include "save/SaveLoadDataManager.h"
+#include "shop/ShopManager.h"
+#include "shop/SkinRewardPanel.h"
+#include "shop/SpriteManager.h"
 
 using namespace engine;
 
@@ -163,6 +166,100 @@ TEST_F(RetentionWindowTest, AnUnreadableRecordCountsAsANewPlayer) {
     Create();
     EXPECT_TRUE(window->IsOpen());
     EXPECT_EQ(window->CurrentRewardIndex(), 0);
+}
+
+TEST_F(RetentionWindowTest, TheTilesShowTheCoinsAndTheSkinsWhitePictures) {
+    LevelsManager::SetCurrentLevel(5);
+    Create();
+    const char* expected[] = {"Money", "NewsmanHandBlack_White", "MickyBlackHand_White"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(window->GetSprite(i), expected[i]);
+        EXPECT_TRUE(SpriteManager::Has(expected[i])) << expected[i];
+    }
+}
+
+// With the free-gift skin screen and the shop in the game.
+class RetentionSkinTest : public RetentionWindowTest {
+protected:
+    void SetUp() override {
+        RetentionWindowTest::SetUp();
+        ShopManager::Initialization();
+        OpenSkinScreen();
+    }
+    void OpenSkinScreen() {
+        skinScreen = GameObject::Create("Screens")->AddComponent<SkinRewardPanel>();
+        Step();
+    }
+    // The player takes the skin on the free-gift screen.
+    void Take() {
+        ASSERT_TRUE(skinScreen->IsOpen());
+        Button* free = skinScreen->FreeButtonWidget();
+        ASSERT_TRUE(free && free->gameObject().activeInHierarchy());
+        free->onClick.Invoke();
+        Step();
+    }
+    static void ExpectStored(int rewardIndex, int lastDay, int paidIndex) {
+        const auto s = Stored();
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->rewardIndex, rewardIndex);
+        EXPECT_EQ(s->LastDay, lastDay);
+        EXPECT_EQ(s->PaidIndex, paidIndex);
+    }
+    SkinRewardPanel* skinScreen = nullptr;
+};
+
+TEST_F(RetentionSkinTest, ASkinGiftIsPresentedOnTheFreeGiftScreenAndRecordedWhenTaken) {
+    const struct {
+        int index;
+        HandView skin;
+        int coins;
+    } table[] = {{1, HandView::NewsManBlack, 0}, {2, HandView::Miki2, 600}};
+    for (const auto& row : table) {
+        SetUp();
+        SCOPED_TRACE(row.index);
+        Store(row.index, 1);
+        LevelsManager::SetCurrentLevel(5);
+        Create();
+        Claim();
+        EXPECT_FALSE(window->IsOpen());
+        // Closing the window paid the coins and opened the skin screen for the gift's skin.
+        EXPECT_EQ(ScoreManager::GetTotalCoins(), row.coins);
+        ASSERT_TRUE(skinScreen->IsOpen());
+        EXPECT_EQ(skinScreen->CurrentHandView(), row.skin);
+        EXPECT_FALSE(ShopManager::IsOwned(row.skin));
+        EXPECT_EQ(Stored()->rewardIndex, row.index) << "not taken yet: still on offer";
+        Take();
+        EXPECT_FALSE(skinScreen->IsOpen());
+        EXPECT_TRUE(ShopManager::IsOwned(row.skin));
+        EXPECT_EQ(ShopManager::GetCurrentSkinFromSave(), row.skin);
+        ExpectStored(row.index + 1, 5, -1);
+        EXPECT_EQ(ScoreManager::GetTotalCoins(), row.coins);
+        EXPECT_EQ(PlayStats::Current().counts["giftSkins"], 1);
+        TearDown();
+    }
+}
+
+TEST_F(RetentionSkinTest, QuittingOnTheSkinScreenOffersTheGiftAgainWithoutItsCoins) {
+    Store(2, 1);
+    LevelsManager::SetCurrentLevel(5);
+    Create();
+    Claim();
+    ASSERT_TRUE(skinScreen->IsOpen());
+    EXPECT_EQ(ScoreManager::GetTotalCoins(), 600);
+    ExpectStored(2, 1, 2);  // the coins are paid; the gift itself is still on offer
+    // The app is closed on the skin screen and started again, the same day.
+    GameObject::Destroy(&window->gameObject());
+    GameObject::Destroy(&skinScreen->gameObject());
+    Step();
+    OpenSkinScreen();
+    Create();
+    ASSERT_TRUE(window->IsOpen());
+    EXPECT_EQ(window->CurrentRewardIndex(), 2);
+    Claim();
+    EXPECT_EQ(ScoreManager::GetTotalCoins(), 600) << "the coins are not paid a second time";
+    Take();
+    EXPECT_TRUE(ShopManager::IsOwned(HandView::Miki2));
+    ExpectStored(3, 5, -1);
 }
 
 TEST(WallDateTest, OnlyRealDatesInTheStrictFormParse) {
