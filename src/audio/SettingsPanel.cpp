@@ -19,6 +19,11 @@ using namespace engine;
 
 namespace {
 
+// The shade over the start screen while the panel is open, and the deeper
+// one over the paused game, as the pause overlay's.
+constexpr Color kBlockColor(0, 0, 0, 0.35f);
+constexpr Color kBlockOverPauseColor(0.04f, 0.05f, 0.14f, 0.8f);
+
 // One toggle: a round button with the setting's icon and the "off" mark over it.
 Button* ToggleButton(const char* name, Transform* parent, Vec2 pos, const char* icon, const char* offIcon,
                      Ref<Image>& offMark) {
@@ -46,7 +51,7 @@ void SettingsPanel::Build() {
     canvas = r->GetComponent<Canvas>();
     // Catches presses outside the panel while it is open (they close it).
     Image* block = ui::Fill("BlockClick", &r->transform())->AddComponent<Image>();
-    block->setColor(Color(0, 0, 0, 0.35f));
+    block->setColor(kBlockColor);
     block->raycastTarget = true;
     block->gameObject().AddComponent<Button>()->targetGraphic = block;
     block->gameObject().SetActive(false);
@@ -171,6 +176,7 @@ void SettingsPanel::ClosePanel() {
     // Back to the pause overlay, as the panel was before it opened there.
     overPause = false;
     if (Canvas* c = canvas.Get()) c->sortingOrder = sortingOrder;
+    if (Image* b = blockClickImage.Get()) b->setColor(kBlockColor);
     SetVisible(visibleBeforePause);
     if (auto back = std::exchange(onPauseClosed, nullptr)) back();
 }
@@ -182,6 +188,7 @@ void SettingsPanel::OpenFromPause(std::function<void()> onClosed) {
     onPauseClosed = std::move(onClosed);
     // Over the overlay's canvas, which stays under it.
     if (Canvas* c = canvas.Get()) c->sortingOrder = PauseOverlay::sortingOrder + 1;
+    if (Image* b = blockClickImage.Get()) b->setColor(kBlockOverPauseColor);
     SetVisible(true);
     if (!panelOpen) SetPanelOpen(true);
 }

@@ -55,7 +55,7 @@ void QuestItem::UpdateItem() {
     }
     if (b) {
         // The price shows on the claim button.
-        if (Text* label = b->gameObject().GetComponentInChildren<Text>()) label->setText(q ? "+" + std::to_string(q->RewardCount) : "");
+        if (Text* label = getButtonLabel.Get()) label->setText(q ? "+" + std::to_string(q->RewardCount) : "");
         const bool claimable = QuestManager::Claimable();
         b->setInteractable(claimable);
         if (Image* back = b->gameObject().GetComponent<Image>())
@@ -132,12 +132,14 @@ void QuestPanel::Build() {
     Transform* r = &row->transform();
     auto* item = row->AddComponent<QuestItem>();
     row->AddComponent<CanvasGroup>();
-    ui::Picture("Card", r, "Card", Vec2(0), Vec2(840, 420));
+    ui::Picture("Card", r, "Card", Vec2(0), Vec2(840, 420), Color32(177, 234, 255));
     ui::Picture("Icon", r, "IconFist", Vec2(-300, 80), Vec2(150, 150));
     Text* d = ui::Label("Description", r, "", 64, Vec2(80, 80), Vec2(600, 110));
     d->supportRichText = true;
     item->descriptionText = d;
-    item->getButton = ui::MakePillButton("Get", r, "ButtonGreen", "", "Coin", Vec2(0, -110), Vec2(460, 140)).button;
+    const ui::PillButton get = ui::MakePillButton("Get", r, "ButtonGreen", "", "Coin", Vec2(0, -110), Vec2(460, 140));
+    item->getButton = get.button;
+    item->getButtonLabel = get.label;
     item->rewardImage = ui::Picture("Reward", r, "Money", Vec2(-120, -110), Vec2(120, 120));
     item->rewardCountText = ui::Label("RewardCount", r, "", 72, Vec2(60, -110), Vec2(260, 100), ui::kYellow);
     questItem = item;

@@ -27,6 +27,7 @@ public:
     engine::Ref<engine::Image> rewardImage;
     engine::Ref<engine::Text> rewardCountText;
     engine::Ref<engine::Button> getButton;
+    engine::Ref<engine::Text> getButtonLabel;  // the reward on the claim button
 
     void Start() override;
     void UpdateItem();

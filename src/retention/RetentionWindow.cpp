@@ -129,17 +129,19 @@ void RetentionWindow::Build() {
         Transform* t = &tile->transform();
         auto* item = tile->AddComponent<RetentionBonusItem>();
         item->backGroundImage = ui::Picture("Back", t, "Card", Vec2(0), Vec2(285, 390));
-        ui::Label("Day", t, "DAY " + std::to_string(i + 1), 52, Vec2(0, 150), Vec2(240, 64));
+        ui::Label("Day", t, "DAY " + std::to_string(i + 1), 48, Vec2(-6, 150), Vec2(220, 60));
         GameObject* gift = ui::Rect("GiftImage", t, Vec2(0.5f), Vec2(0, -10), Vec2(200, 200));
         ui::Picture("Glow", &gift->transform(), "Glow", Vec2(0), Vec2(260, 260), Color(1, 0.95f, 0.6f, 0.7f));
         ui::Picture("Gift", &gift->transform(), "IconGift", Vec2(0), Vec2(200, 200));
         item->giftImage = gift;
         GameObject* box = ui::Rect("Received", t, Vec2(0.5f), Vec2(0, -10), Vec2(240, 240));
-        item->receiveBonusImage = ui::Picture("Content", &box->transform(), nullptr, Vec2(0, 20), Vec2(190, 190));
+        // A round plate, so a skin's white picture reads on the light tile.
+        ui::Picture("Plate", &box->transform(), "ButtonRoundBlue", Vec2(0, 20), Vec2(200, 200));
+        item->receiveBonusImage = ui::Picture("Content", &box->transform(), nullptr, Vec2(0, 24), Vec2(150, 150));
         item->receiveBonusImage.Get()->preserveAspect = true;
         item->dayText = ui::Label("Text", &box->transform(), "", 60, Vec2(0, -120), Vec2(240, 70), ui::kYellow);
         item->receiveBonusContainer = box;
-        item->receiveMark = ui::Picture("Tick", t, "IconTick", Vec2(92, -150), Vec2(100, 100));
+        item->receiveMark = ui::Picture("Tick", t, "IconTick", Vec2(122, 172), Vec2(72, 72));
         items.emplace_back(item);
     }
     claimButton = ui::MakePillButton("Claim", p, "ButtonGreen", "CLAIM", nullptr, Vec2(0, -410), Vec2(520, 150)).button;

@@ -113,6 +113,8 @@ TEST_F(QuestTest, TheClaimButtonPulsesOnlyWhenClaimableAndNeverStacks) {
     Step();
     panel->ShowPanel();
     QuestItem* item = panel->Item();
+    // The reward shows on the claim button, filled in while the panel was still hidden.
+    EXPECT_EQ(item->getButtonLabel.Get()->text(), "+1500");
     EXPECT_FALSE(item->getButton.Get()->interactable());
     EXPECT_FALSE(item->Pulsing());
     Finish(5);
