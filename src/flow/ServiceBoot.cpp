@@ -2,6 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "economy/StockManager.h"
+#include "rewards/RewardScreens.h"
 #include "flow/LevelsManager.h"
 #include "shop/ShopManager.h"
 #include "shop/ShopScreens.h"
@@ -23,6 +24,7 @@ void InitializeServices() {
     SkillManager::Initialization();
     SkinRewardManager::Initialization();
     ShopScreens::PlugIntoScreens();
+    RewardScreens::PlugIntoScreens();
     QuestManager::Initialization();  // counts from the first level on
 }
 
