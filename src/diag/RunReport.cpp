@@ -15,6 +15,8 @@
 #include "platform/input/InputSystem.h"
 #include "flow/GameManager.h"
 #include "retention/RateGamePanel.h"
+#include "rewards/RewardRollPanel.h"
+#include "rewards/RewardRoulettePanel.h"
 #include "retention/RetentionWindow.h"
 #include "ui/GameOverPanel.h"
 #include "ui/StartLevelPanel.h"
@@ -145,6 +147,30 @@ void DeclineShopOffers() {
     DelayCallManager::DelayCall([] { DeclineShopOffers(); }, 0.25f, true);
 }
 
+// Presses a button that is up, at its centre, as a person would.
+void PressIfUp(engine::Button* b) {
+    if (!b || !b->gameObject().activeInHierarchy() || !ui::Tappable(b)) return;
+    const engine::Vec2 at = ui::ScreenCentre(b);
+    const uint64_t f = Time::frameCount();
+    engine::ScriptedInput::Press(at, f + 1);
+    engine::ScriptedInput::Release(at, f + 3);
+}
+
+// The reward roll after the end screen (and the roulette) wait for a press:
+// the roll is rolled, its card taken and the screen left; the roulette's
+// first card turned and the screen left. Looks twice a second for the whole run.
+void WorkRewardScreens() {
+    if (RewardRollPanel* roll = RewardRollPanel::Instance(); roll && roll->IsOpen() && !roll->Rolling()) {
+        if (ui::Tappable(roll->RollButtonWidget())) PressIfUp(roll->RollButtonWidget());
+        else if (roll->AwaitingGet()) PressIfUp(roll->GetButtonWidget());
+        else PressIfUp(roll->TapToContinueWidget());
+    } else if (RewardRoulettePanel* r = RewardRoulettePanel::Instance(); r && r->IsOpen()) {
+        if (!r->Opened() && r->Item(0)) PressIfUp(r->Item(0)->OpenButtonWidget());
+        else if (r->Opened()) PressIfUp(r->TapButtonWidget());
+    }
+    DelayCallManager::DelayCall([] { WorkRewardScreens(); }, 0.5f, false);
+}
+
 // Taps the end screen's way out (Restart after a loss, else anywhere) once it
 // is up, checking every half second of real time until it has closed.
 void TapEndScreenWhenUp(int triesLeft) {
@@ -210,7 +236,10 @@ void ScriptedClear::Begin(float clearAfter, float giveUpAfter) {
     GameManager::OnPrepareLevel.AddUnique(&finishKey, [](int) {
         // The offers between levels are declined (they would wait for a tap forever).
         static bool declining = false;
-        if (!declining) DeclineShopOffers();
+        if (!declining) {
+            DeclineShopOffers();
+            WorkRewardScreens();
+        }
         declining = true;
         const int serial = ++preparedLevels;
         // A few frames after the start screen opens.

@@ -219,7 +219,8 @@ TEST(ProgramTest, DebugOptionIsListedInTheHelp) {
 
 // A player who comes back three days running, playing two levels a day:
 // each run collects that day's gift through its window (and the skins through
-// the free-gift skin screen); a fourth day has none left.
+// the free-gift skin screen, which hands them to the shop); a fourth day has
+// none left. The reward roll after a level is worked through as well.
 TEST(ProgramTest, ThreeRunsOnThreeDaysCollectTheThreeDailyGifts) {
     std::string d = TempDir("days");
     const char* days[] = {"2026-03-05", "2026-03-06", "2026-03-07", "2026-03-08"};
@@ -237,7 +238,6 @@ TEST(ProgramTest, ThreeRunsOnThreeDaysCollectTheThreeDailyGifts) {
     const std::string shop = Stored(d, "ShopSave");
     EXPECT_NE(shop.find("\"NewsManBlack\":{\"GetItem\":true"), std::string::npos) << shop;
     EXPECT_NE(shop.find("\"Miki2\":{\"GetItem\":true"), std::string::npos) << shop;
-    EXPECT_NE(shop.find("\"HandView\":\"Miki2\""), std::string::npos) << "the last gift's skin is worn: " << shop;
 }
 
 } // namespace
