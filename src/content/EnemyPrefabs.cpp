@@ -343,6 +343,15 @@ void Dress(const std::array<GameObject*, 11>& b, const Look& l) {
     }
     if (l.woman)
         Part(T(Pelvis), "Skirt", Cone(0.28f, 0.16f, 0.4f), shirt, Vec3(0, -0.12f, 0));
+    if (!p) return;
+    // What the naked hand undresses: shirt, trousers and skirt (shoes stay on).
+    for (GameObject* part : b)
+        for (int i = 0; i < part->transform().childCount(); ++i) {
+            GameObject& g = part->transform().GetChild(i)->gameObject();
+            const std::string& n = g.name();
+            if (n == "Hips" || n == "Torso" || n == "Arm" || n == "Skirt" || ((n == "Thigh" || n == "Shin") && !l.woman))
+                g.AddComponent<ClothesPart>();
+        }
 }
 
 GameObject* BuildEnemy(const EnemyData& data, Transform* zone, const Look& look, const char* name) {

@@ -270,8 +270,7 @@ std::vector<std::pair<HandView, SkinLook>> BuildLooks() {
     }
     auto wizard = [](Color robe, Color trim, Color orb, Color orbGlow, Color fluff, float fluffBall) {
         SkinLook l = Plain(Color32(255, 201, 163), robe, trim);
-        // The wizard hands hand the level over to transformation: until the
-        // transformation behaviour exists they show their look and cast nothing.
+        // The wizard hands cast the transformation (enemies/Transformation.h).
         l.decorate = [robe, trim, orb, orbGlow, fluff, fluffBall](Transform* b, const SkinLook&) {
             Part(b, "WideSleeve", Cone(0.24f, 0.17f, 0.16f), Mat(robe), Vec3(0, -0.1f, 0), IdentityQuat(), Vec3(1, 1, 0.8f));
             BallCuff(b, fluff, 11, fluffBall, -0.03f);

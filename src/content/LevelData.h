@@ -12,7 +12,7 @@
 namespace content {
 
 // Kinds of enemy a zone can hold.
-enum class EnemyKind { Stickman, Man, Woman, Thrower, Chicken, Jetpack, ArmyBoss };
+enum class EnemyKind { Stickman, Man, Woman, Thrower, Chicken, Jetpack, ArmyBoss, Sheep };
 // Kinds of prop a level can place.
 enum class PropKind { Door, Fan, Glass, Wall, Extinguisher, ElectricBox, Pickup, EnergyDetector };
 // Pieces of static geometry.

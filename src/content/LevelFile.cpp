@@ -114,7 +114,7 @@ E ParseName(const Node& n, const std::array<E, N>& all, const char* what) {
 }
 
 constexpr std::array kEnemyKinds = {EnemyKind::Stickman, EnemyKind::Man,     EnemyKind::Woman,   EnemyKind::Thrower,
-                                    EnemyKind::Chicken,  EnemyKind::Jetpack, EnemyKind::ArmyBoss};
+                                    EnemyKind::Chicken,  EnemyKind::Jetpack, EnemyKind::ArmyBoss, EnemyKind::Sheep};
 constexpr std::array kPropKinds = {PropKind::Door,         PropKind::Fan,         PropKind::Glass, PropKind::Wall,
                                    PropKind::Extinguisher, PropKind::ElectricBox, PropKind::Pickup,
                                    PropKind::EnergyDetector};
@@ -321,6 +321,7 @@ const char* ToString(EnemyKind k) {
         case EnemyKind::Chicken: return "Chicken";
         case EnemyKind::Jetpack: return "Jetpack";
         case EnemyKind::ArmyBoss: return "ArmyBoss";
+        case EnemyKind::Sheep: return "Sheep";
     }
     return "?";
 }

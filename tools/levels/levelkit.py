@@ -66,7 +66,17 @@ def W(r, f, hp=1, d=0.0, anim=None, up=0.0):
     return _enemy("Woman", r, f, hp, d, anim, up)
 
 
-KINDS = {"S": S, "M": M, "W": W}
+def C(r, f, hp=1, d=0.0, up=0.0):
+    """A chicken: it walks in and leaps at the player from a few metres."""
+    return _enemy("Chicken", r, f, hp, d, None, up)
+
+
+def Sh(r, f, hp=1, d=0.0, up=0.0):
+    """A sheep: the chicken's behaviour in a bigger, woollier body."""
+    return _enemy("Sheep", r, f, hp, d, None, up)
+
+
+KINDS = {"S": S, "M": M, "W": W, "C": C}
 
 
 def row(kinds, f, span, hp=1, d=0.0, shift=0.0, dstep=0.0, up=0.0):

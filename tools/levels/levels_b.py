@@ -4,7 +4,7 @@ Two-hit men and women become common, groups set off in waves, the routes
 climb stairwells, run down parking ramps and over rooftops; the block ends
 on a rooftop where twelve enemies come at the rig.
 """
-from levelkit import Level, S, M, W, row, col
+from levelkit import Level, S, M, W, C, row, col
 
 
 def Level10():
@@ -40,7 +40,8 @@ def Level10():
 def Level11():
     L = Level("Level11", "A parking garage: from the street entrance down a ramp to the first deck, "
               "through its pillars, a left turn and down the second ramp to the lower deck where "
-              "the elevator is. Later: cars as breakable props, a chicken running between pillars.")
+              "the elevator is. A chicken runs between the pillars of the first deck. Later: cars as "
+              "breakable props.")
     L.space(-4, 4, -2, 8, walls="LRB")
     L.go(1)
     L.stop([S(-1.2, 5.5), S(1.4, 6.5)])
@@ -53,7 +54,7 @@ def Level11():
     L.go(3)
     L.stop([S(-3, 6), M(0, 7, hp=2), S(3, 6.5), S(-1, 8.5, d=0.8)])
     L.go(7)
-    L.stop([S(-3.6, 6), S(-1.2, 7.5), S(2, 6.5), W(3.8, 7.8, d=1)])
+    L.stop([S(-3.6, 6), S(-1.2, 7.5), S(2, 6.5), W(3.8, 7.8, d=1), C(0.6, 8.6, d=0.4)])
     L.go(8)
     L.turn(-90)
     L.space(-3, 3, 10.2, 14, walls="LR")
@@ -260,7 +261,7 @@ def Level17():
 def Level18():
     L = Level("Level18", "Terraces down a hillside garden: from the top terrace down wide steps to "
               "three lower terraces, each with its group, past hedges to the elevator in the "
-              "garden house. Later: a chicken on the second terrace.")
+              "garden house. A chicken runs loose on the second terrace.")
     y = 0.0
     L.space(-6, 6, -2, 10.5, walls="LRB", parapet=True)
     L.block(-5.5, -4, 2, 8, 0, 1.0, "accent")
@@ -268,7 +269,7 @@ def Level18():
     L.stop([S(-2, 6), S(1.5, 6.8), S(0, 7.6, d=0.5)])
     for i, enemies in enumerate([
         [S(-2.5, 6), M(0, 7, hp=2), S(2.5, 6.2), S(-1, 8.4, d=0.8)],
-        [S(-3, 6.5), S(-1, 7.5), W(1.2, 6.4, hp=2), S(3, 7.5, d=0.8), S(0.2, 8.8, d=1.2)],
+        [S(-3, 6.5), S(-1, 7.5), W(1.2, 6.4, hp=2), S(3, 7.5, d=0.8), S(0.2, 8.8, d=1.2), C(-1.8, 8.6, d=0.6)],
         [M(-2, 6.2, hp=2), S(0, 7.2), S(2, 6.2), S(-0.8, 8.6, d=1), S(1, 8.8, d=1)],
     ]):
         # Each terrace ends where the steps down begin, past its group.

@@ -4,7 +4,7 @@ From level 21 groups of four to six, three-hit men from level 23, waves
 that arrive together; from level 31 groups of five to eight. Levels 30 and
 40 end in the largest arenas of the game.
 """
-from levelkit import Level, S, M, W, row, col
+from levelkit import Level, S, M, W, C, row, col
 
 
 def Level20():
@@ -74,7 +74,8 @@ def Level21():
 def Level22():
     L = Level("Level22", "A market street in the open: stalls on both sides, a left turn into the "
               "spice alley and out onto the fountain square. Groups mix stickmen, men and women "
-              "and come in two waves. Later: pick-ups on the stalls, a chicken in the alley.")
+              "and come in two waves; a chicken has got loose in the alley. Later: pick-ups on the "
+              "stalls.")
     L.space(-6, 6, -2, 34, walls="B")
     L.block(-14, -7, -2, 34, 0, 6, "dark")
     L.block(7, 14, -2, 24, 0, 7, "dark")
@@ -89,7 +90,7 @@ def Level22():
     L.turn(90)
     L.space(-2.5, 2.5, 6, 22, walls="LR")
     L.go(4)
-    L.stop([S(-1, 6), M(0.6, 7, hp=2), S(-0.2, 8.4, d=0.8), W(1.2, 8.8, hp=2, d=0.8)])
+    L.stop([S(-1, 6), M(0.6, 7, hp=2), S(-0.2, 8.4, d=0.8), W(1.2, 8.8, hp=2, d=0.8), C(-0.8, 8.8, d=0.3)])
     L.go(12)
     L.space(-9, 9, 6, 26, walls="LR", parapet=True)
     L.block(1.2, 4.8, 18, 21.6, 0, 0.8, "light")
@@ -176,7 +177,7 @@ def Level24():
 def Level25():
     L = Level("Level25", "A hedge maze: the route pivots left and right at every corner of the "
               "garden labyrinth, with a small group waiting round each one; tough ones hide at "
-              "the back. Later: chickens loose in the maze.")
+              "the back. Chickens run loose in the maze.")
     L.passage([(0, -2.5), (0, 14), (-16, 14), (-16, 30), (0, 30), (0, 46), (-14, 46)], width=5, h=2.6,
               wall_color="accent", caps="S")
     L.go_to(0, 2)
@@ -192,7 +193,7 @@ def Level25():
     L.go_to(-16, 30)
     L.end()
     L.go_to(-13, 30)
-    L.stop([S(-1, 6), S(0.6, 7), W(0, 8.6, hp=2, d=0.8)])
+    L.stop([S(-1, 6), S(0.6, 7), W(0, 8.6, hp=2, d=0.8), C(-0.9, 8.2, d=0.5), C(0.9, 8.8, d=0.9)])
     L.go_to(0, 30)
     L.end()
     L.go_to(0, 33)
