@@ -254,6 +254,29 @@ TEST(ProgramTest, DebugOptionIsListedInTheHelp) {
     EXPECT_NE(r.output.find("--debug"), std::string::npos) << r.output;
 }
 
+// A player who comes back three days running, playing two levels a day:
+// each run collects that day's gift through its window (and the skins through
+// the free-gift skin screen, which hands them to the shop); a fourth day has
+// none left. The reward roll after a level is worked through as well.
+TEST(ProgramTest, ThreeRunsOnThreeDaysCollectTheThreeDailyGifts) {
+    std::string d = TempDir("days");
+    const char* days[] = {"2026-03-05", "2026-03-06", "2026-03-07", "2026-03-08"};
+    const char* records[] = {"{\"rewardIndex\":1,\"LastDay\":5,\"PaidIndex\":-1}",
+                             "{\"rewardIndex\":2,\"LastDay\":6,\"PaidIndex\":-1}",
+                             "{\"rewardIndex\":3,\"LastDay\":7,\"PaidIndex\":-1}",
+                             "{\"rewardIndex\":3,\"LastDay\":7,\"PaidIndex\":-1}"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(days[i]);
+        Result r = RunFlick(std::string("--headless --levels 2 --log --today ") + days[i] + " --data-dir " + d);
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(Stored(d, "RetentionSave"), records[i]);
+        EXPECT_EQ(r.output.find("Daily gift: day") != std::string::npos, i < 3) << r.output;
+    }
+    const std::string shop = Stored(d, "ShopSave");
+    EXPECT_NE(shop.find("\"NewsManBlack\":{\"GetItem\":true"), std::string::npos) << shop;
+    EXPECT_NE(shop.find("\"Miki2\":{\"GetItem\":true"), std::string::npos) << shop;
+}
+
 } // namespace
 
 namespace {
