@@ -72,7 +72,7 @@ void SkillPanel::Build() {
     flash = f;
 
     // The panel itself: bottom left, clear of the hand on the right.
-    GameObject* panel = UiRect("Skill", &safe->transform(), Vec2(0, 0), Vec2(190, 420), Vec2(260, 260));
+    GameObject* panel = UiRect("Skill", &safe->transform(), Vec2(0, 0), Vec2(190, 310), Vec2(260, 260));
     CanvasGroup* group = panel->AddComponent<CanvasGroup>();
     group->setAlpha(0);
     group->setBlocksRaycasts(false);

@@ -42,6 +42,7 @@
 #include "ui/LevelProgressPanel.h"
 #include "shop/TestSkinPanel.h"
 #include "ui/StartLevelPanel.h"
+#include "ui/UiKit.h"
 
 using namespace engine;
 
@@ -70,8 +71,10 @@ void PrintRect(const char* name, Component* w) {
     std::printf("%s %d %d %d %d\n", name, int(r.x), int(r.y), int(r.width), int(r.height));
 }
 void TapCentre() {
-    // Low on the screen, at TAP TO PLAY: the upgrade cards sit across the middle.
-    const Vec2 at(Screen::width() * 0.5f, Screen::height() * 0.22f);
+    // At TAP TO PLAY, low on the screen: the upgrade cards sit across the middle.
+    StartLevelPanel* start = StartLevelPanel::Instance();
+    const Vec2 at = start && start->TapText() ? ui::ScreenCentre(start->TapText())
+                                              : Vec2(Screen::width() * 0.5f, Screen::height() * 0.15f);
     ScriptedInput::Press(at, Time::frameCount() + 1);
     ScriptedInput::Release(at, Time::frameCount() + 3);
 }
