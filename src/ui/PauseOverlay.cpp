@@ -11,51 +11,18 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
+#include "ui/UiKit.h"
 
 using namespace engine;
 
 namespace {
 
-GameObject* UiRect(const char* name, Transform* parent, Vec2 pos, Vec2 size) {
-    GameObject* go = GameObject::Create(name, parent);
-    RectTransform* rt = go->AddComponent<RectTransform>();
-    rt->setAnchors(Vec2(0.5f), Vec2(0.5f));
-    rt->setSizeDelta(size);
-    rt->setAnchoredPosition(pos);
-    return go;
-}
-
-Image* Picture(const char* name, Transform* parent, const std::string& sprite, Vec2 pos, Vec2 size,
-               Color c = Colors::white) {
-    Image* img = UiRect(name, parent, pos, size)->AddComponent<Image>();
-    if (!App::Headless() && !sprite.empty()) img->setSprite(SpriteLibrary::Get(sprite));
-    img->raycastTarget = false;
-    img->setColor(c);
-    return img;
-}
-
-Text* Label(const char* name, Transform* parent, Vec2 pos, Vec2 box, int size, const std::string& text) {
-    Text* t = UiRect(name, parent, pos, box)->AddComponent<Text>();
-    t->fontSize = size;
-    t->resizeTextForBestFit = true;
-    t->resizeTextMaxSize = size;
-    t->resizeTextMinSize = size / 2;
-    t->wrap = false;
-    t->alignment = TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
-    t->outline = true;
-    t->outlineWidth = 5;
-    t->outlineColor = Color(0.1f, 0.1f, 0.25f, 0.95f);
-    t->setText(text);
-    return t;
-}
-
 Button* MenuButton(const char* name, Transform* parent, float y, const char* sprite, const char* icon,
                    const char* text) {
-    Image* back = Picture(name, parent, sprite, Vec2(0, y), Vec2(640, 150));
+    Image* back = ui::PlainPicture(name, parent, sprite, Vec2(0, y), Vec2(640, 150), ui::Fit::Stretch);
     back->raycastTarget = true;
-    Picture("Icon", &back->transform(), icon, Vec2(-220, 4), Vec2(96, 96));
-    Label("Text", &back->transform(), Vec2(50, 4), Vec2(420, 110), 70, text);
+    ui::PlainPicture("Icon", &back->transform(), icon, Vec2(-220, 4), Vec2(96, 96), ui::Fit::Stretch);
+    ui::OutlinedLabel("Text", &back->transform(), text, 70, Vec2(50, 4), Vec2(420, 110), 5, ui::kOutlineDeep);
     return back->gameObject().AddComponent<Button>();
 }
 
@@ -79,14 +46,14 @@ void PauseOverlay::Build() {
     CanvasGroup* g = r->AddComponent<CanvasGroup>();
     root = r;
     group = g;
-    Image* dim = Picture("Dim", &r->transform(), "", Vec2(0), Vec2(0), Color(0.04f, 0.05f, 0.14f, 0.8f));
+    Image* dim = ui::PlainPicture("Dim", &r->transform(), "", Vec2(0), Vec2(0), ui::Fit::Stretch, Color(0.04f, 0.05f, 0.14f, 0.8f));
     dim->rectTransform().Stretch();
     dim->raycastTarget = true;  // nothing behind the overlay takes a press
     GameObject* safe = GameObject::Create("SafeArea", &r->transform());
     safe->AddComponent<RectTransform>()->Stretch();
     safe->AddComponent<SafeArea>();
     Transform* s = &safe->transform();
-    Text* title = Label("Title", s, Vec2(0, 520), Vec2(900, 200), 150, "PAUSED");
+    Text* title = ui::OutlinedLabel("Title", s, "PAUSED", 150, Vec2(0, 520), Vec2(900, 200), 5, ui::kOutlineDeep);
     title->setColor(Color(1.0f, 0.85f, 0.25f, 1));
     resume = MenuButton("Resume", s, 230, "ButtonGreen", "IconPlay", "RESUME");
     settings = MenuButton("Settings", s, 50, "ButtonBlue", "IconSettings", "SETTINGS");

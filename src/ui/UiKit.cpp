@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/app/App.h"
 #include "platform/render/Sprite.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
@@ -64,6 +65,34 @@ Text* Label(const char* name, Transform* parent, const std::string& text, int si
     t->shadow = true;
     t->shadowColor = Color(0.05f, 0.06f, 0.18f, 0.4f);
     t->shadowOffset = Vec2(0, -std::max(3.0f, size * 0.07f));
+    return t;
+}
+
+Image* PlainPicture(const char* name, Transform* parent, const std::string& sprite, Vec2 pos, Vec2 size, Fit fit,
+                    Color tint) {
+    Image* img = Rect(name, parent, Vec2(0.5f), pos, size)->AddComponent<Image>();
+    if (!App::Headless() && !sprite.empty()) img->setSprite(SpriteLibrary::Get(sprite));
+    img->preserveAspect = fit == Fit::KeepAspect;
+    img->raycastTarget = false;
+    img->setColor(tint);
+    return img;
+}
+
+Text* OutlinedLabel(const char* name, Transform* parent, const std::string& text, int size, Vec2 pos, Vec2 box,
+                    float outlineWidth, Color outline, Color color) {
+    Text* t = Rect(name, parent, Vec2(0.5f), pos, box)->AddComponent<Text>();
+    t->fontSize = size;
+    t->resizeTextForBestFit = true;
+    t->resizeTextMaxSize = size;
+    t->resizeTextMinSize = size / 2;
+    t->wrap = false;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->raycastTarget = false;
+    t->setColor(color);
+    t->outline = true;
+    t->outlineWidth = outlineWidth;
+    t->outlineColor = outline;
+    t->setText(text);
     return t;
 }
 

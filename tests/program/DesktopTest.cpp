@@ -35,7 +35,7 @@ TEST(DesktopTest, AWindowedRunWithoutASoundDeviceWritesNothingToStandardError) {
 // The same with the built-in player at work, so sounds play (hits, coins,
 // music), in a landscape window (the letterboxed view): still not a line on
 // standard error.
-TEST(DesktopTest, PlayingWithoutASoundDeviceAndResizingWritesNothingToStandardError) {
+TEST(DesktopTest, PlayingWithoutASoundDeviceInALandscapeWindowWritesNothingToStandardError) {
     if (!testing_support::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const std::string d = TempDir("quiet-play");
     auto r = RunCommand("{ env -u SDL_AUDIODRIVER " + testing_support::InXvfb("1400x1400x24") + FLICK_BINARY +

@@ -41,6 +41,7 @@
 #include "ui/GameOverPanel.h"
 #include "ui/LevelProgressPanel.h"
 #include "shop/TestSkinPanel.h"
+#include "ui/PauseOverlay.h"
 #include "ui/StartLevelPanel.h"
 #include "ui/UiKit.h"
 
@@ -85,8 +86,8 @@ int main(int argc, char** argv) {
     std::string state = "start", screenshot, window = "540x960";
     int level = 0;
     float seconds = 1.0f;
-    app.add_option("--state", state, "start, play, completed, failed or revive")
-        ->check(CLI::IsMember({"start", "play", "completed", "failed", "revive"}));
+    app.add_option("--state", state, "start, play, paused, completed, failed or revive")
+        ->check(CLI::IsMember({"start", "play", "paused", "completed", "failed", "revive"}));
     app.add_option("--level", level, "zero-based level index to play");
     app.add_option("--seconds", seconds, "seconds after the state was reached");
     app.add_option("--screenshot", screenshot, "write the frame to this PNG");
@@ -134,6 +135,10 @@ int main(int argc, char** argv) {
         RunUntil([] { return GameManager::IsGameStarted; }, 5);
         if (state == "play") {
             RunFor(0);
+        } else if (state == "paused") {
+            // As Esc does in the window: the overlay over the level in play.
+            RunFor(1.0);
+            if (PauseOverlay* p = PauseOverlay::Instance()) p->Open();
         } else if (state == "completed") {
             RunUntil([] { return EnemyZone::GetCurrentZone() && EnemyZone::GetCurrentZone()->IsActivated(); }, 30);
             if (EnemyZone* z = EnemyZone::GetCurrentZone()) z->KillAll();
