@@ -21,6 +21,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UISystem.h"
+#include "support/Window.h"
 
 using namespace engine;
 
@@ -100,15 +101,7 @@ void Report(const char* label) {
 } // namespace
 
 int main(int argc, char** argv) {
-    Display::SetWindowSize(540, 960);
-    std::string error;
-    if (!Display::Open(0, 0, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 3;
-    }
-    Engine::AddSystem(&InputSystem::Instance());
-    Engine::AddSystem(&UISystem::Instance());
-    Engine::AddSystem(&Renderer::Instance());
+    if (!testing_support::OpenProgramWindow()) return 3;
     Renderer::SetAntiAliasing(4);
 
     GameObject* camObject = GameObject::Create("Camera");
