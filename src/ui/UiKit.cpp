@@ -47,18 +47,27 @@ Image* Picture(const char* name, Transform* parent, const char* sprite, Vec2 pos
     return img;
 }
 
-Text* Label(const char* name, Transform* parent, const std::string& text, int size, Vec2 pos, Vec2 box, Color color,
-            Vec2 anchor) {
+namespace {
+// A centred one-line text that shrinks to fit its box down to minSize.
+Text* FittedText(const char* name, Transform* parent, Vec2 anchor, const std::string& text, int size, int minSize,
+                 Vec2 pos, Vec2 box, Color color) {
     Text* t = Rect(name, parent, anchor, pos, box)->AddComponent<Text>();
     t->setText(text);
     t->fontSize = size;
     t->resizeTextForBestFit = true;
     t->resizeTextMaxSize = size;
-    t->resizeTextMinSize = std::max(10, size / 2);
+    t->resizeTextMinSize = minSize;
     t->wrap = false;
     t->alignment = TextAnchor::MiddleCenter;
     t->raycastTarget = false;
     t->setColor(color);
+    return t;
+}
+} // namespace
+
+Text* Label(const char* name, Transform* parent, const std::string& text, int size, Vec2 pos, Vec2 box, Color color,
+            Vec2 anchor) {
+    Text* t = FittedText(name, parent, anchor, text, size, std::max(10, size / 2), pos, box, color);
     t->outline = true;
     t->outlineColor = kOutline;
     t->outlineWidth = std::max(2.0f, size * 0.05f);
@@ -80,19 +89,10 @@ Image* PlainPicture(const char* name, Transform* parent, const std::string& spri
 
 Text* OutlinedLabel(const char* name, Transform* parent, const std::string& text, int size, Vec2 pos, Vec2 box,
                     float outlineWidth, Color outline, Color color) {
-    Text* t = Rect(name, parent, Vec2(0.5f), pos, box)->AddComponent<Text>();
-    t->fontSize = size;
-    t->resizeTextForBestFit = true;
-    t->resizeTextMaxSize = size;
-    t->resizeTextMinSize = size / 2;
-    t->wrap = false;
-    t->alignment = TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
-    t->setColor(color);
+    Text* t = FittedText(name, parent, Vec2(0.5f), text, size, size / 2, pos, box, color);
     t->outline = true;
     t->outlineWidth = outlineWidth;
     t->outlineColor = outline;
-    t->setText(text);
     return t;
 }
 

@@ -41,6 +41,7 @@
 #include "ui/GameOverPanel.h"
 #include "ui/LevelProgressPanel.h"
 #include "shop/TestSkinPanel.h"
+#include "skills/GetSkillPanel.h"
 #include "ui/PauseOverlay.h"
 #include "ui/StartLevelPanel.h"
 #include "ui/UiKit.h"
@@ -86,8 +87,8 @@ int main(int argc, char** argv) {
     std::string state = "start", screenshot, window = "540x960";
     int level = 0;
     float seconds = 1.0f;
-    app.add_option("--state", state, "start, play, paused, completed, failed or revive")
-        ->check(CLI::IsMember({"start", "play", "paused", "completed", "failed", "revive"}));
+    app.add_option("--state", state, "start, skilloffer, play, paused, completed, failed or revive")
+        ->check(CLI::IsMember({"start", "skilloffer", "play", "paused", "completed", "failed", "revive"}));
     app.add_option("--level", level, "zero-based level index to play");
     app.add_option("--seconds", seconds, "seconds after the state was reached");
     app.add_option("--screenshot", screenshot, "write the frame to this PNG");
@@ -126,7 +127,11 @@ int main(int argc, char** argv) {
         return s && s->IsShown();
     };
     if (!RunUntil(startShown, 10)) status = 6;
-    if (state != "start" && status == 0) {
+    if (state == "skilloffer" && status == 0) {
+        // The skill offer (nothing in the level flow opens it yet) over the start screen.
+        if (GetSkillPanel* g = GetSkillPanel::Instance()) g->ShowPanel(nullptr, false);
+    }
+    if (state != "start" && state != "skilloffer" && status == 0) {
         RunFor(0.6);
         // An event level's start screen offers a trial hand first: declined.
         if (TestSkinPanel* t = TestSkinPanel::Instance(); t && t->IsOpen()) t->ThanksButton();
