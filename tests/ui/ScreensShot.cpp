@@ -31,6 +31,7 @@
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
+#include "platform/core/Viewport.h"
 #include "platform/render/Screen.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UISystem.h"
@@ -93,6 +94,8 @@ int main(int argc, char** argv) {
     app.add_option("--seconds", seconds, "seconds after the state was reached");
     app.add_option("--screenshot", screenshot, "write the frame to this PNG");
     app.add_option("--window", window, "window size WxH");
+    bool fill = false;
+    app.add_flag("--fill", fill, "lay the window out as full screen does (the view fills it)");
     CLI11_PARSE(app, argc, argv);
     int w = 540, h = 960;
     if (std::sscanf(window.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
@@ -127,6 +130,14 @@ int main(int argc, char** argv) {
         return s && s->IsShown();
     };
     if (!RunUntil(startShown, 10)) status = 6;
+    if (fill) {
+        // What the display does when F11 puts the window in full screen
+        // (Xvfb has no window manager to make a real one): the view fills
+        // the window, the interface keeps to the portrait column.
+        WindowView::Set(FitView(w, h, ViewFit::Fill), w, h);
+        Screen::SetSize(w, h);
+        Screen::SetKeepPortraitColumn(true);
+    }
     if (state == "skilloffer" && status == 0) {
         // The skill offer (nothing in the level flow opens it yet) over the start screen.
         if (GetSkillPanel* g = GetSkillPanel::Instance()) g->ShowPanel(nullptr, false);

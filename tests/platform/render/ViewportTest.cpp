@@ -131,6 +131,17 @@ TEST_F(ViewLayout, AFullScreenViewWiderThanTheGameKeepsTheInterfaceInThePortrait
     EXPECT_EQ(safe, ::engine::Rect(656, 108, 608, 972));
     EXPECT_NEAR(canvas->scaleFactor(), 1080.0f / 1920.0f, 1e-3f) << "scaled to the column, not the wide screen";
     Step();
+    // A safe-area fitted rectangle and a button anchored to its corner stay in the column.
+    RectTransform* fitted = Rect("Safe", Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(10));
+    fitted->gameObject().AddComponent<SafeArea>();
+    RectTransform* corner = Rect("Corner", Vec2(0), Vec2(0), Vec2(190, 310), Vec2(260), &fitted->transform());
+    Step();
+    const ::engine::Rect f = fitted->screenRect();
+    EXPECT_NEAR(f.x, 656, 0.5f);
+    EXPECT_NEAR(f.width, 608, 0.5f);
+    EXPECT_NEAR(f.y, 108, 0.5f);
+    const ::engine::Rect c = corner->screenRect();
+    EXPECT_NEAR(c.center().x, 656 + 190 * 1080.0f / 1920.0f, 0.5f);
     // The canvas itself still covers the whole screen (backgrounds, dimmers).
     const ::engine::Rect whole = canvasGo->GetComponent<RectTransform>()->screenRect();
     EXPECT_NEAR(whole.width, 1920, 0.5f);
@@ -145,4 +156,29 @@ TEST_F(ViewLayout, AFullScreenViewWiderThanTheGameKeepsTheInterfaceInThePortrait
     EXPECT_EQ(Screen::portraitColumn(), ::engine::Rect(0, 0, 1920, 1080));
 }
 
+// F11 and back, as the display does it: a widget fitted to the safe area and
+// anchored at its corner follows into the column and back out.
+TEST_F(ViewLayout, TogglingFullScreenMovesTheInterfaceIntoTheColumnAndBack) {
+    RectTransform* fitted = Rect("Safe", Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(10));
+    fitted->gameObject().AddComponent<SafeArea>();
+    RectTransform* corner = Rect("Corner", Vec2(0), Vec2(0), Vec2(190, 310), Vec2(260), &fitted->transform());
+    struct Stage {
+        int w, h;
+        bool full;
+        float safeX, safeWidth;
+    };
+    const Stage stages[] = {{608, 1080, false, 0, 608}, {1920, 1080, true, 656, 608}, {608, 1080, false, 0, 608}};
+    for (const Stage& st : stages) {
+        Screen::SetSize(st.w, st.h);
+        Screen::SetKeepPortraitColumn(st.full);
+        Step(2);  // the safe area refits in one frame, its children follow in the next layout pass
+        const float scale = 1080.0f / 1920.0f;
+        EXPECT_NEAR(fitted->screenRect().x, st.safeX, 0.5f) << st.w;
+        EXPECT_NEAR(fitted->screenRect().width, st.safeWidth, 0.5f) << st.w;
+        EXPECT_NEAR(corner->screenRect().center().x, st.safeX + 190 * scale, 0.5f) << st.w;
+        EXPECT_NEAR(corner->screenRect().center().y, 310 * scale, 0.5f) << st.w;
+    }
+}
+
 } // namespace engine::test
+
