@@ -30,6 +30,10 @@
 #include "skills/SkillManager.h"
 #include "skills/SkillPanel.h"
 #include "skills/UpgradesPanel.h"
+#include "retention/QuestPanel.h"
+#include "retention/QuestManager.h"
+#include "retention/RateGamePanel.h"
+#include "retention/RetentionWindow.h"
 #include "economy/ScoreManager.h"
 #include "skills/PlayerUpgrades.h"
 #include "ui/StartLevelPanel.h"
@@ -279,6 +283,36 @@ bool AutoPlayer::TryAnUpgrade() {
     return true;
 }
 
+// One press a person would make on a window over the start screen, or false
+// when none is open. A claimable quest is claimed and its panel closed.
+bool AutoPlayer::WorkTheWindows() {
+    auto tap = [this](Component* c) {
+        const Vec2 at = ui::ScreenCentre(c);
+        Tap(at);
+        return true;
+    };
+    if (RetentionWindow* w = RetentionWindow::Instance(); w && w->IsOpen()) {
+        Button* b = w->ClaimButton();
+        // The claim unwraps the gift; the window closes by itself.
+        if (b && b->interactable()) return tap(b);
+        return true;
+    }
+    if (RateGamePanel* r = RateGamePanel::Instance(); r && r->IsOpen()) {
+        if (Button* star = r->Star(RateGamePanel::starCount - 1); star && r->Rating() != RateGamePanel::starCount)
+            return tap(star);
+        return tap(r->RateButtonWidget());
+    }
+    if (QuestPanel* q = QuestPanel::Instance(); q && q->IsOpen()) {
+        QuestItem* item = q->Item();
+        Button* get = item ? item->getButton.Get() : nullptr;
+        if (get && get->gameObject().activeInHierarchy() && get->interactable()) return tap(get);
+        return tap(q->CloseButtonWidget());
+    }
+    if (QuestButton* qb = QuestButton::Instance(); qb && qb->Visible() && QuestManager::Claimable())
+        return tap(qb->ButtonWidget());
+    return false;
+}
+
 void AutoPlayer::Tap(Vec2 at) {
     ScriptedInput::Press(at, Time::frameCount() + 1);
     ScriptedInput::Release(at, Time::frameCount() + 3);
@@ -291,12 +325,15 @@ bool AutoPlayer::TapThroughScreens() {
     if (StartLevelPanel* start = StartLevelPanel::Instance(); start && start->IsShown()) {
         x3Asked = false;
         if (!rested) return true;
+        if (WorkTheWindows()) return true;
         if (TryAnUpgrade()) {
             lastTapFrame = Time::frameCount();
             return true;
         }
-        // Low on the screen, at TAP TO PLAY: the upgrade cards sit across the middle.
-        if (ui::Tappable(start->TapArea())) Tap(Vec2(Screen::width() * 0.5f, Screen::height() * 0.22f));
+        // At TAP TO PLAY, low on the screen: the upgrade cards sit across the middle.
+        if (ui::Tappable(start->TapArea()))
+            Tap(start->TapText() ? ui::ScreenCentre(start->TapText())
+                                 : Vec2(Screen::width() * 0.5f, Screen::height() * 0.15f));
         return true;
     }
     boughtThisShow = false;

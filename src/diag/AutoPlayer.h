@@ -77,6 +77,8 @@ private:
     static std::optional<engine::Vec3> NextStop(const MoveController& rig);
     bool TryTheSkill(EnemyZone& zone);
     bool TryAnUpgrade();
+    // The start screen's windows: collect the daily gift, claim a quest, rate, close.
+    bool WorkTheWindows();
     // Pointer position that asks the view to turn to the given local yaw and pitch.
     engine::Vec2 AimPoint(float yaw, float pitch) const;
     void Press(engine::Vec2 at);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/app/App.h"
 #include "platform/render/Sprite.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
@@ -46,24 +47,52 @@ Image* Picture(const char* name, Transform* parent, const char* sprite, Vec2 pos
     return img;
 }
 
-Text* Label(const char* name, Transform* parent, const std::string& text, int size, Vec2 pos, Vec2 box, Color color,
-            Vec2 anchor) {
+namespace {
+// A centred one-line text that shrinks to fit its box down to minSize.
+Text* FittedText(const char* name, Transform* parent, Vec2 anchor, const std::string& text, int size, int minSize,
+                 Vec2 pos, Vec2 box, Color color) {
     Text* t = Rect(name, parent, anchor, pos, box)->AddComponent<Text>();
     t->setText(text);
     t->fontSize = size;
     t->resizeTextForBestFit = true;
     t->resizeTextMaxSize = size;
-    t->resizeTextMinSize = std::max(10, size / 2);
+    t->resizeTextMinSize = minSize;
     t->wrap = false;
     t->alignment = TextAnchor::MiddleCenter;
     t->raycastTarget = false;
     t->setColor(color);
+    return t;
+}
+} // namespace
+
+Text* Label(const char* name, Transform* parent, const std::string& text, int size, Vec2 pos, Vec2 box, Color color,
+            Vec2 anchor) {
+    Text* t = FittedText(name, parent, anchor, text, size, std::max(10, size / 2), pos, box, color);
     t->outline = true;
     t->outlineColor = kOutline;
     t->outlineWidth = std::max(2.0f, size * 0.05f);
     t->shadow = true;
     t->shadowColor = Color(0.05f, 0.06f, 0.18f, 0.4f);
     t->shadowOffset = Vec2(0, -std::max(3.0f, size * 0.07f));
+    return t;
+}
+
+Image* PlainPicture(const char* name, Transform* parent, const std::string& sprite, Vec2 pos, Vec2 size, Fit fit,
+                    Color tint) {
+    Image* img = Rect(name, parent, Vec2(0.5f), pos, size)->AddComponent<Image>();
+    if (!App::Headless() && !sprite.empty()) img->setSprite(SpriteLibrary::Get(sprite));
+    img->preserveAspect = fit == Fit::KeepAspect;
+    img->raycastTarget = false;
+    img->setColor(tint);
+    return img;
+}
+
+Text* OutlinedLabel(const char* name, Transform* parent, const std::string& text, int size, Vec2 pos, Vec2 box,
+                    float outlineWidth, Color outline, Color color) {
+    Text* t = FittedText(name, parent, Vec2(0.5f), text, size, size / 2, pos, box, color);
+    t->outline = true;
+    t->outlineWidth = outlineWidth;
+    t->outlineColor = outline;
     return t;
 }
 
@@ -84,6 +113,33 @@ PillButton MakePillButton(const char* name, Transform* parent, const char* sprit
     b.label = Label("Label", t, text, int(size.y * 0.42f), Vec2(textLeft * 0.5f, size.y * 0.05f),
                     Vec2(size.x - textLeft - size.y * 0.5f, size.y * 0.7f));
     return b;
+}
+
+Button* MakeIconButton(const char* name, Transform* parent, const char* back, const char* icon, Vec2 pos, float side,
+                       Vec2 anchor) {
+    Image* img = Picture(name, parent, back, pos, Vec2(side), Colors::white, anchor);
+    img->raycastTarget = true;
+    Button* b = img->gameObject().AddComponent<Button>();
+    b->targetGraphic = img;
+    if (icon) Picture("Icon", &img->transform(), icon, Vec2(0, side * 0.02f), Vec2(side * 0.62f));
+    return b;
+}
+
+Window MakeWindow(const char* name, int sortingOrder, float dim) {
+    Window w;
+    w.root = MakeCanvas(name, sortingOrder);
+    w.group = w.root->AddComponent<CanvasGroup>();
+    w.group->setAlpha(0);
+    w.group->setBlocksRaycasts(false);
+    w.group->setInteractable(false);
+    w.backdrop = Fill("Dim", &w.root->transform())->AddComponent<Image>();
+    w.backdrop->setColor(Color(0.05f, 0.06f, 0.16f, dim));
+    w.backdrop->raycastTarget = true;
+    GameObject* safe = Fill("SafeArea", &w.root->transform());
+    safe->AddComponent<SafeArea>();
+    w.safe = &safe->transform();
+    w.root->SetActive(false);
+    return w;
 }
 
 Button* MakeTapArea(const char* name, Transform* parent) {

@@ -111,11 +111,18 @@ TEST_F(DebugControlsTest, KeysOfFeaturesStillToComeSayTheyDoNothingUntilHooked) 
         const char* name;
         Event<>* hook;
     };
-    const Case cases[] = {{KeyCode::M, "M", &DebugControls::QuestPulseKey}};
+    const Case cases[] = {{KeyCode::M, "M", &DebugControls::QuestPulseKey},
+                          {KeyCode::H, "H", &DebugControls::TransformationKey}};
     Boot(true);
     Log::SetCapture(true);
     Log::SetEnabled(true);
     for (const Case& c : cases) {
+        // Both features hook their keys at boot: pressed, the key does its work quietly.
+        Log::SetCapture(true);
+        PressKey(c.key);
+        EXPECT_EQ(Log::Captured().find(std::string("debug key ") + c.name), std::string::npos) << c.name;
+        // Without its listener a key says so.
+        c.hook->Clear();
         Log::SetCapture(true);
         PressKey(c.key);
         EXPECT_NE(Log::Captured().find(std::string("debug key ") + c.name), std::string::npos) << c.name;

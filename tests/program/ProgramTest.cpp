@@ -198,6 +198,53 @@ TEST(ProgramTest, WindowShowsTheFirstLevelInAScreenshot) {
     stbi_image_free(px);
 }
 
+// The game in a landscape window and in a tall one: the portrait view in the
+// middle with black bars, the level and its start screen inside it.
+TEST(ProgramTest, AWindowOfAnotherShapeShowsThePortraitViewBetweenBlackBars) {
+    if (!testing_support::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    struct Case {
+        int w, h;
+        int vx, vy, vw, vh;  // the 9:16 view, worked out by hand
+    };
+    for (const Case c : {Case{1280, 720, 437, 0, 405, 720}, Case{500, 1200, 0, 155, 500, 889}}) {
+        const std::string d = TempDir("letterbox");
+        const std::string shot = d + "/shot.png";
+        Result r = RunFlick("--frames 90 --window " + std::to_string(c.w) + "x" + std::to_string(c.h) +
+                                " --screenshot " + shot + " --ads none --data-dir " + d,
+                            "SDL_AUDIODRIVER=dummy " + testing_support::InXvfb("1400x1400x24"));
+        ASSERT_EQ(r.status, 0) << r.output;
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 3);
+        ASSERT_NE(px, nullptr) << "no PNG at " << shot;
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+        // Rows from the top in the image; the view's rectangle from the bottom.
+        auto inView = [&](int x, int y) {
+            const int yb = h - 1 - y;
+            return x >= c.vx && x < c.vx + c.vw && yb >= c.vy && yb < c.vy + c.vh;
+        };
+        int barPixels = 0, litBarPixels = 0;
+        std::set<int> viewColours;
+        for (int y = 0; y < h; y += 3)
+            for (int x = 0; x < w; x += 3) {
+                const unsigned char* p = px + (size_t(y) * w + x) * 3;
+                if (inView(x, y)) {
+                    viewColours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+                } else {
+                    ++barPixels;
+                    litBarPixels += (p[0] | p[1] | p[2]) != 0;
+                }
+            }
+        EXPECT_GT(barPixels, 0);
+        EXPECT_EQ(litBarPixels, 0) << c.w << "x" << c.h << ": the bars are black";
+        EXPECT_GT(viewColours.size(), 200u) << "the level is drawn in the view";
+        // The sky just inside the view's top edge.
+        const unsigned char* top = px + ((size_t(h - c.vy - c.vh) + 4) * w + c.vx + c.vw / 2) * 3;
+        EXPECT_GT(top[2], top[0]) << "sky at the top of the view";
+        stbi_image_free(px);
+    }
+}
+
 nlohmann::json ReadJson(const std::string& path) {
     std::ifstream in(path);
     return nlohmann::json::parse(in, nullptr, false);
@@ -252,6 +299,29 @@ TEST(ProgramTest, DebugOptionIsListedInTheHelp) {
     Result r = RunFlick("--help");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.output.find("--debug"), std::string::npos) << r.output;
+}
+
+// A player who comes back three days running, playing two levels a day:
+// each run collects that day's gift through its window (and the skins through
+// the free-gift skin screen, which hands them to the shop); a fourth day has
+// none left. The reward roll after a level is worked through as well.
+TEST(ProgramTest, ThreeRunsOnThreeDaysCollectTheThreeDailyGifts) {
+    std::string d = TempDir("days");
+    const char* days[] = {"2026-03-05", "2026-03-06", "2026-03-07", "2026-03-08"};
+    const char* records[] = {"{\"rewardIndex\":1,\"LastDay\":5,\"PaidIndex\":-1}",
+                             "{\"rewardIndex\":2,\"LastDay\":6,\"PaidIndex\":-1}",
+                             "{\"rewardIndex\":3,\"LastDay\":7,\"PaidIndex\":-1}",
+                             "{\"rewardIndex\":3,\"LastDay\":7,\"PaidIndex\":-1}"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(days[i]);
+        Result r = RunFlick(std::string("--headless --levels 2 --log --today ") + days[i] + " --data-dir " + d);
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(Stored(d, "RetentionSave"), records[i]);
+        EXPECT_EQ(r.output.find("Daily gift: day") != std::string::npos, i < 3) << r.output;
+    }
+    const std::string shop = Stored(d, "ShopSave");
+    EXPECT_NE(shop.find("\"NewsManBlack\":{\"GetItem\":true"), std::string::npos) << shop;
+    EXPECT_NE(shop.find("\"Miki2\":{\"GetItem\":true"), std::string::npos) << shop;
 }
 
 } // namespace
