@@ -21,6 +21,9 @@
 #include "diag/Replay.h"
 #include "diag/RunReport.h"
 #include "flow/GameManager.h"
+#include "flow/LevelResult.h"
+#include "flow/LevelsManager.h"
+#include "save/SaveLoadDataManager.h"
 #include "flow/PauseManager.h"
 #include "ui/PauseOverlay.h"
 #include "platform/app/App.h"
@@ -67,6 +70,7 @@ struct Options {
     std::string record;
     std::string replay;
     bool watch = false;
+    std::string startLevel;
 };
 
 // The options that change what happens in play: a recording keeps those given,
@@ -135,6 +139,46 @@ bool ParseSeed(const std::string& text, uint64_t& seed) {
     return true;
 }
 
+// "12" → level 12; "12b" → the bonus run after level 12. Levels count from 1
+// as the player sees them.
+bool ParseStartLevel(const std::string& text, int& level, bool& bonus) {
+    bonus = !text.empty() && (text.back() == 'b' || text.back() == 'B');
+    const std::string digits = bonus ? text.substr(0, text.size() - 1) : text;
+    if (digits.empty() || digits.size() > 6) return false;
+    for (char c : digits)
+        if (c < '0' || c > '9') return false;
+    level = std::stoi(digits);
+    return level >= 1 && level - 1 <= LevelsManager::maxCurrentLevel;
+}
+
+// Puts the level counter (and for a bonus run the finished level before it)
+// into the store before boot, so the run begins there: a designer's way to
+// look at one scene. False, said on standard error, when level N has no bonus
+// run after it.
+bool StartAtLevel(const std::string& text) {
+    int level = 0;
+    bool bonus = false;
+    ParseStartLevel(text, level, bonus);
+    const int index = level - 1;
+    if (!bonus) {
+        Save::SaveLoadDataManager::Save(LevelsManager::SaveKey, index);
+        Save::SaveLoadDataManager::Save(LevelResult::SaveKey, std::optional<LevelResult>());
+        return true;
+    }
+    if (!LevelsManager::bonusLevels().count(index)) {
+        std::fprintf(stderr, "flick: --start-level: level %d has no bonus run after it\n", level);
+        return false;
+    }
+    LevelResult done;
+    done.Version = App::Version();
+    done.Level = index;
+    done.IsComplete = true;
+    done.NextLevelBonus = true;
+    Save::SaveLoadDataManager::Save(LevelsManager::SaveKey, index + 1);
+    Save::SaveLoadDataManager::Save(LevelResult::SaveKey, std::optional<LevelResult>(done));
+    return true;
+}
+
 // Whether a file can be written at path, checked before the run so that a
 // long run never ends with nowhere to put its result. A file that did not
 // exist is removed again.
@@ -195,6 +239,13 @@ int main(int argc, char** argv) {
             return ParseWindowSize(v, w, h) ? std::string() : std::string("expected WIDTHxHEIGHT, e.g. 540x960");
         });
     cli.add_option("--screenshot", opt.screenshot, "With --frames: write the last frame as a PNG, then quit");
+    cli.add_option("--start-level", opt.startLevel,
+                   "Begin at level N (the number the player sees), or with Nb at the bonus run after level N")
+        ->check([](const std::string& v) {
+            int n;
+            bool bonus;
+            return ParseStartLevel(v, n, bonus) ? std::string() : std::string("expected a level number such as 12, or 12b for the bonus run after it");
+        });
     cli.add_flag("--autoplay", opt.autoplay, "Let the built-in player play (also in the window)");
     cli.add_flag("--debug", opt.debug, "Developer controls: the debug keys, the performance test, next-level button");
     cli.add_option("--ads", opt.ads, "Advertisements: local (placeholders), none (never ready), instant")
@@ -317,6 +368,7 @@ int main(int argc, char** argv) {
     Prefs::Set(OpenPrefsStore(App::DataDir()));
     if (replaying)
         for (const auto& [key, value] : replay.Header().store) Prefs::Instance().Set(key, value);
+    if (!opt.startLevel.empty() && !replaying && !StartAtLevel(opt.startLevel)) return 2;
 
     // What decides the run, recorded as it happens (or fed back from a recording).
     const bool windowedRun = replaying ? replay.Header().windowed : !opt.headless;
