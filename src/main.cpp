@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "diag/AutoPlayer.h"
 #include "diag/DebugControls.h"
 #include "diag/Replay.h"
+#include "diag/PlayStats.h"
 #include "diag/RunReport.h"
 #include "flow/GameManager.h"
 #include "flow/LevelResult.h"
@@ -71,6 +73,7 @@ struct Options {
     std::string replay;
     bool watch = false;
     std::string startLevel;
+    std::string shotOn;
 };
 
 // The options that change what happens in play: a recording keeps those given,
@@ -179,6 +182,41 @@ bool StartAtLevel(const std::string& text) {
     return true;
 }
 
+// "flicks:3+12" → the counter's name, the count to wait for (default 1) and
+// the frames to wait after it is reached (default 10).
+bool ParseShotOn(const std::string& text, std::string& name, int& count, int& delay) {
+    auto number = [](const std::string& digits, int& out) {
+        if (digits.empty() || digits.size() > 5) return false;
+        for (char c : digits)
+            if (c < '0' || c > '9') return false;
+        out = std::stoi(digits);
+        return true;
+    };
+    const size_t plus = text.find('+'), colon = text.find(':');
+    name = text.substr(0, std::min(plus, colon));
+    count = 1;
+    delay = 10;
+    if (name.empty()) return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    if (colon != std::string::npos && (plus == std::string::npos || colon < plus) &&
+        !number(text.substr(colon + 1, plus == std::string::npos ? std::string::npos : plus - colon - 1), count))
+        return false;
+    if (plus != std::string::npos && (colon == std::string::npos || plus > colon || colon == std::string::npos) &&
+        !number(text.substr(plus + 1), delay))
+        return false;
+    if (colon != std::string::npos && plus != std::string::npos && colon > plus) return false;
+    return count >= 1;
+}
+
+// The level's count of a play counter: a kill cause or a feature's counter.
+int PlayCounter(const std::string& name) {
+    const LevelStats& s = PlayStats::Current();
+    if (auto it = s.counts.find(name); it != s.counts.end()) return it->second;
+    if (auto it = s.kills.find(name); it != s.kills.end()) return it->second;
+    return 0;
+}
+
 // Whether a file can be written at path, checked before the run so that a
 // long run never ends with nowhere to put its result. A file that did not
 // exist is removed again.
@@ -245,6 +283,13 @@ int main(int argc, char** argv) {
             int n;
             bool bonus;
             return ParseStartLevel(v, n, bonus) ? std::string() : std::string("expected a level number such as 12, or 12b for the bonus run after it");
+        });
+    cli.add_option("--shot-on", opt.shotOn,
+                   "With --screenshot: take it FRAMES frames (default 10) after a play counter of the level reaches COUNT (default 1): COUNTER[:COUNT][+FRAMES], e.g. fansStarted+20 or flicks:3+8")
+        ->check([](const std::string& v) {
+            std::string name;
+            int count, delay;
+            return ParseShotOn(v, name, count, delay) ? std::string() : std::string("expected COUNTER[:COUNT][+FRAMES]");
         });
     cli.add_flag("--autoplay", opt.autoplay, "Let the built-in player play (also in the window)");
     cli.add_flag("--debug", opt.debug, "Developer controls: the debug keys, the performance test, next-level button");
@@ -325,6 +370,10 @@ int main(int argc, char** argv) {
         int w = 0, h = 0;
         ParseWindowSize(opt.window, w, h);
         Display::SetWindowSize(w, h);
+    }
+    if (!opt.shotOn.empty() && opt.screenshot.empty()) {
+        std::fprintf(stderr, "flick: --shot-on needs --screenshot FILE\n");
+        return 2;
     }
     if (!opt.screenshot.empty() && (opt.headless || opt.frames == 0)) {
         std::fprintf(stderr, "flick: --screenshot needs a window and --frames N\n");
@@ -430,6 +479,12 @@ int main(int argc, char** argv) {
 
     long frame = 0;
     bool screenshotFailed = false;
+    // --shot-on: the frame the counter went up, and the frame to take then.
+    std::string shotCounter;
+    int shotDelay = 0, shotCount = 1;
+    long shotFrame = -1;
+    bool shotTaken = false;
+    if (!opt.shotOn.empty()) ParseShotOn(opt.shotOn, shotCounter, shotCount, shotDelay);
     long framesAfterLast = 0;
     using Clock = std::chrono::steady_clock;
     while (!App::QuitRequested() && !signalled && (opt.frames == 0 || frame < opt.frames)) {
@@ -454,7 +509,9 @@ int main(int argc, char** argv) {
         if ((!opt.headless || windowedRun) && Input::GetKeyDown(KeyCode::Escape) && !PauseOverlay::Instance())
             App::Quit();
         if (!opt.headless) {
-            if (!opt.screenshot.empty() && frame == opt.frames) {
+            if (!shotCounter.empty() && shotFrame < 0 && PlayCounter(shotCounter) >= shotCount) shotFrame = frame + shotDelay;
+            const bool shotNow = shotCounter.empty() ? frame == opt.frames : frame == shotFrame;
+            if (!opt.screenshot.empty() && shotNow) {
                 std::string error;
                 if (!Renderer::Screenshot(opt.screenshot, &error)) {
                     std::fprintf(stderr, "flick: no screenshot: %s\n", error.c_str());
@@ -462,6 +519,10 @@ int main(int argc, char** argv) {
                 }
             }
             Display::Present();
+            if (shotNow && !shotCounter.empty()) {
+                shotTaken = true;
+                break;
+            }
         }
         // Quit once the last level's end screen has been left (its money is
         // then credited), or a while after its result if the screen stays up.
@@ -470,6 +531,10 @@ int main(int argc, char** argv) {
         }
     }
     FLICK_LOG("quit after " << frame << " frames, game time " << Time::time() << " s");
+    if (!shotCounter.empty() && !shotTaken && !opt.headless) {
+        std::fprintf(stderr, "flick: no screenshot: %s did not reach %d in %ld frames\n", shotCounter.c_str(), shotCount, frame);
+        screenshotFailed = true;
+    }
     if (replaying && !replay.Problem().empty())
         std::fprintf(stderr, "flick: %s; replayed up to there\n", replay.Problem().c_str());
     if (recorder.Active()) {
