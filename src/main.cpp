@@ -212,6 +212,11 @@ bool ParseShotOn(const std::string& text, std::string& name, int& count, int& de
 // The level's count of a play counter: a kill cause or a feature's counter.
 int PlayCounter(const std::string& name) {
     const LevelStats& s = PlayStats::Current();
+    const std::pair<const char*, int> fields[] = {{"enemies", s.enemies},     {"flicks", s.flicks},
+                                                  {"misses", s.misses},       {"knockOvers", s.knockOvers},
+                                                  {"hitsTaken", s.hitsTaken}, {"maxCombo", s.maxCombo}};
+    for (const auto& [field, value] : fields)
+        if (name == field) return value;
     if (auto it = s.counts.find(name); it != s.counts.end()) return it->second;
     if (auto it = s.kills.find(name); it != s.kills.end()) return it->second;
     return 0;

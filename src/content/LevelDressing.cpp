@@ -5,13 +5,16 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <tuple>
 
+#include "content/ClimaxBanner.h"
 #include "content/MeshKit.h"
 #include "content/Prefabs.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Lighting.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 
 using namespace engine;
@@ -511,38 +514,83 @@ void BuildHorizon(const Scene& scene, const Theme& th, const StylePalette& pal, 
     (void)pal;
 }
 
+// The two meshes of a set of kits (lit and glowing) as children of `where`.
+void AddMeshes(Kits& k, Transform* where, DressingInfo& made) {
+    const auto texture = k.palette.MakeTexture();
+    auto lit = Material::Create(ShaderKind::Lit, Colors::white, "Dressing");
+    lit->mainTexture = texture;
+    auto glow = Material::Create(ShaderKind::Unlit, Colors::white, "DressingGlow");
+    glow->mainTexture = texture;
+    for (auto [kit, mat, name] : {std::tuple{&k.lit, lit, "DressingLit"}, std::tuple{&k.glow, glow, "DressingGlow"}}) {
+        auto mesh = kit->Finish(name);
+        if (!mesh) continue;
+        GameObject* go = GameObject::Create(name, where);
+        auto* r = go->AddComponent<MeshRenderer>(mesh, mat);
+        r->castShadows = false;
+        ++made.meshes;
+        made.triangles += int(mesh->triangleCount());
+    }
+}
+
 // The climax: a banner hung over the far side of the last fight, with a
-// string of lights along its top.
-GameObject* BuildBanner(const Scene& scene, const StylePalette& pal, Kits& k, Transform* parent) {
+// string of lights along its bar; it drops open when that fight begins.
+void BuildBanner(const Scene& scene, const StylePalette& pal, Transform* parent, DressingInfo& made) {
     const WayPointData* last = nullptr;
     for (const auto& s : scene.level.route)
         if (s.active && !s.waypoints.empty() && !s.waypoints.back().zone.empty()) last = &s.waypoints.back();
-    if (!last) return nullptr;
+    if (!last) return;
+    int zoneIndex = 0;
+    for (size_t i = 0; i < scene.level.zones.size(); ++i)
+        if (scene.level.zones[i].id == last->zone) zoneIndex = int(i);
     const float yaw = last->pose.rotation.y;
     const Quat q = AngleAxis(yaw, Vec3(0, 1, 0));
-    const Vec3 fwd = q * Vec3(0, 0, 1), right = q * Vec3(1, 0, 0);
-    const Vec3 at = last->pose.position + fwd * 11.0f + Vec3(0, 3.6f, 0);
     const float w = 6.0f, h = 1.3f;
-    const int cloth = k.palette.Cell(Mix(pal.accent, 0xE0303A, 0.6f)), hem = k.palette.Cell(0xFFD24A);
-    k.lit.BoxYaw(at, Vec3(w, h, 0.05f), yaw, cloth);
-    k.lit.BoxYaw(at + Vec3(0, h / 2 + 0.05f, 0), Vec3(w + 0.3f, 0.1f, 0.1f), yaw, hem);
-    k.lit.BoxYaw(at - Vec3(0, h / 2 + 0.04f, 0), Vec3(w, 0.08f, 0.07f), yaw, hem);
-    for (float s : {-1.0f, 1.0f}) k.lit.BoxYaw(at + right * (s * (w / 2 - 0.2f)) + Vec3(0, h / 2 + 2.0f, 0), Vec3(0.04f, 4.0f, 0.04f), yaw, k.palette.Cell(0x444444));
+    GameObject* root = GameObject::Create("ClimaxBanner", parent);
+    // The bar's middle, 11 m beyond the stop and well above the fight; the cloth hangs below it.
+    root->transform().SetPositionAndRotation(last->pose.position + q * Vec3(0, 0, 11.0f) + Vec3(0, 3.6f + h / 2, 0), q);
+    Kits frame, cloth;
+    frame.lit.Box(Vec3(0, 0.05f, 0), Vec3(w + 0.3f, 0.1f, 0.1f), frame.palette.Cell(0xFFD24A));
+    for (float x : {-(w / 2 - 0.2f), w / 2 - 0.2f}) frame.lit.Box(Vec3(x, 2.1f, 0), Vec3(0.04f, 4.0f, 0.04f), frame.palette.Cell(0x444444));
     static const uint32_t bulbs[] = {0xFF5A5A, 0xFFE066, 0x66D9FF, 0x8CFF8C};
     for (int i = 0; i <= 12; ++i) {
         const float x = -w / 2 + w * float(i) / 12.0f;
-        const float sag = 0.25f * (1.0f - std::pow(2.0f * float(i) / 12.0f - 1.0f, 2.0f));
-        k.glow.Ball(at + right * x + Vec3(0, h / 2 + 0.25f - sag, 0) - fwd * 0.05f, 0.09f, k.palette.Cell(bulbs[i % 4]));
+        const float sag = 0.2f * (1.0f - std::pow(2.0f * float(i) / 12.0f - 1.0f, 2.0f));
+        frame.glow.Ball(Vec3(x, 0.3f - sag, -0.06f), 0.09f, frame.palette.Cell(bulbs[i % 4]));
     }
-    GameObject* text = GameObject::Create("BannerText", parent);
-    text->transform().SetPositionAndRotation(at - fwd * 0.05f, q);
+    AddMeshes(frame, &root->transform(), made);
+    GameObject* clothObject = GameObject::Create("Cloth", &root->transform());
+    cloth.lit.Box(Vec3(0, -h / 2, 0), Vec3(w, h, 0.05f), cloth.palette.Cell(Mix(pal.accent, 0xE0303A, 0.6f)));
+    cloth.lit.Box(Vec3(0, -h - 0.04f, 0), Vec3(w, 0.08f, 0.07f), cloth.palette.Cell(0xFFD24A));
+    AddMeshes(cloth, &clothObject->transform(), made);
+    GameObject* text = GameObject::Create("BannerText", &clothObject->transform());
+    text->transform().setLocalPosition(Vec3(0, -h / 2, -0.04f));
     auto* t = text->AddComponent<TextMesh>();
     t->text = "FINAL FIGHT";
     t->characterSize = 0.8f;
     t->color = Color32(255, 240, 200);
     t->outlineWidth = 0.04f;
     t->outlineColor = Color32(90, 20, 30);
-    return text;
+    // Confetti from the bar as the banner drops.
+    GameObject* burst = GameObject::Create("Confetti", &root->transform());
+    auto* ps = burst->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->loop = false;
+    ps->rateOverTime = 0;
+    ps->bursts = {{0, 140}};
+    ps->shape = ParticleSystem::Shape::Box;
+    ps->shapeBox = Vec3(w, 0.2f, 0.3f);
+    ps->startSpeed = Vec2(1.5f, 4.5f);
+    ps->startSize = Vec2(0.06f, 0.14f);
+    ps->startLifetime = Vec2(1.2f, 2.2f);
+    ps->startColorA = Color32(255, 90, 90);
+    ps->startColorB = Color32(255, 224, 102);
+    ps->gravityModifier = 0.45f;
+    ps->drag = 0.8f;
+    ps->colorOverLifetime.keys = {{0, Color(1)}, {0.8f, Color(1)}, {1, Color(1, 1, 1, 0)}};
+    auto* banner = root->AddComponent<ClimaxBanner>();
+    banner->zoneIndex = zoneIndex;
+    banner->cloth = &clothObject->transform();
+    banner->confetti = ps;
 }
 
 } // namespace
@@ -655,26 +703,12 @@ GameObject* DressLevel(const LevelData& level, const std::string& style, Transfo
     BuildHorizon(scene, th, pal, main);
 
     GameObject* root = GameObject::Create("Dressing", parent);
-    if (IsClimaxScene(level.name)) BuildBanner(scene, pal, main, &root->transform());
     DressingInfo made;
     made.decor = int(decor.size());
+    if (IsClimaxScene(level.name)) BuildBanner(scene, pal, &root->transform(), made);
     for (auto& [group, k] : kits) {
         Transform* where = group.empty() ? &root->transform() : groupParent(group);
-        if (!where) where = &root->transform();
-        const auto texture = k.palette.MakeTexture();
-        auto lit = Material::Create(ShaderKind::Lit, Colors::white, "Dressing");
-        lit->mainTexture = texture;
-        auto glow = Material::Create(ShaderKind::Unlit, Colors::white, "DressingGlow");
-        glow->mainTexture = texture;
-        for (auto [kit, mat, name] : {std::tuple{&k.lit, lit, "DressingLit"}, std::tuple{&k.glow, glow, "DressingGlow"}}) {
-            auto mesh = kit->Finish(name);
-            if (!mesh) continue;
-            GameObject* go = GameObject::Create(name, where);
-            auto* r = go->AddComponent<MeshRenderer>(mesh, mat);
-            r->castShadows = false;
-            ++made.meshes;
-            made.triangles += int(mesh->triangleCount());
-        }
+        AddMeshes(k, where ? where : &root->transform(), made);
     }
     if (info) *info = made;
     return root;

@@ -3,9 +3,11 @@
 // the merged meshes face the way the renderer draws them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
+#include "content/ClimaxBanner.h"
 #include "content/LevelBuilder.h"
 #include "content/LevelDressing.h"
 #include "content/LevelFile.h"
@@ -118,14 +120,49 @@ TEST_F(LevelDressingBuildTest, DressingIsDecorationOnlyWithinTheBudget) {
         EXPECT_TRUE(root->GetComponentsInChildren<engine::Collider>().empty());
         const auto renderers = root->GetComponentsInChildren<engine::MeshRenderer>();
         EXPECT_EQ(int(renderers.size()), info.meshes);
+        // Lit and glowing, and for a climax the banner's frame (lit, glowing) and cloth.
+        const bool climax = content::IsClimaxScene(name);
         EXPECT_GE(info.meshes, 1);
-        EXPECT_LE(info.meshes, 2);
+        EXPECT_LE(info.meshes, climax ? 5 : 2);
         EXPECT_LE(info.triangles, 60000);
         int tris = 0;
         for (auto* r : renderers) tris += int(r->mesh->triangleCount());
         EXPECT_EQ(tris, info.triangles);
-        EXPECT_EQ(!root->GetComponentsInChildren<engine::TextMesh>().empty(), content::IsClimaxScene(name));
+        EXPECT_EQ(!root->GetComponentsInChildren<engine::TextMesh>().empty(), climax);
+        const auto banners = root->GetComponentsInChildren<ClimaxBanner>();
+        ASSERT_EQ(banners.size(), climax ? 1u : 0u);
+        if (!climax) continue;
+        // It waits for the last fight of the route.
+        const content::WayPointData* last = nullptr;
+        for (const auto& seg : d.route)
+            for (const auto& w : seg.waypoints)
+                if (!w.zone.empty()) last = &w;
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(d.zones[size_t(banners[0]->zoneIndex)].id, last->zone);
     }
+}
+
+// The banner hangs rolled up until it drops, then opens fully, once.
+TEST_F(LevelDressingBuildTest, TheClimaxBannerDropsOpenOnce) {
+    const auto levels = Shipped();
+    const auto it = std::find_if(levels.begin(), levels.end(), [](const auto& l) { return l.first == "Level9"; });
+    ASSERT_NE(it, levels.end());
+    engine::GameObject* root =
+        content::DressLevel(it->second, "Aqua", nullptr, [](const std::string&) { return nullptr; });
+    auto banners = root->GetComponentsInChildren<ClimaxBanner>();
+    ASSERT_EQ(banners.size(), 1u);
+    ClimaxBanner* b = banners[0];
+    Step();
+    engine::Transform* cloth = b->cloth.Get();
+    ASSERT_NE(cloth, nullptr);
+    EXPECT_NEAR(cloth->localScale().y, ClimaxBanner::rolledUp, 1e-4f);
+    EXPECT_FALSE(b->IsOpen());
+    b->Drop();
+    b->Drop();
+    EXPECT_TRUE(b->IsOpen());
+    for (int i = 0; i < 120; ++i) Step();
+    EXPECT_NEAR(cloth->localScale().y, 1.0f, 1e-3f);
+    ASSERT_NE(b->confetti.Get(), nullptr);
 }
 
 // Every quad the kit makes faces along its normal as the renderer culls:
