@@ -517,6 +517,9 @@ int main(int argc, char** argv) {
             if (!shotCounter.empty() && shotFrame < 0 && PlayCounter(shotCounter) >= shotCount) shotFrame = frame + shotDelay;
             const bool shotNow = shotCounter.empty() ? frame == opt.frames : frame == shotFrame;
             if (!opt.screenshot.empty() && shotNow) {
+                const Renderer::Stats& drawn = Renderer::LastFrameStats();
+                FLICK_LOG("screenshot frame " << frame << ": " << drawn.drawCalls << " draw calls, " << drawn.triangles
+                                              << " triangles, " << drawn.meshInstances << " mesh renderers");
                 std::string error;
                 if (!Renderer::Screenshot(opt.screenshot, &error)) {
                     std::fprintf(stderr, "flick: no screenshot: %s\n", error.c_str());
