@@ -262,6 +262,21 @@ void DressWall(const Box3& b, const Theme& th, const StylePalette& pal, Kits& k)
     }
 }
 
+// A ramp: anti-slip bands across the slope and a painted line down each side,
+// on the slab the level builder makes (0.2 thick along the slope).
+void DressRamp(const PieceData& p, const StylePalette& pal, Kits& k) {
+    const Vec3 s = p.size;
+    const float len = std::sqrt(s.y * s.y + s.z * s.z);
+    if (len < 0.5f || s.x < 0.5f) return;
+    const Quat slab = EulerToQuat(p.pose.rotation) * AngleAxis(-std::atan2(s.y, s.z) * Rad2Deg, Vec3(1, 0, 0));
+    const Vec3 centre = p.pose.position + EulerToQuat(p.pose.rotation) * Vec3(0, s.y * 0.5f, 0);
+    const int band = k.palette.Cell(Shade(pal.floor, 0.78f)), line = k.palette.Cell(Mix(pal.trim, 0xFFFFFF, 0.3f));
+    for (float z = -len / 2 + 0.5f; z < len / 2 - 0.3f; z += 0.9f)
+        k.lit.Box(centre + slab * Vec3(0, 0.112f, z), Vec3(s.x - 0.3f, 0.02f, 0.3f), band, slab);
+    for (float x : {-s.x / 2 + 0.18f, s.x / 2 - 0.18f})
+        k.lit.Box(centre + slab * Vec3(x, 0.114f, 0), Vec3(0.1f, 0.02f, len - 0.1f), line, slab);
+}
+
 void DressPillar(const Box3& b, const StylePalette& pal, Kits& k) {
     const Vec3 c = b.centre();
     const int light = k.palette.Cell(Mix(pal.trim, 0xFFFFFF, 0.4f));
@@ -677,8 +692,9 @@ GameObject* DressLevel(const LevelData& level, const std::string& style, Transfo
     for (size_t i = 0; i < level.geometry.size(); ++i) {
         const PieceData& p = level.geometry[i];
         const auto& b = scene.boxes[i];
-        if (!b) continue;
         Kits& k = kits[p.group];
+        if (p.kind == PieceKind::Ramp) DressRamp(p, pal, k);
+        if (!b) continue;
         switch (p.kind) {
             case PieceKind::Floor: DressFloor(*b, th, pal, k); break;
             case PieceKind::Wall: DressWall(*b, th, pal, k); break;

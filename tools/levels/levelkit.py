@@ -198,7 +198,7 @@ class Level:
     def wall(self, r0, r1, f0, f1, y0=0.0, y1=4.0, color="wall", group=None):
         self.piece("wall", r0, r1, f0, f1, self.p[1] + y0, self.p[1] + y1, color, group)
 
-    def slope(self, run, rise, width=4.0, color="trim", side_walls=True):
+    def slope(self, run, rise, width=4.0, color="floor", side_walls=True):
         """A ramp from the cursor with the route down (or up) it."""
         self.stairs(run, rise, width, color=color, side_walls=side_walls, kind="ramp")
         self.go(run / 2, dy=rise / 2)
