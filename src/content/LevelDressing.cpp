@@ -188,7 +188,7 @@ void DressFloor(const Box3& b, const Theme& th, const StylePalette& pal, Kits& k
     if (std::min(w, d) < 0.35f || b.sy() < 0.05f) return;
     float cx = th.tileX, cz = th.tileZ;
     // Huge roofs and plazas get larger tiles so a level stays within its triangle budget.
-    while (w * d / (cx * cz) > 2500.0f) cx *= 2, cz *= 2;
+    while (w * d / (cx * cz) > 1200.0f) cx *= 2, cz *= 2;
     const float y = b.y1 + 0.012f;
     const float g = th.grout;
     const int i0 = int(std::floor(b.x0 / cx)), i1 = int(std::ceil(b.x1 / cx));
@@ -335,8 +335,9 @@ void DressBox(const Box3& b, const Theme& th, const StylePalette& pal, const Sce
                 for (int i = 0; i < cols; ++i) {
                     const float along = -span / 2 + span * (float(i) + 0.5f) / float(cols);
                     const Vec3 at = Vec3(faceC.x, y + 0.7f, faceC.z) + right * along;
+                    // A pane and a flat sill: two quads a window, however big the block.
                     k.glow.Panel(at + normal * 0.012f, right, normal, 1.2f, 1.3f, glass);
-                    k.lit.Box(Vec3(at.x, y + 0.02f, at.z) + normal * 0.04f, fx ? Vec3(1.45f, 0.1f, 0.08f) : Vec3(0.08f, 0.1f, 1.45f), sill);
+                    k.lit.Panel(Vec3(at.x, y, at.z) + normal * 0.012f, right, normal, 1.45f, 0.12f, sill);
                 }
         }
         return;
