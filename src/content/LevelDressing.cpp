@@ -183,10 +183,33 @@ struct Kits {
     MeshKit lit{palette}, glow{palette};
 };
 
-void DressFloor(const Box3& b, const Theme& th, const StylePalette& pal, Kits& k) {
+// Whether tall walls stand along the edges of a floor (a room, not open ground).
+bool Walled(const Box3& f, const Scene& scene) {
+    int walls = 0;
+    for (size_t i = 0; i < scene.boxes.size(); ++i) {
+        const auto& w = scene.boxes[i];
+        if (!w || scene.level.geometry[i].kind != PieceKind::Wall || w->sy() < 2.0f) continue;
+        if (w->x1 < f.x0 - 0.5f || w->x0 > f.x1 + 0.5f || w->z1 < f.z0 - 0.5f || w->z0 > f.z1 + 0.5f) continue;
+        if (w->y0 > f.y1 + 0.5f || w->y1 < f.y1) continue;
+        ++walls;
+    }
+    return walls >= 2;
+}
+
+void DressFloor(const Box3& b, const Theme& th, const StylePalette& pal, const Scene& scene, Kits& k) {
     const float w = b.sx(), d = b.sz();
     if (std::min(w, d) < 0.35f || b.sy() < 0.05f) return;
     float cx = th.tileX, cz = th.tileZ;
+    if (th.floor == FloorPattern::Planks && w * d > 250.0f && !Walled(b, scene)) {
+        // A garden's big open ground is a lawn in mown stripes, not a deck.
+        const int i0 = int(std::floor(b.x0 / 2.0f)), i1 = int(std::ceil(b.x1 / 2.0f));
+        for (int i = i0; i < i1; ++i) {
+            const float x0 = std::max(b.x0, float(i) * 2.0f), x1 = std::min(b.x1, float(i + 1) * 2.0f);
+            if (x1 - x0 < 0.02f) continue;
+            k.lit.Tile(x0, b.z0, x1, b.z1, b.y1 + 0.012f, k.palette.Cell((i & 1) ? Shade(th.leaf, 1.25f) : Shade(th.leaf, 1.1f)));
+        }
+        return;
+    }
     // Huge roofs and plazas get larger tiles so a level stays within its triangle budget.
     while (w * d / (cx * cz) > 1200.0f) cx *= 2, cz *= 2;
     const float y = b.y1 + 0.012f;
@@ -697,7 +720,7 @@ GameObject* DressLevel(const LevelData& level, const std::string& style, Transfo
         if (p.kind == PieceKind::Ramp) DressRamp(p, pal, k);
         if (!b) continue;
         switch (p.kind) {
-            case PieceKind::Floor: DressFloor(*b, th, pal, k); break;
+            case PieceKind::Floor: DressFloor(*b, th, pal, scene, k); break;
             case PieceKind::Wall: DressWall(*b, th, pal, k); break;
             case PieceKind::Box: DressBox(*b, th, pal, scene, k); break;
             case PieceKind::Pillar: DressPillar(*b, pal, k); break;
