@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "content/LevelBuilder.h"
+#include "combat/Hand.h"
 #include "diag/AutoPlayer.h"
 #include "diag/DebugControls.h"
 #include "diag/Replay.h"
@@ -75,11 +76,13 @@ struct Options {
     bool watch = false;
     std::string startLevel;
     std::string shotOn;
+    std::string skin;
 };
 
 // The options that change what happens in play: a recording keeps those given,
 // and a replay gives them again. (Options added later that change play belong here.)
-const char* const kPlayOptions[] = {"--seed", "--ads", "--autoplay", "--levels", "--fps", "--today", "--human", "--debug"};
+const char* const kPlayOptions[] = {"--seed", "--ads", "--autoplay", "--levels", "--fps", "--today", "--human", "--debug",
+                                    "--skin"};
 
 std::vector<std::string> PlayArguments(const CLI::App& cli, const Options& opt) {
     std::vector<std::string> out;
@@ -301,6 +304,11 @@ int main(int argc, char** argv) {
     cli.add_flag("--debug", opt.debug, "Developer controls: the debug keys, the performance test, next-level button");
     cli.add_option("--ads", opt.ads, "Advertisements: local (placeholders), none (never ready), instant")
         ->check(CLI::IsMember({"local", "none", "instant"}));
+    cli.add_option("--skin", opt.skin, "Start every level with this hand skin shown (e.g. ChickenWizard); the save is untouched")
+        ->check([](const std::string& name) {
+            HandView v;
+            return ParseHandView(name, v) ? std::string() : "unknown hand skin \"" + name + "\" (the names: Default, Boxer, ChickenWizard, SheepWizard, NakedHand, ...)";
+        });
     cli.add_option("--record", opt.record, "Record the run (options, starting store, frame times, input) to FILE");
     cli.add_option("--replay", opt.replay, "Play a recording back (headless unless --watch)");
     cli.add_flag("--watch", opt.watch, "With --replay: show the replay in a window");
@@ -369,6 +377,7 @@ int main(int argc, char** argv) {
     if (const char* assets = std::getenv("FLICK_ASSETS"); assets && *assets) App::SetAssetDir(assets);
     Random::InitState(seed);
     RewardRandom::InitState(seed);  // the reward screens draw from their own stream
+    if (HandView skin; !opt.skin.empty() && ParseHandView(opt.skin, skin)) Hand::ForceSkin(skin);
     kit::AdMode adMode = kit::AdMode::Local;
     kit::ParseAdMode(opt.ads, adMode);
     kit::VessikIntegration::SetAdMode(adMode);

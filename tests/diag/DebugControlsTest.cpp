@@ -7,6 +7,8 @@
 #include "diag/DebugControls.h"
 #include "diag/DiagFixture.h"
 #include "diag/PerformenceTest.h"
+#include "enemies/Transformation.h"
+#include "skills/SkillManager.h"
 #include "economy/ScoreManager.h"
 #include "flow/GameManager.h"
 #include "flow/LevelsManager.h"
@@ -109,8 +111,7 @@ TEST_F(DebugControlsTest, KeysOfFeaturesStillToComeSayTheyDoNothingUntilHooked) 
         const char* name;
         Event<>* hook;
     };
-    const Case cases[] = {{KeyCode::M, "M", &DebugControls::QuestPulseKey},
-                          {KeyCode::H, "H", &DebugControls::TransformationKey}};
+    const Case cases[] = {{KeyCode::M, "M", &DebugControls::QuestPulseKey}};
     Boot(true);
     Log::SetCapture(true);
     Log::SetEnabled(true);
@@ -150,6 +151,23 @@ TEST_F(DebugControlsTest, KeyAFiresTheSuperFlickOnTheCurrentZone) {
     DebugControls::SetEnabled(true);
     PressKey(KeyCode::A);
     EXPECT_TRUE(StepUntil(allDead, 10.0)) << "the super flick strikes every enemy of the zone";
+}
+
+TEST_F(DebugControlsTest, KeyHTransformsTheCurrentZoneWithTheSavedTransformationSkill) {
+    Boot(true);
+    Tap();
+    auto zones = FindObjectsOfType<EnemyZone>();
+    ASSERT_FALSE(zones.empty());
+    zones[0]->Activate();
+    const auto enemies = zones[0]->GetEnemies();
+    ASSERT_FALSE(enemies.empty());
+    SkillManager::SetCurrentSkill(SkillType::TransSheep);
+    PressKey(KeyCode::H);
+    EXPECT_EQ(Transformation::CurrentType(), TransformationType::Sheep) << "the saved skill picks the animal";
+    StepUntil([] { return false; }, 2.0);
+    int sheep = 0;
+    for (EnemyBehaviour* e : zones[0]->GetEnemies()) sheep += e->gameObject().name() == "Sheep";
+    EXPECT_EQ(sheep, int(enemies.size()));
 }
 
 TEST_F(DebugControlsTest, TypingInATextFieldIsNoCommand) {

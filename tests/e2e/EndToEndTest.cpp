@@ -39,11 +39,16 @@ TEST_P(EndToEnd, BuiltInPlayerWinsEveryLevel) {
         scenes.insert(name);
         EXPECT_TRUE(l["IsComplete"].get<bool>()) << name << " (index " << l["Level"] << ") lost: killed by "
                                                  << l["KilledByEnemyType"] << " in zone " << l["KilledInZoneId"];
-        // The play record: in a won level every enemy spawned was killed, by some cause.
+        // The play record: in a won level every enemy spawned was killed, by some
+        // cause, or turned into an animal (which was then killed in its turn),
+        // except an army boss that fled once its zone was done.
         const auto& stats = l["stats"];
         int kills = 0;
         for (const auto& [cause, n] : stats["kills"].items()) kills += n.get<int>();
-        if (l["IsComplete"].get<bool>()) EXPECT_EQ(kills, stats["enemies"].get<int>()) << name << ": " << stats.dump();
+        const int fled = stats.value("bossesFled", 0);
+        if (l["IsComplete"].get<bool>()) {
+            EXPECT_EQ(kills + stats.value("transformed", 0) + fled, stats["enemies"].get<int>()) << name << ": " << stats.dump();
+        }
         EXPECT_LE(stats["misses"].get<int>(), stats["flicks"].get<int>()) << name;
         // Falls are for bodies flicked or knocked off an edge: no enemy walks off one.
         EXPECT_FALSE(stats.contains("walkedOffEdge")) << name << ": " << stats.dump();
