@@ -124,6 +124,44 @@ TEST(ProgramTest, ThreeLevelsPlayInOrderAndTheirProgressIsStored) {
     EXPECT_NE(json.find("\"frames\""), std::string::npos);
 }
 
+// A designer starts at a chosen level, or at the bonus run after one: the
+// first level played and reported is that scene. A level with no bonus run
+// after it, or a malformed number, is refused before anything is stored.
+TEST(ProgramTest, StartLevelBeginsAtTheChosenSceneOrBonusRun) {
+    const std::pair<const char*, const char*> cases[] = {{"12", "Level11"}, {"2b", "Level0b"}, {"22b", "Level2b"}};
+    for (const auto& [start, scene] : cases) {
+        std::string d = TempDir("start");
+        const std::string report = d + "/report.json";
+        Result r = RunFlick(std::string("--headless --levels 1 --start-level ") + start + " --data-dir " + d + " --report " + report);
+        ASSERT_EQ(r.status, 0) << start << "\n" << r.output;
+        std::ifstream in(report);
+        const auto json = nlohmann::json::parse(in);
+        ASSERT_EQ(json["levels"].size(), 1u) << start;
+        EXPECT_EQ(json["levels"][0]["LevelName"], scene) << start;
+    }
+    for (const char* bad : {"3b", "0", "x", "12c", "-4", "1234567"}) {
+        std::string d = TempDir("startbad");
+        Result r = RunFlick(std::string("--headless --frames 5 --start-level ") + bad + " --data-dir " + d);
+        EXPECT_EQ(r.status, 2) << bad << "\n" << r.output;
+        EXPECT_NE(r.output.find("--start-level"), std::string::npos) << r.output;
+        const std::string stored = Stored(d, "LevelsManagerSave");
+        EXPECT_TRUE(stored.empty() || stored == "<no store>") << bad << ": stored " << stored;
+    }
+}
+
+// A screenshot timed by a play counter needs a screenshot file and a
+// well-formed COUNTER[:COUNT][+FRAMES].
+TEST(ProgramTest, ShotOnIsCheckedBeforeTheRun) {
+    for (const char* bad : {"fans+4:2", ":3", "fans:", "fans:0", "fa-ns", "fans+"}) {
+        Result r = RunFlick(std::string("--headless --frames 5 --screenshot /tmp/x.png --shot-on ") + bad);
+        EXPECT_EQ(r.status, 2) << bad << "\n" << r.output;
+        EXPECT_NE(r.output.find("--shot-on"), std::string::npos) << r.output;
+    }
+    Result r = RunFlick("--headless --frames 5 --shot-on flicks:3+8");
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("needs --screenshot"), std::string::npos) << r.output;
+}
+
 // The enemies' looks (hats, glasses, stickman colours, faces) follow the seed;
 // whatever they are, the built-in player wins.
 TEST(ProgramTest, TwoSeedsDressTheEnemiesDifferentlyAndBothRunsWin) {
