@@ -82,11 +82,16 @@ Text* Label(const char* name, Transform* parent, const std::string& text, int si
     return t;
 }
 
+void SetPicture(Image* image, const std::string& sprite) {
+    if (!App::Headless()) image->setSprite(SpriteLibrary::Get(sprite));
+}
+
 Image* PlainPicture(const char* name, Transform* parent, const std::string& sprite, Vec2 pos, Vec2 size, Fit fit,
                     Color tint) {
     Image* img = Rect(name, parent, Vec2(0.5f), pos, size)->AddComponent<Image>();
-    if (!App::Headless() && !sprite.empty()) img->setSprite(SpriteLibrary::Get(sprite));
+    if (!sprite.empty()) SetPicture(img, sprite);
     img->preserveAspect = fit == Fit::KeepAspect;
+    if (fit == Fit::Sliced) img->type = Image::Type::Sliced;
     img->raycastTarget = false;
     img->setColor(tint);
     return img;
@@ -148,6 +153,10 @@ Text* OverlayLabel(const char* name, Transform* parent, const std::string& text,
 }
 
 Window MakeWindow(const char* name, int sortingOrder, float dim) {
+    return MakeWindow(name, sortingOrder, Color(0.05f, 0.06f, 0.16f, dim));
+}
+
+Window MakeWindow(const char* name, int sortingOrder, Color dimColor) {
     Window w;
     w.root = MakeCanvas(name, sortingOrder);
     w.group = w.root->AddComponent<CanvasGroup>();
@@ -155,7 +164,7 @@ Window MakeWindow(const char* name, int sortingOrder, float dim) {
     w.group->setBlocksRaycasts(false);
     w.group->setInteractable(false);
     w.backdrop = Fill("Dim", &w.root->transform())->AddComponent<Image>();
-    w.backdrop->setColor(Color(0.05f, 0.06f, 0.16f, dim));
+    w.backdrop->setColor(dimColor);
     w.backdrop->raycastTarget = true;
     GameObject* safe = Fill("SafeArea", &w.root->transform());
     safe->AddComponent<SafeArea>();

@@ -50,9 +50,13 @@ engine::Text* WithShadow(engine::Text* label, engine::Color color, engine::Vec2 
 engine::Text* Label(const char* name, engine::Transform* parent, const std::string& text, int size,
                     engine::Vec2 pos, engine::Vec2 box, engine::Color color = engine::Colors::white,
                     engine::Vec2 anchor = engine::Vec2(0.5f));
-// How a plain picture fits its sprite into its rectangle.
-enum class Fit { Stretch, KeepAspect };
-// A sprite drawn whole (never 9-sliced), as the cards and menu plates are.
+// How a plain picture fits its sprite into its rectangle (Sliced: 9-sliced
+// by the sprite's borders).
+enum class Fit { Stretch, KeepAspect, Sliced };
+// Puts a sprite on a picture where there is a window to show it; headless
+// runs skip decoding it.
+void SetPicture(engine::Image* image, const std::string& sprite);
+// A sprite drawn whole unless fit is Sliced, as the cards and menu plates are.
 // Headless runs skip decoding it (a plain quad); an empty name is a plain
 // quad too. Does not catch the pointer.
 engine::Image* PlainPicture(const char* name, engine::Transform* parent, const std::string& sprite, engine::Vec2 pos,
@@ -98,6 +102,8 @@ struct Window {
     engine::Transform* safe = nullptr;
 };
 Window MakeWindow(const char* name, int sortingOrder, float dim = 0.78f);
+// The same window with a backdrop of this colour.
+Window MakeWindow(const char* name, int sortingOrder, engine::Color dimColor);
 // A full screen's scaffold: a persistent canvas in sortingOrder whose canvas
 // group starts closed (alpha 0, no pointer, not interactable), a dim over the
 // whole screen in dimColor (taking every press when dimCatches, so the game
