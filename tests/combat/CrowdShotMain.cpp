@@ -52,12 +52,7 @@ int main(int argc, char** argv) {
     auto frame = [] { ShotFrame(); };
     auto shot = [&](const std::string& name) { SaveNamedShot(out, name); };
     frame();
-    // Until the zone wakes at the first stop.
-    for (int i = 0; i < 1200; ++i) {
-        frame();
-        auto zones = EnemyZone::GetZones();
-        if (!zones.empty() && zones[0]->IsActivated()) break;
-    }
+    RunUntilFirstZoneWakes();
     const double times[] = {1.0, 1.8, 2.6, 3.4};
     double t = 0;
     for (int k = 0; k < 4; ++k) {

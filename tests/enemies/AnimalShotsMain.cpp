@@ -63,11 +63,7 @@ int main(int argc, char** argv) {
     auto frame = [] { ShotFrame(); };
     auto shot = [&](const std::string& name) { SaveNamedShot(out, name); };
     frame();
-    for (int i = 0; i < 1200; ++i) {
-        frame();
-        auto zones = EnemyZone::GetZones();
-        if (!zones.empty() && zones[0]->IsActivated()) break;
-    }
+    RunUntilFirstZoneWakes();
     // The change: casting, then one enemy after another in smoke.
     const double times[] = {0.3, 0.45, 0.6, 0.75, 1.2};
     double t = 0;

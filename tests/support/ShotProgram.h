@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "combat/EnemyZone.h"
 #include "content/LevelBuilder.h"
 #include "platform/app/App.h"
 #include "platform/core/Engine.h"
@@ -83,6 +84,16 @@ inline void RunFramesFor(double seconds, double dt = kShotStep) {
 // Runs this many frames.
 inline void RunFrames(int n) {
     for (int i = 0; i < n; ++i) ShotFrame();
+}
+
+// Runs frames until the level's first zone has woken (its stop reached), at
+// most maxFrames.
+inline void RunUntilFirstZoneWakes(int maxFrames = 1200) {
+    for (int i = 0; i < maxFrames; ++i) {
+        ShotFrame();
+        const auto zones = EnemyZone::GetZones();
+        if (!zones.empty() && zones[0]->IsActivated()) return;
+    }
 }
 
 // A quick tap at a screen point (pixels, origin bottom-left): pressed on the
