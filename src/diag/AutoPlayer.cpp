@@ -57,6 +57,23 @@ AutoPlayer* AutoPlayer::Install() {
     return go->AddComponent<AutoPlayer>();
 }
 
+void AutoPlayer::PlayLikeAPerson(uint64_t seed) {
+    human = true;
+    // Apart from the game's stream: the same seed deals the same level, and the person's slips on top.
+    humanRandom.seed(seed ^ 0x9E3779B97F4A7C15ull);
+}
+
+void AutoPlayer::DrawSlip() {
+    slip = Slip{};
+    inReachSince = -1;
+    if (!human) return;
+    auto uniform = [this](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(humanRandom); };
+    slip.reaction = uniform(minReaction, maxReaction);
+    slip.yawError = static_cast<float>(uniform(-maxYawError, maxYawError));
+    slip.pitchError = static_cast<float>(uniform(0, maxPitchError));
+    slip.reachError = static_cast<float>(uniform(minReachError, maxReachError));
+}
+
 void AutoPlayer::Press(Vec2 at) {
     ScriptedInput::Press(at, Time::frameCount() + 1);
     pointer = at;
@@ -153,7 +170,7 @@ bool AutoPlayer::EarlyFoeOnTheWay(const EnemyZone* current) const {
             const float dist = glm::length(d);
             if (dist <= reachOfTheWay && VectorAngle(rig->transform().forward(), d) <= 100.0f) {
                 if (Log::Enabled() && Time::frameCount() % 60 == 0)
-                    FLICK_LOG("autoplay: waiting for " << e->name() << " at " << dist << " m, ragdoll "
+                    FLICK_LOG("autoplay: waiting for " << e->name() << " at " << dist << " m at " << h->transform().position().x << "," << h->transform().position().z << " rig " << here.x << "," << here.z << ", ragdoll "
                                                        << (body && body->IsRagDoll) << " coming " << IsComing(*e));
                 return true;
             }
@@ -299,14 +316,17 @@ void AutoPlayer::Update() {
     // harm), holding the rig here until the early one is dealt with - for a
     // while, and never at the cost of the player's last hit.
     const EnemyZone* holdZone = nullptr;
-    if (fighting && !speedLevel && EarlyFoeOnTheWay(zone)) {
+    const bool earlyFoe = fighting && !speedLevel && EarlyFoeOnTheWay(zone);
+    if (earlyFoe) {
         if (holdSince < 0) holdSince = Time::time();
         PlayerDeath* player = PlayerDeath::Instance();
         if (Time::time() - holdSince < maxHoldSeconds && player && player->health > 1) holdZone = zone;
     } else {
         holdSince = -1;
     }
-    if (phase == Phase::Idle && !speedLevel && fighting && TryTheSkill(*zone)) return;
+    // The super flick clears the whole zone at once: never while an early foe
+    // is on its way, or the rig would set off and meet it side by side.
+    if (phase == Phase::Idle && !speedLevel && fighting && !earlyFoe && TryTheSkill(*zone)) return;
 
     // The nearest threat, chosen afresh every frame: a flicked enemy flies
     // off while others keep coming.
@@ -347,6 +367,7 @@ void AutoPlayer::Update() {
         Press(pressAt);
         pressTime = Time::time();
         phase = Phase::Holding;
+        DrawSlip();
         return;
     }
     if (Log::Enabled() && Time::frameCount() % 20 == 0)
@@ -355,20 +376,31 @@ void AutoPlayer::Update() {
     // Aimed at the target's bearing with the view tipped fully down: the
     // struck body is driven into the floor close by instead of sailing on
     // into the groups of later zones and waking them early.
-    const float aimPitch = kMaxPitch;
-    MoveTo(AimPoint(yaw, aimPitch));
+    const float aimPitch = kMaxPitch - slip.pitchError;
+    const float aimYaw = yaw + slip.yawError;
+    MoveTo(AimPoint(aimYaw, aimPitch));
     // Wait for the wind-up and for the view, which eases after the finger,
     // to come round to the aim; unless the enemy is about to punch. A bonus
     // run never stops, so there it strikes as the enemy comes into reach
     // (its flick zone sits further ahead and the enemies wait on the route).
     const Vec3 e = cam->transform().localEulerAngles();
     const float viewYaw = Unwrap(e.y, kMinYaw - 30, kMaxYaw + 30), viewPitch = Unwrap(e.x, kMinPitch - 30, kMaxPitch + 30);
-    const bool onAim = speedLevel || (std::abs(viewYaw - std::clamp(yaw, kMinYaw, kMaxYaw)) < aimTolerance &&
+    const bool onAim = speedLevel || (std::abs(viewYaw - std::clamp(aimYaw, kMinYaw, kMaxYaw)) < aimTolerance &&
                                       std::abs(viewPitch - aimPitch) < aimTolerance);
     const bool threat = horizontal < closeThreat;
     const double held = Time::time() - pressTime;
     const bool woundUp = (held >= windUpSeconds && onAim) || held >= windUpSeconds + maxAimWait || threat;
-    if (woundUp && horizontal <= reach && horizontal >= strikeNear) {
+    // A person judges the reach by eye and lets go a moment after seeing it.
+    const bool judgedInReach = horizontal <= reach + slip.reachError && horizontal >= strikeNear;
+    bool reacted = true;
+    if (human) {
+        if (!judgedInReach)
+            inReachSince = -1;
+        else if (inReachSince < 0)
+            inReachSince = Time::time();
+        reacted = judgedInReach && Time::time() - inReachSince >= slip.reaction;
+    }
+    if (woundUp && judgedInReach && reacted) {
         FLICK_LOG("autoplay: flick at " << t->name() << " " << horizontal << " m, yaw " << yaw << " pitch " << pitch);
         Release(pointer);
         ++flicks;

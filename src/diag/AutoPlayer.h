@@ -13,6 +13,7 @@
 // can newly unlock (watching the advertisements), and takes the offers.
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -33,6 +34,27 @@ public:
     static AutoPlayer* Install();
 
     void Update() override;
+
+    // Plays with a person's slips from now on: each flick waits a reaction
+    // time after its target comes into reach, and is aimed off in bearing,
+    // in tilt and in the distance it is judged at. The slips are drawn from
+    // the player's own random stream (seeded here), never from the game's,
+    // so they change nothing else the seed decides.
+    void PlayLikeAPerson(uint64_t seed);
+    bool PlaysLikeAPerson() const { return human; }
+
+    // The ranges a person's slips are drawn from (uniformly, one set per flick).
+    static constexpr double minReaction = 0.15, maxReaction = 0.45;  // seconds from "in reach" to the release
+    static constexpr float maxYawError = 12.0f;                      // degrees either side of the target's bearing
+    static constexpr float maxPitchError = 6.0f;                     // degrees less tipped down than meant
+    static constexpr float minReachError = -0.4f, maxReachError = 0.6f;  // metres: released that much too late/early
+
+    struct Slip {
+        double reaction = 0;
+        float yawError = 0, pitchError = 0, reachError = 0;
+    };
+    // The slip drawn for the flick being aimed now (all zero for the flawless player).
+    const Slip& CurrentSlip() const { return slip; }
 
     // Flicks asked for so far (for the report and tests).
     int flicks = 0;
@@ -76,6 +98,13 @@ private:
     void Tap(engine::Vec2 at);
     // Taps through the start and end screens; true while one is up.
     bool TapThroughScreens();
+
+    void DrawSlip();
+
+    bool human = false;
+    std::mt19937_64 humanRandom;
+    Slip slip;
+    double inReachSince = -1;  // when the target came into the reach it is judged at (a person's flick)
 
     Phase phase = Phase::Idle;
     engine::Ref<EnemyHealth> target;
