@@ -119,7 +119,14 @@ EnemyHealth* AutoPlayer::PickTarget(bool onlyComing, const EnemyZone* holdZone) 
         if (VectorAngle(ahead, d) > 100.0f) return;
         // The zone's last enemy is spared while a flick would kill it.
         if (lastOfHeldZone && h->ShelbanHitCount <= 1.0f) return;
-        if (dist < bestDist) best = h, bestDist = dist;
+        // One about to punch comes first; then one that takes more than one
+        // flick, a little ahead of its place: it walks back while the rest are fought.
+        float rank = dist;
+        if (dist < closeThreat)
+            rank -= 100.0f;
+        else if (h->ShelbanHitCount > 1.0f)
+            rank -= toughFirst;
+        if (rank < bestDist) best = h, bestDist = rank;
     };
     // Whatever comes near, from any zone: a body knocked into a later zone
     // can wake its enemies early.

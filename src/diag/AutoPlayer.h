@@ -70,6 +70,7 @@ public:
     static constexpr double maxAimWait = 0.15;   // longest wait for the view after the wind-up
     static constexpr double maxHoldSeconds = 10.0;  // longest wait for an early-woken enemy
     static constexpr float wayMargin = 6.0f;        // how far past the next stop it still lies in the way
+    static constexpr float toughFirst = 1.0f;       // metres nearer an enemy of more than one hit is taken for
 
 private:
     enum class Phase { Idle, Holding };

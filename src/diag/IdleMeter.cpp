@@ -7,6 +7,7 @@
 #include "combat/PlayerDeath.h"
 #include "diag/PlayStats.h"
 #include "flow/GameManager.h"
+#include "platform/app/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -48,5 +49,21 @@ bool IdleMeter::IdleNow() {
 }
 
 void IdleMeter::Update() {
-    if (IdleNow()) PlayStats::Current().idleSeconds += Time::deltaTime();
+    EnemyZone* current = EnemyZone::GetCurrentZone();
+    const bool fighting = current && current->IsActivated() && !current->isDone;
+    // One line per stop in the log: where a level's idle time goes.
+    if (zone && (current != zone || !fighting)) {
+        FLICK_LOG("idle at stop " << zoneIndex << ": " << zoneIdle << " s of " << zoneSeconds << " s");
+        zone = nullptr;
+    }
+    if (fighting && !zone) {
+        zone = current;
+        zoneIndex = current->ZoneIndex;
+        zoneIdle = zoneSeconds = 0;
+    }
+    if (zone) zoneSeconds += Time::deltaTime();
+    if (IdleNow()) {
+        PlayStats::Current().idleSeconds += Time::deltaTime();
+        zoneIdle += Time::deltaTime();
+    }
 }

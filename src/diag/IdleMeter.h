@@ -8,6 +8,8 @@
 // built-in player.
 #include "platform/core/Component.h"
 
+class EnemyZone;
+
 class IdleMeter : public engine::Behaviour {
 public:
     // Creates the meter on an object that survives scene loads (once).
@@ -24,4 +26,10 @@ public:
     static bool IdleNow();
 
     void Update() override;
+
+private:
+    // The stop being measured, for the log's line per stop.
+    const EnemyZone* zone = nullptr;
+    int zoneIndex = 0;
+    double zoneIdle = 0, zoneSeconds = 0;
 };

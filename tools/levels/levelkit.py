@@ -16,6 +16,10 @@ import math
 
 EYE = 1.6
 STEP = 0.22          # preferred step rise
+# Pacing: an enemy that takes more than one flick is flicked far and walks back
+# to the stop; it strides faster than the others (m/s; the others keep the
+# enemy's own 1.6), so the player is not left standing with nothing to flick.
+TOUGH_WALK_SPEED = 4.5
 WALKABLE = ("floor", "stairs", "ramp")
 
 
@@ -277,6 +281,8 @@ class Level:
                 en["health"] = e["hp"]
             if e["d"]:
                 en["delay"] = e["d"]
+            if e["hp"] >= 2 and not waits:
+                en["speed"] = TOUGH_WALK_SPEED
             if e.get("anim"):
                 en["animation"] = e["anim"]
             if waits:
