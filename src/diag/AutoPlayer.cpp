@@ -11,6 +11,7 @@
 #include "combat/MoveToTarget.h"
 #include "combat/PhysicBase.h"
 #include "combat/PlayerDeath.h"
+#include "diag/IdleMeter.h"
 #include "flow/GameManager.h"
 #include "platform/app/Log.h"
 #include "platform/core/World.h"
@@ -194,7 +195,21 @@ bool AutoPlayer::IsComing(EnemyBehaviour& e) {
 
 // A full skill at a zone with a crowd: press the skill button, as a person
 // would, and wait while the super flick winds up.
-bool AutoPlayer::TryTheSkill(EnemyZone& zone) {
+bool AutoPlayer::EnemyBesideTheRig(EnemyZone& zone) const {
+    MoveController* rig = FindObjectOfType<MoveController>();
+    if (!rig) return false;
+    const Vec3 here = rig->transform().position();
+    for (EnemyBehaviour* e : zone.GetEnemies()) {
+        ::EnemyHealth* h = e->EnemyHealth.Get();
+        if (!h || h->IsDeath() || !e->gameObject().activeInHierarchy()) continue;
+        Vec3 d = h->transform().position() - here;
+        d.y = 0;
+        if (glm::length(d) <= besideRange && VectorAngle(rig->transform().forward(), d) > besideBearing) return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::TryTheSkill(EnemyZone& zone, bool whateverTheCrowd) {
     if (Time::frameCount() < skillBusyUntil) return true;
     if (SkillManager::GetSkillCharge() < SkillManager::FullCharge) return false;
     SkillPanel* panel = SkillPanel::Instance();
@@ -203,7 +218,7 @@ bool AutoPlayer::TryTheSkill(EnemyZone& zone) {
     int living = 0;
     for (EnemyBehaviour* e : zone.GetEnemies())
         if (::EnemyHealth* h = e->EnemyHealth.Get(); h && !h->IsDeath() && e->IsActive) ++living;
-    if (living < 3) return false;
+    if (living < 3 && !(whateverTheCrowd && living > 0)) return false;
     const Rect r = button->gameObject().GetComponent<RectTransform>()->screenRect();
     const Vec2 at(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
     ScriptedInput::Press(at, Time::frameCount() + 1);
@@ -221,12 +236,6 @@ bool AutoPlayer::TryAnUpgrade() {
     const auto& items = panel->Items();
     if (items.empty()) return false;
     UpgradeItem* item = items[static_cast<size_t>(nextUpgrade % static_cast<int>(items.size()))].Get();
-    // Its aim and timing are tuned to the flick's base power: a stronger flick
-    // throws bodies where it does not expect them, so it leaves that one be.
-    if (item && item->upgradeType == UpgradeType::FlickPower) {
-        ++nextUpgrade;
-        item = items[static_cast<size_t>(nextUpgrade % static_cast<int>(items.size()))].Get();
-    }
     if (!item || item->isMaxLevel) return false;
     const int level = PlayerUpgrades::GetUpgrade(item->upgradeType).Level;
     if (ScoreManager::GetTotalCoins() < UpgradesPanel::Price(level)) return false;
@@ -332,8 +341,20 @@ void AutoPlayer::Update() {
         holdSince = -1;
     }
     // The super flick clears the whole zone at once: never while an early foe
-    // is on its way, or the rig would set off and meet it side by side.
-    if (phase == Phase::Idle && !speedLevel && fighting && !earlyFoe && TryTheSkill(*zone)) return;
+    // is on its way, or the rig would set off and meet it side by side. It is
+    // the one answer to an enemy of the zone that stands (or lies) right
+    // beside or behind the rig, where no flick reaches; and it saves standing
+    // about while the zone's last enemies walk back from far away.
+    if (!speedLevel && fighting && !earlyFoe) {
+        const bool beside = EnemyBesideTheRig(*zone);
+        const bool waiting = !beside && IdleMeter::IdleNow();
+        if ((beside || waiting) && phase == Phase::Holding && SkillManager::GetSkillCharge() >= SkillManager::FullCharge) {
+            Release(pointer);  // let the flick go: the skill button needs the finger
+            phase = Phase::Idle;
+            return;
+        }
+        if (phase == Phase::Idle && TryTheSkill(*zone, beside || waiting)) return;
+    }
 
     // The nearest threat, chosen afresh every frame: a flicked enemy flies
     // off while others keep coming.

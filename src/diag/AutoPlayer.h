@@ -70,6 +70,8 @@ public:
     static constexpr double maxAimWait = 0.15;   // longest wait for the view after the wind-up
     static constexpr double maxHoldSeconds = 10.0;  // longest wait for an early-woken enemy
     static constexpr float wayMargin = 6.0f;        // how far past the next stop it still lies in the way
+    static constexpr float besideRange = 1.6f;      // metres from the rig: about to punch
+    static constexpr float besideBearing = 55.0f;   // degrees off the heading: out of the flick zone's way
     static constexpr float toughFirst = 1.0f;       // metres nearer an enemy of more than one hit is taken for
 
 private:
@@ -85,7 +87,11 @@ private:
     // little past its next stop (where it would meet the rig on the way).
     bool EarlyFoeOnTheWay(const EnemyZone* current) const;
     static std::optional<engine::Vec3> NextStop(const MoveController& rig);
-    bool TryTheSkill(EnemyZone& zone);
+    // Presses the skill button when it is charged: at a crowd of three or
+    // more, or whatever the crowd when asked to.
+    bool TryTheSkill(EnemyZone& zone, bool whateverTheCrowd = false);
+    // An enemy of the zone alive right beside or behind the rig, out of the flick's way.
+    bool EnemyBesideTheRig(EnemyZone& zone) const;
     bool TryAnUpgrade();
     // Pointer position that asks the view to turn to the given local yaw and pitch.
     engine::Vec2 AimPoint(float yaw, float pitch) const;

@@ -12,6 +12,7 @@
 #include "shop/ShopPanel.h"
 #include "shop/SkinRewardPanel.h"
 #include "shop/TestSkinPanel.h"
+#include "ui/PauseOverlay.h"
 #include "ui/StartLevelPanel.h"
 
 using namespace engine;
@@ -69,6 +70,12 @@ Button* AutoPlayer::NextShopTap() {
 bool AutoPlayer::TapScreens() {
     const uint64_t now = Time::frameCount();
     if (ApplovinManager::IsShowAdNow()) return true;
+    // The pause overlay (in a window: Esc, or the window lost focus): play on.
+    if (PauseOverlay* pause = PauseOverlay::openOnFocusLoss ? PauseOverlay::Instance() : nullptr;
+        pause && pause->IsOpen()) {
+        if (now >= screenTapAt && Usable(pause->ResumeButton())) Tap(pause->ResumeButton());
+        return true;
+    }
     // The offers: take the hand or the skin (watching the advertisement), else decline.
     if (TestSkinPanel* trial = TestSkinPanel::Instance(); trial && trial->IsOpen()) {
         if (now >= screenTapAt) {

@@ -16,10 +16,13 @@ import math
 
 EYE = 1.6
 STEP = 0.22          # preferred step rise
-# Pacing: an enemy that takes more than one flick is flicked far and walks back
-# to the stop; it strides faster than the others (m/s; the others keep the
-# enemy's own 1.6), so the player is not left standing with nothing to flick.
+# Pacing: an enemy that takes more than one flick is flicked away and walks
+# back to the stop, and the player has nothing to flick meanwhile. Such an
+# enemy is heavier (a flick sends it less far: forward push in place of the
+# enemy's own 200) and strides back faster than the others (m/s; the others
+# keep the enemy's own 1.6).
 TOUGH_WALK_SPEED = 4.5
+TOUGH_FORWARD_POWER = 90
 WALKABLE = ("floor", "stairs", "ramp")
 
 
@@ -283,6 +286,7 @@ class Level:
                 en["delay"] = e["d"]
             if e["hp"] >= 2 and not waits:
                 en["speed"] = TOUGH_WALK_SPEED
+                en["forwardPower"] = TOUGH_FORWARD_POWER
             if e.get("anim"):
                 en["animation"] = e["anim"]
             if waits:
