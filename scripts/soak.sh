@@ -88,10 +88,16 @@ def rss_after(n):
 # navigation bake is cached, its sprites and sounds are loaded); once every
 # scene of the run has been played it must stay flat. The first pass over
 # the scenes ends some 50 levels in.
+import glob, os
+levels_dir = os.path.join(os.environ.get("FLICK_ASSETS") or "assets", "levels")
+shipped = {os.path.basename(f)[:-5] for f in glob.glob(os.path.join(levels_dir, "Level*.json"))}
 first_seen = {}
 for i, l in enumerate(played):
     first_seen.setdefault(l["LevelName"], i + 1)
-warm = max(20, max(first_seen.values()) if first_seen else 20)
+if shipped and not shipped <= set(first_seen):
+    print(f"FAIL: {len(shipped - set(first_seen))} level scenes never played: too few levels to judge the memory")
+    ok = False
+warm = max([20] + [first_seen[n] for n in shipped if n in first_seen])
 marks = sorted({n for n in (1, 20, 50, 100, 200, 300, 400, 500) if n <= len(played)} | {warm})
 figures = {n: rss_after(n) for n in marks}
 figures = {n: kb for n, kb in figures.items() if kb}

@@ -44,10 +44,10 @@ public:
     bool PlaysLikeAPerson() const { return human; }
 
     // The ranges a person's slips are drawn from (uniformly, one set per flick).
-    static constexpr double minReaction = 0.15, maxReaction = 0.45;  // seconds from "in reach" to the release
-    static constexpr float maxYawError = 12.0f;                      // degrees either side of the target's bearing
-    static constexpr float maxPitchError = 6.0f;                     // degrees less tipped down than meant
-    static constexpr float minReachError = -0.4f, maxReachError = 0.6f;  // metres: released that much too late/early
+    static constexpr double minReaction = 0.2, maxReaction = 0.6;  // seconds from "in reach" to the release
+    static constexpr float maxYawError = 22.0f;                    // degrees either side of the target's bearing
+    static constexpr float maxPitchError = 8.0f;                   // degrees less tipped down than meant
+    static constexpr float minReachError = -0.4f, maxReachError = 0.8f;  // metres: released that much too late/early
 
     struct Slip {
         double reaction = 0;

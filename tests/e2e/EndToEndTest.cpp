@@ -30,20 +30,20 @@ constexpr double kStuckLevelSeconds = 300;
 // The flawless run stands idle at its stops for at most this share of its game time.
 constexpr double kMaxIdleShare = 0.05;
 
-struct Run {
+struct GameRun {
     int status = -1;
     nlohmann::json doc;
     std::string command;
 };
 
-Run PlayRun(int seed, const std::string& ads, bool human) {
+GameRun PlayRun(int seed, const std::string& ads, bool human) {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("flick-e2e-" + ads + (human ? "-human-" : "-") + std::to_string(seed) + "-" +
                       std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto report = dir / "report.json";
-    Run run;
+    GameRun run;
     run.command = std::string(FLICK_BINARY) + " --headless --autoplay" + (human ? " --human" : "") + " --ads " + ads +
                   " --levels " + std::to_string(kLevels) + " --seed " + std::to_string(seed) + " --data-dir " +
                   dir.string() + " --report " + report.string() + " > " + (dir / "out.txt").string() + " 2>&1";
@@ -56,7 +56,7 @@ Run PlayRun(int seed, const std::string& ads, bool human) {
 
 // What holds for every run, flawless or not: the levels all finished, none stuck,
 // and the play record adds up.
-void CheckRun(const Run& run) {
+void CheckRun(const GameRun& run) {
     ASSERT_EQ(run.status, 0) << run.command;
     ASSERT_FALSE(run.doc.is_discarded()) << run.command;
     ASSERT_EQ(run.doc["levels"].size(), static_cast<size_t>(kLevels)) << run.command;
@@ -85,7 +85,7 @@ struct Flawless {
 class EndToEnd : public ::testing::TestWithParam<Flawless> {};
 
 TEST_P(EndToEnd, BuiltInPlayerWinsEveryLevel) {
-    const Run run = PlayRun(GetParam().seed, GetParam().ads, false);
+    const GameRun run = PlayRun(GetParam().seed, GetParam().ads, false);
     CheckRun(run);
     if (HasFailure()) return;
     std::set<std::string> scenes;
@@ -118,12 +118,12 @@ INSTANTIATE_TEST_SUITE_P(Seeds, EndToEnd,
 // levels (a lost level is played again and counts), no level sticks, the slips
 // show (flicks that miss, punches that land) and each seed plays its own game.
 TEST(EndToEndHuman, EachSeedPlaysItsOwnGameToTheEnd) {
-    std::vector<std::future<Run>> runs;
+    std::vector<std::future<GameRun>> runs;
     for (int seed : {1, 2, 3}) runs.push_back(std::async(std::launch::async, PlayRun, seed, "instant", true));
     std::vector<std::string> games;
     int misses = 0, hits = 0;
     for (auto& f : runs) {
-        const Run run = f.get();
+        const GameRun run = f.get();
         CheckRun(run);
         if (HasFailure()) return;
         // The game a run played: what happened in each level, in order.
