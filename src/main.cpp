@@ -42,6 +42,7 @@
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/time/FrameClock.h"
 #include "platform/time/Time.h"
+#include "rewards/RewardRandom.h"
 
 using namespace engine;
 
@@ -270,6 +271,7 @@ int main(int argc, char** argv) {
     // test's folder of broken levels, a designer's work in progress).
     if (const char* assets = std::getenv("FLICK_ASSETS"); assets && *assets) App::SetAssetDir(assets);
     Random::InitState(seed);
+    RewardRandom::InitState(seed);  // the reward screens draw from their own stream
     kit::AdMode adMode = kit::AdMode::Local;
     kit::ParseAdMode(opt.ads, adMode);
     kit::VessikIntegration::SetAdMode(adMode);

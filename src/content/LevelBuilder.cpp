@@ -1,6 +1,8 @@
 #include "shop/ShopButton.h"
 #include "shop/ShopPanel.h"
 #include "shop/SkinRewardPanel.h"
+#include "rewards/RewardRollPanel.h"
+#include "rewards/RewardRoulettePanel.h"
 #include "shop/TestSkinPanel.h"
 #include "skills/GetSkillPanel.h"
 #include "ui/PauseOverlay.h"
@@ -224,6 +226,8 @@ void RegisterGameScenes() {
         boot->AddComponent<ShopButton>();
         boot->AddComponent<SkinRewardPanel>();
         boot->AddComponent<TestSkinPanel>();
+        boot->AddComponent<RewardRollPanel>();
+        boot->AddComponent<RewardRoulettePanel>();
         boot->AddComponent<UpgradesPanel>();
         boot->AddComponent<GetSkillPanel>();
         boot->AddComponent<PauseOverlay>();

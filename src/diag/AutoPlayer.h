@@ -10,7 +10,8 @@
 // met before the rig moves on past it. It reads nothing a player could not
 // see except object positions.
 // Between levels it visits the shop every few levels and puts on a skin it
-// can newly unlock (watching the advertisements), and takes the offers.
+// can newly unlock (watching the advertisements), and takes the offers. At the
+// reward roll it takes the won card and rolls once more when an advertisement is ready.
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -128,5 +129,6 @@ private:
     int shopVisitLevel = -1;
     int shopTaps = 0;
     bool boughtThisShow = false;
+    bool rollRerolled = false;  // the reward roll now open was rolled again once
     int nextUpgrade = 0;
 };

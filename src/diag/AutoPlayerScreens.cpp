@@ -7,6 +7,8 @@
 #include "platform/time/Time.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "rewards/RewardRollPanel.h"
+#include "rewards/RewardRoulettePanel.h"
 #include "shop/ShopButton.h"
 #include "shop/ShopManager.h"
 #include "shop/ShopPanel.h"
@@ -14,6 +16,7 @@
 #include "shop/TestSkinPanel.h"
 #include "ui/PauseOverlay.h"
 #include "ui/StartLevelPanel.h"
+#include "ui/UiKit.h"
 
 using namespace engine;
 
@@ -74,6 +77,33 @@ bool AutoPlayer::TapScreens() {
     if (PauseOverlay* pause = PauseOverlay::openOnFocusLoss ? PauseOverlay::Instance() : nullptr;
         pause && pause->IsOpen()) {
         if (now >= screenTapAt && Usable(pause->ResumeButton())) Tap(pause->ResumeButton());
+        return true;
+    }
+    // The reward roll: roll, take the card, roll once more when an advertisement
+    // is ready (and take that card too), then go on.
+    if (RewardRollPanel* roll = RewardRollPanel::Instance(); roll && roll->IsOpen()) {
+        if (now >= screenTapAt && !roll->Rolling()) {
+            if (ui::Tappable(roll->RollButtonWidget()))
+                Tap(roll->RollButtonWidget());
+            else if (roll->AwaitingGet() && ui::Tappable(roll->GetButtonWidget()))
+                Tap(roll->GetButtonWidget());
+            else if (!rollRerolled && ui::Tappable(roll->ReRollButtonWidget()) && ApplovinManager::CanShowRewardedAd()) {
+                rollRerolled = true;
+                Tap(roll->ReRollButtonWidget());
+            } else if (!roll->AwaitingGet() && ui::Tappable(roll->TapToContinueWidget()))
+                Tap(roll->TapToContinueWidget());
+        }
+        return true;
+    }
+    rollRerolled = false;
+    // The roulette (only a debug key or the game's own call opens it): turn the first card, go on.
+    if (RewardRoulettePanel* roulette = RewardRoulettePanel::Instance(); roulette && roulette->IsOpen()) {
+        if (now >= screenTapAt) {
+            if (!roulette->Opened() && roulette->Item(0) && ui::Tappable(roulette->Item(0)->OpenButtonWidget()))
+                Tap(roulette->Item(0)->OpenButtonWidget());
+            else if (roulette->Opened() && ui::Tappable(roulette->TapButtonWidget()))
+                Tap(roulette->TapButtonWidget());
+        }
         return true;
     }
     // The offers: take the hand or the skin (watching the advertisement), else decline.

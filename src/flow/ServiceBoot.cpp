@@ -2,6 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "economy/StockManager.h"
+#include "rewards/RewardScreens.h"
 #include "flow/LevelsManager.h"
 #include "shop/ShopManager.h"
 #include "shop/ShopScreens.h"
@@ -22,6 +23,7 @@ void InitializeServices() {
     SkillManager::Initialization();
     SkinRewardManager::Initialization();
     ShopScreens::PlugIntoScreens();
+    RewardScreens::PlugIntoScreens();
 }
 
 } // namespace ServiceBoot
