@@ -19,11 +19,10 @@ STEP = 0.22          # preferred step rise
 # Pacing: an enemy that takes more than one flick is flicked away and walks
 # back to the stop, and the player has nothing to flick meanwhile. Such an
 # enemy is heavier (a flick sends it less far: forward push in place of the
-# enemy's own 200) and strides back fast (m/s). The others walk a little
-# faster than the enemy's own 1.6, so a group's back row is not long in coming.
+# enemy's own 200) and strides back fast (m/s; the others keep the enemy's
+# own 1.6: faster, they crowd the player and it loses levels).
 TOUGH_WALK_SPEED = 4.5
 TOUGH_FORWARD_POWER = 90
-WALK_SPEED = 2.0
 WALKABLE = ("floor", "stairs", "ramp")
 
 
@@ -288,8 +287,6 @@ class Level:
             if e["hp"] >= 2 and not waits:
                 en["speed"] = TOUGH_WALK_SPEED
                 en["forwardPower"] = TOUGH_FORWARD_POWER
-            elif not waits:
-                en["speed"] = WALK_SPEED
             if e.get("anim"):
                 en["animation"] = e["anim"]
             if waits:
