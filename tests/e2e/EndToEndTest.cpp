@@ -65,10 +65,6 @@ void CheckRun(const GameRun& run) {
         const std::string name = l["LevelName"].get<std::string>();
         EXPECT_LE(l["gameSeconds"].get<double>(), kStuckLevelSeconds) << name << " (index " << l["Level"] << ") stuck";
         const auto& stats = l["stats"];
-        int kills = 0;
-        for (const auto& [cause, n] : stats["kills"].items()) kills += n.get<int>();
-        // The play record: in a won level every enemy spawned was killed, by some cause.
-        if (l["IsComplete"].get<bool>()) EXPECT_EQ(kills, stats["enemies"].get<int>()) << name << ": " << stats.dump();
         EXPECT_LE(stats["misses"].get<int>(), stats["flicks"].get<int>()) << name;
         // Falls are for bodies flicked or knocked off an edge: no enemy walks off one.
         EXPECT_FALSE(stats.contains("walkedOffEdge")) << name << ": " << stats.dump();
@@ -98,6 +94,12 @@ TEST_P(EndToEnd, BuiltInPlayerWinsEveryLevel) {
                                                  << l["KilledByEnemyType"] << " in zone " << l["KilledInZoneId"];
         game += l["gameSeconds"].get<double>();
         idle += l["stats"]["idleSeconds"].get<double>();
+        // The play record: in a won level every enemy spawned was killed, by some cause (a
+        // person who misses on a bonus run leaves some standing).
+        const auto& stats = l["stats"];
+        int kills = 0;
+        for (const auto& [cause, n] : stats["kills"].items()) kills += n.get<int>();
+        if (l["IsComplete"].get<bool>()) EXPECT_EQ(kills, stats["enemies"].get<int>()) << name << ": " << stats.dump();
     }
     // Every scene the game ships was played at least once.
     for (const std::string& s : content::LevelFile::ShippedSceneNames()) EXPECT_TRUE(scenes.count(s)) << s;
