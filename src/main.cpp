@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "content/LevelBuilder.h"
+#include "combat/Hand.h"
 #include "diag/AutoPlayer.h"
 #include "diag/DebugControls.h"
 #include "diag/Replay.h"
@@ -23,7 +24,11 @@
 #include "flow/GameManager.h"
 #include "flow/PauseManager.h"
 #include "ui/PauseOverlay.h"
+#include "ui/StartLevelPanel.h"
+#include "platform/app/ProcessStats.h"
 #include "platform/app/App.h"
+#include "platform/app/StorePage.h"
+#include "platform/time/WallDate.h"
 #include "platform/kit/AdOverlayView.h"
 #include "platform/kit/LocalAdKit.h"
 #include "platform/render/Display.h"
@@ -68,12 +73,16 @@ struct Options {
     bool debug = false;
     std::string record;
     std::string replay;
+    std::string today;
+    std::string storeUrl;
     bool watch = false;
+    std::string skin;
 };
 
 // The options that change what happens in play: a recording keeps those given,
 // and a replay gives them again. (Options added later that change play belong here.)
-const char* const kPlayOptions[] = {"--seed", "--ads", "--autoplay", "--levels", "--fps", "--today", "--human", "--debug"};
+const char* const kPlayOptions[] = {"--seed", "--ads", "--autoplay", "--levels", "--fps", "--today", "--human", "--debug",
+                                    "--skin"};
 
 std::vector<std::string> PlayArguments(const CLI::App& cli, const Options& opt) {
     std::vector<std::string> out;
@@ -83,6 +92,11 @@ std::vector<std::string> PlayArguments(const CLI::App& cli, const Options& opt) 
         out.push_back(name);
         if (o->get_expected_min() != 0)  // a flag has no value to repeat
             for (const std::string& v : o->results()) out.push_back(v);
+    }
+    // The day always (the daily gift goes by it), so a replay on another day plays the same.
+    if (!cli.get_option_no_throw("--today") || cli.get_option_no_throw("--today")->count() == 0) {
+        out.push_back("--today");
+        out.push_back(WallDate::Format(WallDate::Today()));
     }
     // The seed always, so a later change of its default cannot change the replay.
     if (!cli.get_option_no_throw("--seed") || cli.get_option_no_throw("--seed")->count() == 0) {
@@ -204,9 +218,21 @@ int main(int argc, char** argv) {
     cli.add_flag("--debug", opt.debug, "Developer controls: the debug keys, the performance test, next-level button");
     cli.add_option("--ads", opt.ads, "Advertisements: local (placeholders), none (never ready), instant")
         ->check(CLI::IsMember({"local", "none", "instant"}));
+    cli.add_option("--skin", opt.skin, "Start every level with this hand skin shown (e.g. ChickenWizard); the save is untouched")
+        ->check([](const std::string& name) {
+            HandView v;
+            return ParseHandView(name, v) ? std::string() : "unknown hand skin \"" + name + "\" (the names: Default, Boxer, ChickenWizard, SheepWizard, NakedHand, ...)";
+        });
     cli.add_option("--record", opt.record, "Record the run (options, starting store, frame times, input) to FILE");
     cli.add_option("--replay", opt.replay, "Play a recording back (headless unless --watch)");
     cli.add_flag("--watch", opt.watch, "With --replay: show the replay in a window");
+    cli.add_option("--today", opt.today, "Play as if today were this date, YYYY-MM-DD (the daily gift goes by the day)")
+        ->check(CLI::Validator(
+            [](std::string& v) {
+                return WallDate::Parse(v) ? std::string() : "not a calendar date in the form YYYY-MM-DD: " + v;
+            },
+            "YYYY-MM-DD"));
+    cli.add_option("--store-url", opt.storeUrl, "The game's store page (https://...), asked for by a high rating");
     // A replay's recorded options join the command line, as if given first.
     std::vector<std::string> args(argv + 1, argv + argc);
     ReplayReader replay;
@@ -260,6 +286,11 @@ int main(int argc, char** argv) {
     }
 
     Log::SetEnabled(opt.log);
+    if (!opt.today.empty()) WallDate::Pin(WallDate::Parse(opt.today));
+    if (!opt.storeUrl.empty() && !StorePage::SetAddress(opt.storeUrl)) {
+        std::fprintf(stderr, "flick: --store-url must be an https:// address\n");
+        return 2;
+    }
     DebugControls::SetEnabled(opt.debug);
     App::SetHeadless(opt.headless);
     App::SetDataDir(opt.dataDir.empty() ? App::DefaultDataDir() : std::filesystem::path(opt.dataDir));
@@ -272,6 +303,7 @@ int main(int argc, char** argv) {
     if (const char* assets = std::getenv("FLICK_ASSETS"); assets && *assets) App::SetAssetDir(assets);
     Random::InitState(seed);
     RewardRandom::InitState(seed);  // the reward screens draw from their own stream
+    if (HandView skin; !opt.skin.empty() && ParseHandView(opt.skin, skin)) Hand::ForceSkin(skin);
     kit::AdMode adMode = kit::AdMode::Local;
     kit::ParseAdMode(opt.ads, adMode);
     kit::VessikIntegration::SetAdMode(adMode);
@@ -386,6 +418,7 @@ int main(int argc, char** argv) {
     long frame = 0;
     bool screenshotFailed = false;
     long framesAfterLast = 0;
+    bool startupTold = false;
     using Clock = std::chrono::steady_clock;
     while (!App::QuitRequested() && !signalled && (opt.frames == 0 || frame < opt.frames)) {
         double dt = opt.headless ? clock->Tick() : Display::PaceFrame();
@@ -401,9 +434,6 @@ int main(int argc, char** argv) {
         }
         const auto begin = Clock::now();
         Engine::Frame(dt);
-        // Frame times are kept only for the report: a run without one grows no list.
-        if (!opt.report.empty())
-            RunReport::AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
         ++frame;
         // Escape opens the pause overlay (its Quit ends the run); without one it quits.
         if ((!opt.headless || windowedRun) && Input::GetKeyDown(KeyCode::Escape) && !PauseOverlay::Instance())
@@ -417,6 +447,20 @@ int main(int argc, char** argv) {
                 }
             }
             Display::Present();
+            if (!startupTold && !Renderer::PresentHeld() && StartLevelPanel::Instance() &&
+                StartLevelPanel::Instance()->IsShown()) {
+                // The start screen has reached the window: the game is up.
+                startupTold = true;
+                RunReport::SetStartupSeconds(ProcessStats::SecondsSinceStart());
+                FLICK_LOG("start screen shown " << ProcessStats::SecondsSinceStart() << " s after the process started");
+            }
+        }
+        // Frame times are kept only for the report: a run without one grows no
+        // list. The whole frame counts: its work and, in a window, the present.
+        if (!opt.report.empty()) {
+            RunReport::AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+            if (!opt.headless)
+                RunReport::AddRenderFrame(Renderer::LastFrameStats().drawCalls, Renderer::LastFrameStats().triangles);
         }
         // Quit once the last level's end screen has been left (its money is
         // then credited), or a while after its result if the screen stays up.

@@ -4,6 +4,7 @@
 #include "combat/CombatSound.h"
 #include "combat/PlayerDamager.h"
 #include "combat/PlayerDeath.h"
+#include "diag/PlayStats.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/time/Time.h"
@@ -24,8 +25,10 @@ void DamageTrigger::OnTriggerEnter(Collider& other) {
     CameraShake::Shake(0.5f, Vec3(0.1f));
     combat::PlayPitched("Kus", 0.4f, 0.9f, 1.1f);
     health -= 1;
+    PlayStats::Count("bites");
     if (health <= 0) {
         isDeath = true;
+        PlayStats::Count("biteHits");
         if (PlayerDeath* player = gameObject().GetComponentInParent<PlayerDeath>())
             player->OnDeath(biter.transform().position(), EnemyType::Animal, biter.transform().GetSiblingIndex());
     }

@@ -2,6 +2,8 @@
 
 #include "combat/PlayerDeath.h"
 #include "combat/PlayerKiller.h"
+#include "diag/PlayStats.h"
+#include "enemies/ThrowedObject.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "route/MoveController.h"
@@ -33,6 +35,11 @@ void DeathTrigger::OnDestroy() {
 void DeathTrigger::OnTriggerEnter(Collider& other) {
     PlayerKiller* killer = other.gameObject().GetComponent<PlayerKiller>();
     if (!killer || !killer->CanKill) return;
+    // A thrown object costs one hit, however long it stays inside.
+    if (other.gameObject().GetComponentInParent<ThrowedObject>()) {
+        killer->CanKill = false;
+        PlayStats::Count("hitsFromObjects");
+    }
     if (PlayerDeath* player = gameObject().GetComponentInParent<PlayerDeath>())
         player->OnDeath(other.gameObject().transform().position(), killer->enemyType, killer->KillerId);
 }

@@ -67,7 +67,7 @@ void EnemyHealth::Death() { Death(KillCause()); }
 void EnemyHealth::Death(std::string_view cause) {
     if (isDeath) return;
     isDeath = true;
-    PlayStats::Kill(cause);
+    PlayStats::Kill(killCategory.empty() ? cause : std::string_view(killCategory));
     if (PhysicBase* p = enemyPhysic.Get()) p->OnDeath();
     MakeGrayScale();
     OnDeath.Invoke();

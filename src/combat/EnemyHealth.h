@@ -41,6 +41,9 @@ public:
     bool needScreamFall = true;
     std::string fallSound;
     bool ignoreHeight = false;
+    // Counted under this name in the run report whatever killed it (the
+    // animals: "chicken"); empty = by the cause of death.
+    std::string killCategory;
 
     // How far below the start a fall kills, and where the scream starts.
     static constexpr float deathFall = 1.5f;

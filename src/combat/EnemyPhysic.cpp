@@ -17,6 +17,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/time/Time.h"
 #include "skills/PlayerUpgrades.h"
@@ -40,7 +41,10 @@ void EnemyPhysic::StopWalking() {
 void EnemyPhysic::Start() {
     if (Rigidbody* h = head.Get()) defaultHeadPosition = h->transform().position().y;
     rbs.clear();
-    for (Rigidbody* rb : gameObject().GetComponentsInChildren<Rigidbody>(true)) rbs.emplace_back(rb);
+    // The ragdoll is the root and the jointed parts: a worn hat or a held
+    // object has a body of its own that the ragdoll must not switch.
+    for (Rigidbody* rb : gameObject().GetComponentsInChildren<Rigidbody>(true))
+        if (rb == parent.Get() || rb->gameObject().GetComponent<CharacterJoint>()) rbs.emplace_back(rb);
     SetAnimated();
     if (GameManager::BonusLevelType == BonusLevelType::Speed) forwardPower *= 3;
 }

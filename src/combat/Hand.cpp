@@ -54,7 +54,7 @@ void Hand::OnDestroy() {
 
 void Hand::Start() {
     if (ApplicationLoader::IsLoaded) {
-        Show(ShopManager::GetCurrentSkinFromSave());
+        Show(forcedSkin.value_or(ShopManager::GetCurrentSkinFromSave()));
         return;
     }
     // A level scene opened on its own shows the boxer and applies its skin as a level start would.
@@ -125,6 +125,8 @@ void Hand::Silence() {
 }
 
 void Hand::CheckSuperSkin(int) {
+    // The screens before play may have shown another (a trial offer).
+    if (forcedSkin) Show(*forcedSkin);
     HandViewHolder* shown = lastHand.Get();
     if (shown) PlayStats::Current().skin = ToString(shown->HandView);
     if (shown) {
@@ -137,9 +139,7 @@ void Hand::CheckSuperSkin(int) {
         switch (v) {
             case ::HandView::LowGravity: eachPhysic([](EnemyPhysic& p) { p.SetLowGravity(0.15f); }); break;
             case ::HandView::HulkHand: eachPhysic([](EnemyPhysic& p) { p.SetPowerUp(3); }); break;
-            // The spell hands hand the level over to transformation. Until the
-            // transformation of enemies is built, this only sets its mode: the
-            // hands show their look and cast nothing.
+            // The spell hands hand the level's zones over to transformation.
             case ::HandView::ChickenWizard: Transformation::SetTransformationType(TransformationType::Chicken); break;
             case ::HandView::SheepWizard: Transformation::SetTransformationType(TransformationType::Sheep); break;
             case ::HandView::NakedHand: Transformation::SetTransformationType(TransformationType::Naked); break;

@@ -3,12 +3,14 @@
 // present side by side, exactly one visible), its animator (the flick and the
 // gestures), the leg that kicks doors, and the gameplay effects some skins
 // switch on at level start.
+#include <optional>
 #include <vector>
 
 #include "combat/HandView.h"
 #include "flow/DelayCallManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/ResetRegistry.h"
 
 namespace engine {
 class Animator;
@@ -52,6 +54,11 @@ public:
     static void PlayComeonAnimation() { StartFunAnimation(HandFunAnimationType::Comeon); }
     static void PlayPowerUp();
     static void Silence();
+    // A developer's choice (--skin): every level starts with this skin shown,
+    // whatever the save wears; the saved choice is left as it is.
+    static void ForceSkin(std::optional<::HandView> skin) { forcedSkin = skin; }
+    static std::optional<::HandView> ForcedSkin() { return forcedSkin; }
+    static void ResetForTests() { forcedSkin.reset(); }
 
     void CheckSuperSkin(int level);
     const std::vector<engine::Ref<HandViewHolder>>& GetHands() const { return hands; }
@@ -65,5 +72,9 @@ public:
 private:
     void Show(::HandView handView);
     static inline engine::Ref<Hand> instance;
+    static inline std::optional<::HandView> forcedSkin;
     DelayCallManager::DelayCallData skinCheck;
 };
+
+// Returns to a fresh run between tests (see ResetRegistry).
+inline const bool handReset = engine::ResetRegistry::Add(&Hand::ResetForTests);

@@ -32,6 +32,16 @@ inline std::string ToString(HandView v) {
     return names[static_cast<size_t>(i)];
 }
 
+// The skin of that enumerator name; false for a name that is none.
+inline bool ParseHandView(const std::string& name, HandView& out) {
+    for (int i = 0; i < HandViewCount; ++i)
+        if (ToString(static_cast<HandView>(i)) == name) {
+            out = static_cast<HandView>(i);
+            return true;
+        }
+    return false;
+}
+
 enum class HandFunAnimationType { GoodJob = 0, RockNRoll = 1, Comeon = 2 };
 
 // The animator trigger of a gesture: its enumerator name.

@@ -141,7 +141,10 @@ void ShelbanZone::OnTriggerEnter(Collider& other) {
         if (Standart())
             if (PlayerDamager* d = go.GetComponent<PlayerDamager>()) d->CanDamage = false;
     } else if (ThrowedObject* thrown = go.GetComponent<ThrowedObject>()) {
-        if (PlayerKiller* k = thrown->Killer()) k->CanKill = false;
+        if (PlayerKiller* k = thrown->Killer()) {
+            thrown->armedOnZoneEntry = k->CanKill;
+            k->CanKill = false;
+        }
         throwObjects.emplace_back(thrown);
     } else {
         return;
@@ -162,7 +165,9 @@ void ShelbanZone::OnTriggerExit(Collider& other) {
         auto it = std::find_if(throwObjects.begin(), throwObjects.end(),
                                [thrown](const Ref<ThrowedObject>& t) { return t.Get() == thrown; });
         if (it != throwObjects.end()) throwObjects.erase(it);
-        if (PlayerKiller* k = thrown->Killer()) k->CanKill = true;
+        // Only an object that was dangerous on the way in, and has hit nothing since, is dangerous again.
+        if (PlayerKiller* k = thrown->Killer(); k && thrown->armedOnZoneEntry && !thrown->startDestroy) k->CanKill = true;
+        thrown->armedOnZoneEntry = false;
     }
 }
 

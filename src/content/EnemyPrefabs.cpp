@@ -12,6 +12,7 @@
 #include "combat/EnemyPunchDistance.h"
 #include "combat/ManComponent.h"
 #include "combat/MoveToTarget.h"
+#include "content/AccessoryPrefabs.h"
 #include "content/Art.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -216,9 +217,57 @@ std::shared_ptr<AnimationClip> StandUpClip() {
     return c;
 }
 
+// The throwers' wind-up: the right arm swings back over the shoulder and
+// holds there until the object is in the hand.
+std::shared_ptr<AnimationClip> PrepareThrowClip() {
+    auto c = std::make_shared<AnimationClip>("PrepareThrow", 1.17f, false);
+    BodyPose back = Stand();
+    back.Set(Chest, {-8, 25, 0}).Set(Head, {5, -20, 0});
+    back.Set(UpperArmR, {-150, 0, 25}).Set(LowerArmR, {-60, 0, 0}).Set(UpperArmL, {-40, 0, -25});
+    back.Set(UpperLegL, {-20, 0, 0}).Set(LowerLegL, {20, 0, 0});
+    Key(*c, 0, Stand());
+    Key(*c, 0.7f, back);
+    Key(*c, 1.17f, back);
+    return c;
+}
+
+// The throw itself: the arm whips forward; the object leaves the hand at the
+// "OnThrowAnimationEvent" mark.
+std::shared_ptr<AnimationClip> ThrowClip() {
+    auto c = std::make_shared<AnimationClip>("Throw", 0.6f, false);
+    BodyPose back = Stand(), through = Stand();
+    back.Set(Chest, {-8, 25, 0}).Set(Head, {5, -20, 0});
+    back.Set(UpperArmR, {-150, 0, 25}).Set(LowerArmR, {-60, 0, 0}).Set(UpperArmL, {-40, 0, -25});
+    back.Set(UpperLegL, {-20, 0, 0}).Set(LowerLegL, {20, 0, 0});
+    through.Set(Chest, {20, -20, 0}).Set(UpperArmR, {-70, 0, 10}).Set(LowerArmR, {-10, 0, 0}).Set(UpperArmL, {10, 0, -20});
+    Key(*c, 0, back);
+    Key(*c, 0.18f, through);
+    Key(*c, 0.6f, Stand());
+    c->AddEvent(0.16f, "OnThrowAnimationEvent");
+    return c;
+}
+
+// The army boss's command: the right arm thrown up and forward, pointing the
+// soldiers at the player, the left fist on the hip.
+std::shared_ptr<AnimationClip> SendArmyClip() {
+    auto c = std::make_shared<AnimationClip>("SendArmy", 1.1f, false);
+    BodyPose up = Stand(), point = Stand();
+    up.Set(Chest, {-6, 10, 0}).Set(Head, {-12, 0, 0});
+    up.Set(UpperArmR, {-170, 0, 12}).Set(LowerArmR, {-10, 0, 0}).Set(UpperArmL, {10, 0, -40}).Set(LowerArmL, {-90, 0, 0});
+    point = up;
+    point.Set(Chest, {10, -8, 0}).Set(Head, {-4, 0, 0}).Set(UpperArmR, {-95, 0, 6}).Set(LowerArmR, {-4, 0, 0});
+    Key(*c, 0, Stand());
+    Key(*c, 0.3f, up);
+    Key(*c, 0.55f, point);
+    Key(*c, 0.85f, point);
+    Key(*c, 1.1f, Stand());
+    return c;
+}
+
 struct Clips {
     std::shared_ptr<AnimationClip> idle = IdleClip(), walk = WalkClip(), punch = PunchClip(), talking = TalkingClip(),
-                                   dancing = DancingClip(), standUp = StandUpClip();
+                                   dancing = DancingClip(), standUp = StandUpClip(), prepareThrow = PrepareThrowClip(),
+                                   throwClip = ThrowClip(), sendArmy = SendArmyClip();
 };
 const Clips& EnemyClips() {
     static const Clips clips;
@@ -343,6 +392,15 @@ void Dress(const std::array<GameObject*, 11>& b, const Look& l) {
     }
     if (l.woman)
         Part(T(Pelvis), "Skirt", Cone(0.28f, 0.16f, 0.4f), shirt, Vec3(0, -0.12f, 0));
+    if (!p) return;
+    // What the naked hand undresses: shirt, trousers and skirt (shoes stay on).
+    for (GameObject* part : b)
+        for (int i = 0; i < part->transform().childCount(); ++i) {
+            GameObject& g = part->transform().GetChild(i)->gameObject();
+            const std::string& n = g.name();
+            if (n == "Hips" || n == "Torso" || n == "Arm" || n == "Skirt" || ((n == "Thigh" || n == "Shin") && !l.woman))
+                g.AddComponent<ClothesPart>();
+        }
 }
 
 GameObject* BuildEnemy(const EnemyData& data, Transform* zone, const Look& look, const char* name) {
@@ -410,7 +468,9 @@ GameObject* BuildEnemy(const EnemyData& data, Transform* zone, const Look& look,
     GameObject* root = parts[0];
     Transform* head = &parts[Head]->transform();
     Dress(parts, look);
+    if (!look.person) AddStickmanColours(root);
     BuildEyes(head, look);
+    AddFaces(root, head, look.person);
     GameObject* dizzy = BuildDizzy(head);
 
     // The stand-in shape of the limbs while animated.
@@ -424,6 +484,8 @@ GameObject* BuildEnemy(const EnemyData& data, Transform* zone, const Look& look,
     shadow->groundHeight = floorAt.y;
     auto* skinned = root->AddComponent<SkinnedMeshRenderer>();
     skinned->CollectParts();
+    // Worn things are no part of the body: a hat knocked off must not stretch its bounds.
+    AddAccessories(root, head, look.person);
 
     auto* animator = root->AddComponent<Animator>();
     animator->setRuntimeAnimatorController(EnemyController());
@@ -518,6 +580,23 @@ std::shared_ptr<const AnimatorController> EnemyController() {
         c->AddState("Walk", clips.walk).speedParameter = "MoveSpeed";
         c->AddState("Punch", clips.punch);
         c->AddState("StandUp", clips.standUp);
+        // Throwers: "PrepareThrow" is played directly; "Throw" follows once the object is in the hand.
+        c->AddParameter("Throw", AnimatorParameterType::Bool);
+        c->AddParameter("ThrowSpeed", AnimatorParameterType::Float, 1.0f);
+        c->AddState("PrepareThrow", clips.prepareThrow).speedParameter = "ThrowSpeed";
+        c->AddState("Throw", clips.throwClip).speedParameter = "ThrowSpeed";
+        c->AddTransition("PrepareThrow", "Throw").When("Throw").duration = 0.05f;
+        c->AddTransition("PrepareThrow", "Walk").When("Move").duration = 0.15f;
+        // The army boss's command to its soldiers.
+        c->AddParameter("SendArmy", AnimatorParameterType::Trigger);
+        c->AddState("SendArmy", clips.sendArmy);
+        c->AddTransition("Idle", "SendArmy").When("SendArmy").duration = 0.1f;
+        auto& commanded = c->AddTransition("SendArmy", "Idle");
+        commanded.hasExitTime = true;
+        commanded.duration = 0.15f;
+        auto& thrown = c->AddTransition("Throw", "Idle");
+        thrown.hasExitTime = true;
+        thrown.duration = 0.12f;
         // Walking means meaning to walk and getting somewhere: held up, the body stands.
         c->AddTransition("Idle", "Walk").When("Move").When("MoveSpeed", AnimatorConditionMode::Greater, 0.2f).duration =
             0.15f;

@@ -5,9 +5,12 @@
 #include <cmath>
 #include <string>
 
+#include "combat/SkinEffects.h"
 #include "content/Art.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Texture.h"
 
 using namespace engine;
 using namespace content::art;
@@ -47,6 +50,59 @@ Tip TipOf(Transform* b, int i) {
 
 void Scale(Transform* t, Vec3 s) {
     if (t) t->setLocalScale(t->localScale() * s);
+}
+
+// A burst of small bits flung off the hand at the flick (the skin's extra).
+ParticleSystem* Burst(Transform* b, const std::string& name, Color a, Color c, int count, float size) {
+    GameObject* go = GameObject::Create(name, b);
+    go->transform().SetLocalPositionAndRotation(Vec3(0, 0.3f, kBackZ), EulerToQuat(Vec3(-90, 0, 0)));
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->loop = false;
+    ps->duration = 0.2f;
+    ps->rateOverTime = 0;
+    ps->bursts = {{0, count}};
+    ps->shape = ParticleSystem::Shape::Cone;
+    ps->shapeAngle = 40;
+    ps->shapeRadius = 0.05f;
+    ps->startSpeed = Vec2(1.2f, 2.6f);
+    ps->startSize = Vec2(size * 0.7f, size);
+    ps->startLifetime = Vec2(0.5f, 0.9f);
+    ps->startRotation = Vec2(0, 360);
+    ps->angularVelocity = Vec2(-360, 360);
+    ps->startColorA = a;
+    ps->startColorB = c;
+    ps->gravityModifier = 0.35f;
+    ps->colorOverLifetime.keys = {{0, Colors::white}, {0.7f, Colors::white}, {1, Color(1, 1, 1, 0)}};
+    ps->simulationSpace = ParticleSystem::SimulationSpace::World;
+    return ps;
+}
+
+// A 32 x 32 scoop texture: a base colour with round bits of another scattered over it.
+std::shared_ptr<Texture> Flavour(const std::string& name, Color base, Color bits, int count, uint32_t seed) {
+    auto t = std::make_shared<Texture>(32, 32);
+    t->name = name;
+    auto& px = t->pixels();
+    auto put = [&](int x, int y, Color c) {
+        const size_t i = (size_t(y & 31) * 32 + size_t(x & 31)) * 4;
+        px[i] = uint8_t(c.r * 255), px[i + 1] = uint8_t(c.g * 255), px[i + 2] = uint8_t(c.b * 255), px[i + 3] = 255;
+    };
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            // A soft ripple of the cream.
+            const float shade = 0.93f + 0.07f * std::sin(float(x + 2 * y) * 0.45f);
+            put(x, y, Color(base.r * shade, base.g * shade, base.b * shade, 1));
+        }
+    uint32_t r = seed;
+    auto next = [&r] { return (r = r * 1664525u + 1013904223u) >> 27; };  // 0..31
+    for (int i = 0; i < count; ++i) {
+        const int cx = int(next()), cy = int(next());
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (dx * dx + dy * dy <= 1) put(cx + dx, cy + dy, bits);
+    }
+    t->MarkDirty();
+    return t;
 }
 
 // ------------------------------------------------------------- shared props
@@ -270,8 +326,7 @@ std::vector<std::pair<HandView, SkinLook>> BuildLooks() {
     }
     auto wizard = [](Color robe, Color trim, Color orb, Color orbGlow, Color fluff, float fluffBall) {
         SkinLook l = Plain(Color32(255, 201, 163), robe, trim);
-        // The wizard hands hand the level over to transformation: until the
-        // transformation behaviour exists they show their look and cast nothing.
+        // The wizard hands cast the transformation (enemies/Transformation.h).
         l.decorate = [robe, trim, orb, orbGlow, fluff, fluffBall](Transform* b, const SkinLook&) {
             Part(b, "WideSleeve", Cone(0.24f, 0.17f, 0.16f), Mat(robe), Vec3(0, -0.1f, 0), IdentityQuat(), Vec3(1, 1, 0.8f));
             BallCuff(b, fluff, 11, fluffBall, -0.03f);
@@ -333,6 +388,17 @@ std::vector<std::pair<HandView, SkinLook>> BuildLooks() {
             for (int i = 0; i < 5; ++i)
                 Part(b, "Waffle" + std::to_string(i), Cylinder(0.17f, 0.012f), Mat(Hex(0xB87535)), Vec3(0, -0.12f - 0.09f * float(i), -0.01f),
                      IdentityQuat(), Vec3(1, 1, 0.76f));
+            // A scoop on the back of the hand whose flavour changes at every flick.
+            auto* ice = b->gameObject().AddComponent<IceCream>();
+            ice->textures = {Flavour("Strawberry", Hex(0xFF9FC4), Hex(0xD23A6A), 14, 7u),
+                             Flavour("Chocolate", Hex(0x8A5433), Hex(0x4E2A16), 10, 11u),
+                             Flavour("Mint", Hex(0xA8F0C8), Hex(0x3B2416), 16, 5u),
+                             Flavour("Vanilla", Hex(0xFFF3D6), Hex(0x2B1C10), 22, 3u)};
+            ice->material = Material::Create(ShaderKind::Lit, Colors::white, "IceCreamScoop");
+            ice->material->mainTexture = ice->textures[0];
+            Part(b, "Scoop", Sphere(0.075f), ice->material, Vec3(0.02f, 0.05f, kBackZ - 0.03f), IdentityQuat(),
+                 Vec3(1, 0.85f, 0.6f));
+            ice->particle = Burst(b, "Sprinkles", Hex(0x5AD1FF), Hex(0xFFE45C), 24, 0.035f);
         };
         add(HandView::IceCream, l);
     }
@@ -351,6 +417,9 @@ std::vector<std::pair<HandView, SkinLook>> BuildLooks() {
             daisy("Daisy", Vec3(0.01f, 0.16f, kBackZ - 0.005f), 0.075f, Hex(0xFF7EB6));
             daisy("SleeveDaisyA", Vec3(-0.07f, -0.22f, -0.123f), 0.04f, white);
             daisy("SleeveDaisyB", Vec3(0.08f, -0.36f, -0.12f), 0.04f, white);
+            // Petals fly off at every flick.
+            b->gameObject().AddComponent<SkinsAdditionalParticle>()->particle =
+                Burst(b, "Petals", Hex(0xFF7EB6), Hex(0xFFFFFF), 18, 0.06f);
             Part(b, "Stem", Capsule(0.008f, 0.09f), Mat(Hex(0x3CB44B)), Vec3(0.03f, 0.07f, kBackZ - 0.004f),
                  EulerToQuat(Vec3(0, 0, 20)));
         };
@@ -365,6 +434,9 @@ std::vector<std::pair<HandView, SkinLook>> BuildLooks() {
             for (int i = 0; i < 3; ++i)
                 Part(b, "Note" + std::to_string(i), Cylinder(0.022f, 0.01f), Mat(Hex(0x9FEFA5)), Vec3(-0.08f + 0.08f * float(i), -0.28f, -0.122f),
                      EulerToQuat(Vec3(90, 0, 0)));
+            // Banknotes flutter off at every flick.
+            b->gameObject().AddComponent<SkinsAdditionalParticle>()->particle =
+                Burst(b, "Banknotes", Hex(0x7EDB6A), Hex(0xC8F5B0), 14, 0.07f);
         };
         add(HandView::Money, l);
     }

@@ -1,3 +1,7 @@
+#include "audio/SettingsPanel.h"
+#include "retention/QuestPanel.h"
+#include "retention/RateGamePanel.h"
+#include "retention/RetentionWindow.h"
 #include "shop/ShopButton.h"
 #include "shop/ShopPanel.h"
 #include "shop/SkinRewardPanel.h"
@@ -230,6 +234,13 @@ void RegisterGameScenes() {
         boot->AddComponent<RewardRoulettePanel>();
         boot->AddComponent<UpgradesPanel>();
         boot->AddComponent<GetSkillPanel>();
+        // The start screen's buttons and windows: settings, quests, the rate
+        // prompt, and the daily gift over everything.
+        boot->AddComponent<SettingsPanel>();
+        boot->AddComponent<QuestButton>();
+        boot->AddComponent<QuestPanel>();
+        boot->AddComponent<RateGamePanel>();
+        boot->AddComponent<RetentionWindow>();
         boot->AddComponent<PauseOverlay>();
         if (DebugControls::Enabled()) boot->AddComponent<DebugControls>();
         boot->AddComponent<ApplicationLoader>();

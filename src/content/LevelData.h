@@ -12,7 +12,7 @@
 namespace content {
 
 // Kinds of enemy a zone can hold.
-enum class EnemyKind { Stickman, Man, Woman, Thrower, Chicken, Jetpack, ArmyBoss };
+enum class EnemyKind { Stickman, Man, Woman, Thrower, Chicken, Jetpack, ArmyBoss, Sheep };
 // Kinds of prop a level can place.
 enum class PropKind { Door, Fan, Glass, Wall, Extinguisher, ElectricBox, Pickup, EnergyDetector };
 // Pieces of static geometry.
@@ -51,6 +51,18 @@ struct EnemyData {
     float walkSpeed = 0;        // walking speed in metres per second; 0 = the prefab's default
     std::string animation;      // idle animation set ("Idle", "Talking", "Dancing", ...)
     bool waits = false;         // stays where it stands (speed levels)
+    // Throwers only.
+    float activateDelay = 0;    // seconds after activation before the first wind-up
+    float throwCooldown = 3;    // seconds between the starts of two throws
+    int ammo = 3;               // throws before it walks in
+    float throwSpeed = 1;       // speed of the throw animation (> 0)
+    std::string throwObject;    // "Bottle", "Brick", "Barrel"; empty: a random one
+    bool throwTutorial = false; // this thrower teaches flicking an object back
+    // The army boss only.
+    int sendArmyCount = 3;      // waves (at least 1)
+    float sendArmyDelay = 4;    // seconds between waves (above 0)
+    bool waitForDeath = false;  // the next wave goes once the last is dead
+    std::optional<engine::Vec3> escapePoint;  // where it flees once its zone is done
 };
 
 struct ZoneData {

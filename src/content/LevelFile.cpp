@@ -114,7 +114,7 @@ E ParseName(const Node& n, const std::array<E, N>& all, const char* what) {
 }
 
 constexpr std::array kEnemyKinds = {EnemyKind::Stickman, EnemyKind::Man,     EnemyKind::Woman,   EnemyKind::Thrower,
-                                    EnemyKind::Chicken,  EnemyKind::Jetpack, EnemyKind::ArmyBoss};
+                                    EnemyKind::Chicken,  EnemyKind::Jetpack, EnemyKind::ArmyBoss, EnemyKind::Sheep};
 constexpr std::array kPropKinds = {PropKind::Door,         PropKind::Fan,         PropKind::Glass, PropKind::Wall,
                                    PropKind::Extinguisher, PropKind::ElectricBox, PropKind::Pickup,
                                    PropKind::EnergyDetector};
@@ -217,7 +217,9 @@ std::vector<SegmentData> ReadSegments(const Node& n) {
 }
 
 EnemyData ReadEnemy(const Node& n) {
-    n.OnlyKeys({"type", "position", "rotation", "health", "delay", "forwardPower", "upPower", "speed", "animation", "waits"});
+    n.OnlyKeys({"type", "position", "rotation", "health", "delay", "forwardPower", "upPower", "speed", "animation", "waits", "activateDelay",
+                "throwCooldown", "ammo", "throwSpeed", "throwObject", "throwTutorial", "sendArmyCount", "sendArmyDelay",
+                "waitForDeath", "escapePoint"});
     EnemyData e;
     e.kind = ParseName(n["type"], kEnemyKinds, "enemy type");
     e.pose = ReadPose(n);
@@ -231,6 +233,32 @@ EnemyData ReadEnemy(const Node& n) {
     if (e.walkSpeed < 0) n["speed"].Fail("must not be negative");
     e.animation = n.String("animation", "");
     e.waits = n.Bool("waits", false);
+    const bool thrower = e.kind == EnemyKind::Thrower;
+    for (const char* key : {"activateDelay", "throwCooldown", "ammo", "throwSpeed", "throwObject", "throwTutorial"})
+        if (!thrower && n.Has(key)) n[key].Fail("only a Thrower takes this");
+    const bool boss = e.kind == EnemyKind::ArmyBoss;
+    for (const char* key : {"sendArmyCount", "sendArmyDelay", "waitForDeath", "escapePoint"})
+        if (!boss && n.Has(key)) n[key].Fail("only an ArmyBoss takes this");
+    e.throwTutorial = n.Bool("throwTutorial", false);
+    // Waves: at least one, or the soldiers would wait for ever.
+    e.sendArmyCount = n.Int("sendArmyCount", 3);
+    if (e.sendArmyCount < 1) n["sendArmyCount"].Fail("must be at least 1");
+    e.sendArmyDelay = n.Float("sendArmyDelay", 4);
+    if (e.sendArmyDelay <= 0) n["sendArmyDelay"].Fail("must be above 0");
+    e.waitForDeath = n.Bool("waitForDeath", false);
+    if (n.Has("escapePoint")) e.escapePoint = n["escapePoint"].Place();
+    e.activateDelay = n.Float("activateDelay", 0);
+    if (e.activateDelay < 0) n["activateDelay"].Fail("must not be negative");
+    e.throwCooldown = n.Float("throwCooldown", 3);
+    if (e.throwCooldown <= 0) n["throwCooldown"].Fail("must be above 0");
+    e.ammo = n.Int("ammo", 3);
+    if (e.ammo < 0) n["ammo"].Fail("must not be negative");
+    // The wind-up lasts 1.17 / throwSpeed seconds: zero or less would never (or instantly) end.
+    e.throwSpeed = n.Float("throwSpeed", 1);
+    if (e.throwSpeed <= 0) n["throwSpeed"].Fail("must be above 0");
+    e.throwObject = n.String("throwObject", "");
+    if (!e.throwObject.empty() && e.throwObject != "Bottle" && e.throwObject != "Brick" && e.throwObject != "Barrel")
+        n["throwObject"].Fail("must be Bottle, Brick or Barrel");
     return e;
 }
 
@@ -323,6 +351,7 @@ const char* ToString(EnemyKind k) {
         case EnemyKind::Chicken: return "Chicken";
         case EnemyKind::Jetpack: return "Jetpack";
         case EnemyKind::ArmyBoss: return "ArmyBoss";
+        case EnemyKind::Sheep: return "Sheep";
     }
     return "?";
 }

@@ -1,4 +1,5 @@
 #include "content/Prefabs.h"
+#include "content/SpecialEnemyPrefabs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,9 @@
 #include "combat/PlayerDeath.h"
 #include "combat/ShelbanReadyZone.h"
 #include "combat/ShelbanZone.h"
+#include "content/AnimalPrefabs.h"
 #include "content/EnemyPrefabs.h"
+#include "enemies/Transformation.h"
 #include "content/HandPrefab.h"
 #include "skills/SuperFlick.h"
 #include "combat/PlayerEnemyCheck.h"
@@ -238,6 +241,11 @@ Rig MakeRig(const Pose& pose) {
     (void)death;
     auto* mover = root->AddComponent<MoveController>();
     auto* superFlick = root->AddComponent<SuperFlick>();
+    // The wizard hands' spell, off until a wizard hand starts the level.
+    auto* spell = root->AddComponent<Transformation>();
+    spell->chickenTemplate = [](Transform* parent) { return MakeAnimalTemplate(AnimalKind::Chicken, parent); };
+    spell->sheepTemplate = [](Transform* parent) { return MakeAnimalTemplate(AnimalKind::Sheep, parent); };
+    spell->particleTemplate = [](const Vec3& at) { return MakeSmokePuff(at); };
 
     GameObject* cam = GameObject::Create("Camera", &root->transform());
     cam->transform().setLocalPosition(Vec3(0, kEyeHeight, 0));
@@ -406,8 +414,11 @@ GameObject* MakeEnemy(const EnemyData& enemy, Transform* zone) {
     switch (enemy.kind) {
         case EnemyKind::Man: return MakePerson(enemy, zone, false);
         case EnemyKind::Woman: return MakePerson(enemy, zone, true);
-        // Throwers, chickens, jetpacks and the army boss bring their own
-        // prefabs with the special enemies; until then they stand in as stickmen.
+        case EnemyKind::Chicken: return MakeAnimal(AnimalKind::Chicken, enemy, zone);
+        case EnemyKind::Sheep: return MakeAnimal(AnimalKind::Sheep, enemy, zone);
+        case EnemyKind::Thrower: return MakeThrower(enemy, zone);
+        case EnemyKind::Jetpack: return MakeJetpack(enemy, zone);
+        case EnemyKind::ArmyBoss: return MakeArmyBoss(enemy, zone);
         default: return MakeStickman(enemy, zone);
     }
 }

@@ -11,6 +11,9 @@
 #include "combat/MoveToTarget.h"
 #include "combat/PhysicBase.h"
 #include "combat/PlayerDeath.h"
+#include "content/HandPrefab.h"
+#include "enemies/ThrowedObject.h"
+#include "platform/physics/Rigidbody.h"
 #include "diag/IdleMeter.h"
 #include "flow/GameManager.h"
 #include "platform/app/Log.h"
@@ -28,6 +31,10 @@
 #include "skills/SkillManager.h"
 #include "skills/SkillPanel.h"
 #include "skills/UpgradesPanel.h"
+#include "retention/QuestPanel.h"
+#include "retention/QuestManager.h"
+#include "retention/RateGamePanel.h"
+#include "retention/RetentionWindow.h"
 #include "economy/ScoreManager.h"
 #include "skills/PlayerUpgrades.h"
 #include "ui/StartLevelPanel.h"
@@ -187,6 +194,67 @@ bool AutoPlayer::EarlyFoeOnTheWay(const EnemyZone* current) const {
     return false;
 }
 
+ThrowedObject* AutoPlayer::IncomingObject() {
+    Camera* cam = Camera::main();
+    MoveController* rig = FindObjectOfType<MoveController>();
+    if (!cam || !rig) return nullptr;
+    const Vec3 eye = cam->transform().position();
+    ThrowedObject* best = nullptr;
+    float bestDist = 1e9f;
+    for (ThrowedObject* t : FindObjectsOfType<ThrowedObject>()) {
+        Rigidbody* rb = t->rb.Get();
+        // Thrown and still on its way: it has touched nothing yet (a tutorial's
+        // harmless objects are met all the same, as a learner would).
+        const bool inFlight = t->Source && !t->startDestroy && !t->IsCanHit;
+        if (!inFlight || !rb || rb->isKinematic()) continue;
+        Vec3 d = t->transform().position() - eye;
+        d.y = 0;
+        const float dist = glm::length(d);
+        if (dist > objectWatchRange || VectorAngle(rig->transform().forward(), d) > 100.0f) continue;
+        Vec3 v = rb->velocity();
+        v.y = 0;
+        if (glm::dot(v, d) >= 0) continue;  // going away
+        if (dist < bestDist) best = t, bestDist = dist;
+    }
+    return best;
+}
+
+void AutoPlayer::MeetObject(ThrowedObject& object) {
+    Camera* cam = Camera::main();
+    MoveController* rig = FindObjectOfType<MoveController>();
+    if (!cam || !rig) return;
+    const Vec3 eye = cam->transform().position();
+    const Vec3 at = object.transform().position();
+    const Vec3 local = glm::inverse(rig->transform().rotation()) * (at - eye);
+    const float horizontal = std::sqrt(local.x * local.x + local.z * local.z);
+    const float yaw = std::atan2(local.x, local.z) * Rad2Deg;
+    const float pitch = -std::atan2(local.y, horizontal) * Rad2Deg;
+    if (phase == Phase::Idle) {
+        pressAt = Vec2(Screen::width() * 0.5f, Screen::height() * 0.4f);
+        const Vec3 e = cam->transform().localEulerAngles();
+        pressPitch = Unwrap(e.x, kMinPitch, kMaxPitch);
+        pressYaw = Unwrap(e.y, kMinYaw, kMaxYaw);
+        Press(pressAt);
+        pressTime = Time::time();
+        phase = Phase::Holding;
+        return;
+    }
+    MoveTo(AimPoint(yaw, pitch));
+    // The swing lands kFlickImpactTime after the release (and a frame): let go
+    // so that the object is then in the middle of the flick zone.
+    Vec3 v = object.rb ? object.rb->velocity() : Vec3(0);
+    v.y = 0;
+    const float closing = glm::length(v);
+    const float releaseAt = objectMeetDistance + closing * (content::kFlickImpactTime + 2 * Time::deltaTime());
+    if (horizontal <= releaseAt && Time::time() - pressTime >= windUpSeconds) {
+        FLICK_LOG("autoplay: flick at a thrown object " << horizontal << " m, closing at " << closing);
+        Release(pointer);
+        ++flicks;
+        phase = Phase::Idle;
+        target.Reset();
+    }
+}
+
 bool AutoPlayer::IsComing(EnemyBehaviour& e) {
     if (PhysicBase* body = e.gameObject().GetComponent<PhysicBase>(); body && body->IsRagDoll) return false;
     MoveToTarget* walker = e.gameObject().GetComponent<MoveToTarget>();
@@ -248,6 +316,36 @@ bool AutoPlayer::TryAnUpgrade() {
     return true;
 }
 
+// One press a person would make on a window over the start screen, or false
+// when none is open. A claimable quest is claimed and its panel closed.
+bool AutoPlayer::WorkTheWindows() {
+    auto tap = [this](Component* c) {
+        const Vec2 at = ui::ScreenCentre(c);
+        Tap(at);
+        return true;
+    };
+    if (RetentionWindow* w = RetentionWindow::Instance(); w && w->IsOpen()) {
+        Button* b = w->ClaimButton();
+        // The claim unwraps the gift; the window closes by itself.
+        if (b && b->interactable()) return tap(b);
+        return true;
+    }
+    if (RateGamePanel* r = RateGamePanel::Instance(); r && r->IsOpen()) {
+        if (Button* star = r->Star(RateGamePanel::starCount - 1); star && r->Rating() != RateGamePanel::starCount)
+            return tap(star);
+        return tap(r->RateButtonWidget());
+    }
+    if (QuestPanel* q = QuestPanel::Instance(); q && q->IsOpen()) {
+        QuestItem* item = q->Item();
+        Button* get = item ? item->getButton.Get() : nullptr;
+        if (get && get->gameObject().activeInHierarchy() && get->interactable()) return tap(get);
+        return tap(q->CloseButtonWidget());
+    }
+    if (QuestButton* qb = QuestButton::Instance(); qb && qb->Visible() && QuestManager::Claimable())
+        return tap(qb->ButtonWidget());
+    return false;
+}
+
 void AutoPlayer::Tap(Vec2 at) {
     ScriptedInput::Press(at, Time::frameCount() + 1);
     ScriptedInput::Release(at, Time::frameCount() + 3);
@@ -260,6 +358,7 @@ bool AutoPlayer::TapThroughScreens() {
     if (StartLevelPanel* start = StartLevelPanel::Instance(); start && start->IsShown()) {
         x3Asked = false;
         if (!rested) return true;
+        if (WorkTheWindows()) return true;
         if (TryAnUpgrade()) {
             lastTapFrame = Time::frameCount();
             return true;
@@ -355,6 +454,14 @@ void AutoPlayer::Update() {
         }
         if (phase == Phase::Idle && TryTheSkill(*zone, beside || waiting)) return;
     }
+
+    // A thrown object on its way in comes first: met in the flick zone it
+    // flies back at its thrower; let through it costs a hit.
+    if (!speedLevel)
+        if (ThrowedObject* object = IncomingObject()) {
+            MeetObject(*object);
+            return;
+        }
 
     // The nearest threat, chosen afresh every frame: a flicked enemy flies
     // off while others keep coming.

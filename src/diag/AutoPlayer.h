@@ -6,8 +6,10 @@
 // living enemy in reach of the view, presses (the wind-up), drags to turn the
 // view towards it within the aiming limits (tipped down, so struck bodies
 // land close), and releases when the enemy is in the flick zone; on a speed
-// level it does the same on the run. An enemy of a later zone woken early is
-// met before the rig moves on past it. It reads nothing a player could not
+// level it does the same on the run. A thrown object on its way in comes
+// first: it winds up aimed at it and releases so that the swing meets it in
+// the flick zone, sending it back at its thrower. An enemy of a later zone
+// woken early is met before the rig moves on past it. It reads nothing a player could not
 // see except object positions.
 // Between levels it visits the shop every few levels and puts on a skin it
 // can newly unlock (watching the advertisements), and takes the offers. At the
@@ -28,6 +30,7 @@ class EnemyBehaviour;
 class EnemyZone;
 class MoveController;
 class EnemyHealth;
+class ThrowedObject;
 
 class AutoPlayer : public engine::Behaviour {
 public:
@@ -74,6 +77,11 @@ public:
     static constexpr float besideRange = 1.6f;      // metres from the rig: about to punch
     static constexpr float besideBearing = 55.0f;   // degrees off the heading: out of the flick zone's way
     static constexpr float toughFirst = 1.0f;       // metres nearer an enemy of more than one hit is taken for
+    // Thrown objects: watched from this far (horizontal metres from the eye), and
+    // released at when the swing (kFlickImpactTime after the release) meets them
+    // this far ahead, in the middle of the flick zone.
+    static constexpr float objectWatchRange = 7.0f;
+    static constexpr float objectMeetDistance = 1.7f;
 
 private:
     enum class Phase { Idle, Holding };
@@ -82,6 +90,10 @@ private:
     // while a flick would kill it.
     EnemyHealth* PickTarget(bool onlyComing, const EnemyZone* holdZone) const;
     static bool IsComing(EnemyBehaviour& e);
+    // The nearest thrown object still dangerous and coming at the rig, within objectWatchRange ahead.
+    static ThrowedObject* IncomingObject();
+    // Holds the wind-up aimed at an incoming object and releases as it reaches the flick zone.
+    void MeetObject(ThrowedObject& object);
     static int AliveCount(const std::vector<EnemyBehaviour*>& enemies);
     // An enemy of a zone not yet reached that is awake early (knocked over,
     // or back on its feet and walking) ahead of the rig, no further than a
@@ -94,6 +106,8 @@ private:
     // An enemy of the zone alive right beside or behind the rig, out of the flick's way.
     bool EnemyBesideTheRig(EnemyZone& zone) const;
     bool TryAnUpgrade();
+    // The start screen's windows: collect the daily gift, claim a quest, rate, close.
+    bool WorkTheWindows();
     // Pointer position that asks the view to turn to the given local yaw and pitch.
     engine::Vec2 AimPoint(float yaw, float pitch) const;
     void Press(engine::Vec2 at);

@@ -15,9 +15,16 @@
 #include "flow/DelayCallManager.h"
 #include "platform/input/InputSystem.h"
 #include "flow/GameManager.h"
+#include "retention/RateGamePanel.h"
+#include "rewards/RewardRollPanel.h"
+#include "rewards/RewardRoulettePanel.h"
+#include "retention/RetentionWindow.h"
 #include "ui/GameOverPanel.h"
+#include "ui/StartLevelPanel.h"
+#include "ui/Widgets.h"
 #include "ui/UiKit.h"
 #include "flow/LevelsManager.h"
+#include "platform/app/ProcessStats.h"
 #include "platform/time/Time.h"
 #include "save/EasySerializer.h"
 
@@ -61,12 +68,23 @@ void RunReport::Begin() {
     GameManager::OnStartLevel.AddUnique(&reportKey, [](int) {
         startWall = WallNow();
         startGame = Time::time();
+        levelMaxDrawCalls = levelMaxTriangles = 0;  // the busiest frame from the level's start
     });
     GameManager::OnBeforeSceneLoad.AddUnique(&reportKey, [](int) { settled = LevelsFinished(); });
     GameManager::OnLevelResultReady.AddUnique(&reportKey, [](const LevelResult& r) {
-        levels.push_back({r, WallNow() - startWall, Time::time() - startGame, PlayStats::CurrentIndex()});
+        levels.push_back({r, WallNow() - startWall, Time::time() - startGame, PlayStats::CurrentIndex(),
+                          rendered ? levelMaxDrawCalls : -1, rendered ? levelMaxTriangles : -1,
+                          engine::ProcessStats::ResidentMegabytes()});
     });
 }
+
+void RunReport::AddRenderFrame(int drawCalls, int triangles) {
+    rendered = true;
+    levelMaxDrawCalls = std::max(levelMaxDrawCalls, drawCalls);
+    levelMaxTriangles = std::max(levelMaxTriangles, triangles);
+}
+
+void RunReport::SetStartupSeconds(double seconds) { startupSeconds = seconds; }
 
 void RunReport::AddFrame(double ms) {
     if (frameBins.empty()) frameBins.assign(kBins, 0);
@@ -106,6 +124,7 @@ std::string RunReport::ToJson() {
         entry["gameSeconds"] = l.gameSeconds;
         // Read when the report is written: the end screen pays after the result is ready.
         entry["stats"] = StatsJson(PlayStats::History().at(l.statsIndex));
+        if (l.maxDrawCalls >= 0) entry["render"] = {{"maxDrawCalls", l.maxDrawCalls}, {"maxTriangles", l.maxTriangles}};
         doc["levels"].push_back(entry);
     }
     // The run as a whole: its game seconds and those stood idle at a stop.
@@ -119,6 +138,14 @@ std::string RunReport::ToJson() {
                      {"idleShare", game > 0 ? std::round(idle / game * 10000.0) / 10000.0 : 0.0}};
     FrameStats f = Frames();
     doc["frames"] = {{"count", f.count}, {"medianMs", f.median}, {"p99Ms", f.p99}, {"maxMs", f.max}};
+    if (startupSeconds >= 0) doc["startupSeconds"] = startupSeconds;
+    nlohmann::ordered_json memory;
+    memory["peakRssMB"] = engine::ProcessStats::PeakResidentMegabytes();
+    if (!levels.empty()) {
+        memory["firstLevelRssMB"] = levels.front().rssMB;
+        memory["lastLevelRssMB"] = levels.back().rssMB;
+    }
+    doc["memory"] = memory;
     return doc.dump(2);
 }
 
@@ -139,14 +166,45 @@ void RunReport::ResetForTests() {
     frameCount = 0;
     frameMax = 0;
     settled = 0;
+    levelMaxDrawCalls = levelMaxTriangles = 0;
+    rendered = false;
+    startupSeconds = -1;
 }
 
 namespace {
 // Looks a few times a second for an offer to decline, for the whole run.
 void DeclineShopOffers() {
     if (TestSkinPanel* t = TestSkinPanel::Instance(); t && t->IsOpen()) t->ThanksButton();
-    if (SkinRewardPanel* r = SkinRewardPanel::Instance(); r && r->IsOpen()) r->ThanksButton();
+    // A skin given for free (the daily gift's) is taken at the start screen, not declined.
+    if (SkinRewardPanel* r = SkinRewardPanel::Instance(); r && r->IsOpen()) {
+        engine::Button* free = r->FreeButtonWidget();
+        if (!free || !free->gameObject().activeSelf()) r->ThanksButton();
+    }
     DelayCallManager::DelayCall([] { DeclineShopOffers(); }, 0.25f, true);
+}
+
+// Presses a button that is up, at its centre, as a person would.
+void PressIfUp(engine::Button* b) {
+    if (!b || !b->gameObject().activeInHierarchy() || !ui::Tappable(b)) return;
+    const engine::Vec2 at = ui::ScreenCentre(b);
+    const uint64_t f = Time::frameCount();
+    engine::ScriptedInput::Press(at, f + 1);
+    engine::ScriptedInput::Release(at, f + 3);
+}
+
+// The reward roll after the end screen (and the roulette) wait for a press:
+// the roll is rolled, its card taken and the screen left; the roulette's
+// first card turned and the screen left. Looks twice a second for the whole run.
+void WorkRewardScreens() {
+    if (RewardRollPanel* roll = RewardRollPanel::Instance(); roll && roll->IsOpen() && !roll->Rolling()) {
+        if (ui::Tappable(roll->RollButtonWidget())) PressIfUp(roll->RollButtonWidget());
+        else if (roll->AwaitingGet()) PressIfUp(roll->GetButtonWidget());
+        else PressIfUp(roll->TapToContinueWidget());
+    } else if (RewardRoulettePanel* r = RewardRoulettePanel::Instance(); r && r->IsOpen()) {
+        if (!r->Opened() && r->Item(0)) PressIfUp(r->Item(0)->OpenButtonWidget());
+        else if (r->Opened()) PressIfUp(r->TapButtonWidget());
+    }
+    DelayCallManager::DelayCall([] { WorkRewardScreens(); }, 0.5f, false);
 }
 
 // Taps the end screen's way out (Restart after a loss, else anywhere) once it
@@ -166,6 +224,46 @@ void TapEndScreenWhenUp(int triesLeft) {
     }
     DelayCallManager::DelayCall([triesLeft] { TapEndScreenWhenUp(triesLeft - 1); }, 0.5f, false);
 }
+// Levels prepared so far in this run, and the one whose play began last:
+// a check or a give-up timer of an earlier level stops once another level
+// has been prepared.
+int preparedLevels = 0;
+int startedLevel = -1;
+
+// Whether a button is up and takes a press now.
+bool Up(engine::Button* b) { return b && b->gameObject().activeInHierarchy() && ui::Tappable(b); }
+
+// Works the start screen of prepared level `serial` as a person would: a
+// window over it first, through its own button (the daily gift is claimed,
+// the free skin it gives is taken, the rate prompt rated), then the tap
+// area. It looks again every half second of real time until play has begun:
+// the daily gift opens from the same level preparation that starts this
+// script, possibly after it, and a press that lands on a window is no start.
+void TapStartScreenUntilPlay(int serial, int triesLeft) {
+    if (triesLeft <= 0 || serial != preparedLevels || startedLevel == serial) return;
+    engine::Button* b = nullptr;
+    bool startScreen = false;
+    SkinRewardPanel* skin = SkinRewardPanel::Instance();
+    if (RetentionWindow* w = RetentionWindow::Instance(); w && w->IsOpen()) {
+        if (Up(w->ClaimButton())) b = w->ClaimButton();  // else the gift is unwrapping
+    } else if (skin && skin->IsOpen()) {
+        if (Up(skin->FreeButtonWidget())) b = skin->FreeButtonWidget();  // a declined offer goes by itself
+    } else if (RateGamePanel* r = RateGamePanel::Instance(); r && r->IsOpen()) {
+        if (Up(r->RateButtonWidget())) b = r->RateButtonWidget();
+    } else if (StartLevelPanel* start = StartLevelPanel::Instance(); start && start->IsShown()) {
+        if (Up(start->TapArea())) b = start->TapArea();
+        startScreen = true;
+    }
+    if (b) {
+        // The start screen is pressed where it always was (its middle), a window's button at its centre.
+        const engine::Vec2 at = startScreen ? engine::Vec2(270, 480) : ui::ScreenCentre(b);
+        const uint64_t f = Time::frameCount();
+        engine::ScriptedInput::Press(at, f + 1);
+        engine::ScriptedInput::Release(at, f + 3);
+    }
+    DelayCallManager::DelayCall([serial, triesLeft] { TapStartScreenUntilPlay(serial, triesLeft - 1); }, 0.5f,
+                                false);
+}
 } // namespace
 
 void ScriptedClear::Begin(float clearAfter, float giveUpAfter) {
@@ -174,12 +272,14 @@ void ScriptedClear::Begin(float clearAfter, float giveUpAfter) {
     GameManager::OnPrepareLevel.AddUnique(&finishKey, [](int) {
         // The offers between levels are declined (they would wait for a tap forever).
         static bool declining = false;
-        if (!declining) DeclineShopOffers();
+        if (!declining) {
+            DeclineShopOffers();
+            WorkRewardScreens();
+        }
         declining = true;
-        const uint64_t f = Time::frameCount();
-        const engine::Vec2 centre(270, 480);
-        engine::ScriptedInput::Press(centre, f + 10);
-        engine::ScriptedInput::Release(centre, f + 12);
+        const int serial = ++preparedLevels;
+        // A few frames after the start screen opens.
+        DelayCallManager::DelayCall([serial] { TapStartScreenUntilPlay(serial, 240); }, 0.1f, false);
     });
     GameManager::OnStartLevel.AddUnique(&finishKey, [clearAfter, giveUpAfter](int) {
         // The zone event is cleared when a level ends: subscribe again each level.
@@ -190,11 +290,11 @@ void ScriptedClear::Begin(float clearAfter, float giveUpAfter) {
                 },
                 clearAfter, true);
         });
-        static int started = 0;
-        const int thisLevel = ++started;
+        // Given up on only while this level is still the one prepared.
+        const int thisLevel = startedLevel = preparedLevels;
         DelayCallManager::DelayCall(
             [thisLevel] {
-                if (thisLevel == started) GameManager::FinishLevel();
+                if (thisLevel == preparedLevels) GameManager::FinishLevel();
             },
             giveUpAfter, true);
     });

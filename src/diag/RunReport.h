@@ -1,7 +1,8 @@
 #pragma once
 // What a run did, for --report: each finished level's result with the wall
-// and game seconds it took, and statistics of the frames' work time (without
-// the wait for the next frame).
+// and game seconds it took, statistics of the frames' time (the frame's work,
+// and in a window its present; not the wait for the next frame), what the
+// busiest frames drew, the start-up time and the memory used.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +18,13 @@ public:
     // of fixed size (1 % wide bins), so a run of any length costs the same
     // memory; the median and 99th percentile are read to within 1 %.
     static void AddFrame(double workMilliseconds);
+    // In a window, the main loop also tells what each frame drew; every level
+    // reports the most draw calls and triangles of a frame from its start to
+    // its result.
+    static void AddRenderFrame(int drawCalls, int triangles);
+    // Seconds from the start of the process to the first frame of the start
+    // screen that reached the window (windowed runs).
+    static void SetStartupSeconds(double seconds);
     static int LevelsFinished() { return static_cast<int>(levels.size()); }
     // Finished levels whose end screen has been left (the next level is being
     // prepared): by then the end screen has credited the level's money.
@@ -38,7 +46,12 @@ private:
         double wallSeconds = 0;
         double gameSeconds = 0;
         size_t statsIndex = 0; // the level's record in PlayStats::History()
+        int maxDrawCalls = -1, maxTriangles = -1;  // -1: nothing drawn (headless)
+        double rssMB = 0;                          // resident memory at the level's end
     };
+    static inline int levelMaxDrawCalls = 0, levelMaxTriangles = 0;  // since the level started
+    static inline bool rendered = false;                              // a frame was drawn (a window)
+    static inline double startupSeconds = -1;
     static inline std::vector<Level> levels;
     // Bin i holds frames of kFirstBinMs * kBinGrowth^i ms up to the next bin.
     static constexpr double kFirstBinMs = 0.001;

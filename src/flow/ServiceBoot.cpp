@@ -8,6 +8,7 @@
 #include "shop/ShopScreens.h"
 #include "shop/SkinRewardManager.h"
 #include "shop/SpriteManager.h"
+#include "retention/QuestManager.h"
 #include "skills/SkillManager.h"
 
 namespace ServiceBoot {
@@ -24,6 +25,7 @@ void InitializeServices() {
     SkinRewardManager::Initialization();
     ShopScreens::PlugIntoScreens();
     RewardScreens::PlugIntoScreens();
+    QuestManager::Initialization();  // counts from the first level on
 }
 
 } // namespace ServiceBoot

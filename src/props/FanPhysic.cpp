@@ -2,6 +2,8 @@
 
 #include "combat/EnemyHealth.h"
 #include "combat/EnemyPhysic.h"
+#include "combat/PlayerDamager.h"
+#include "enemies/ChickenPhysic.h"
 #include "flow/DelayCallManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
@@ -19,6 +21,13 @@ void FanPhysic::Start() {
         if (Rigidbody* pelvis = e->pelvis.Get())
             Tween::LocalRotate(&pelvis->transform(), Vec3(360, 0, 0), liftSeconds, RotateMode::LocalAxisAdd);
         for (Rigidbody* rb : e->GetRbs()) rbs.emplace_back(rb);
+    } else if (auto* c = dynamic_cast<ChickenPhysic*>(p)) {
+        // An animal is one body: it turns over once as it rises, and a
+        // lifted animal bites nobody.
+        c->EnablePhysic();
+        Tween::LocalRotate(&transform(), Vec3(360, 0, 0), liftSeconds, RotateMode::LocalAxisAdd);
+        if (Rigidbody* rb = c->GetRb()) rbs.emplace_back(rb);
+        if (PlayerDamager* d = GetComponent<PlayerDamager>()) d->CanDamage = false;
     }
     p->setEnabled(false);
     isWork = true;

@@ -6,6 +6,8 @@
 #include "audio/SoundManager.h"
 #include "combat/EnemyHealth.h"
 #include "diag/DebugControls.h"
+#include "enemies/ChickenJump.h"
+#include "enemies/ChickenPhysic.h"
 #include "diag/PlayStats.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -29,10 +31,20 @@ void Breakable::OnTriggerEnter(Collider& other) {
         return;
     }
     const props::PropTarget t = props::Resolve(other);
-    if (!t.physic || !t.physic->IsRagDoll) return;  // walking enemies and everything else
+    if (!t.physic) return;
+    if (!CanBreakFor(*t.physic)) return;
     Broke();
     if (EnemyHealth* h = t.health; h && !h->IsDeath()) h->Death("glass");
     AfterEnemyBreak();
+}
+
+bool GlassBreak::CanBreakFor(const PhysicBase& physic) const {
+    // An animal breaks a pane in mid-leap, or flying dead; one walking into it does not.
+    if (const ChickenPhysic* c = dynamic_cast<const ChickenPhysic*>(&physic)) {
+        const ChickenJump* j = c->gameObject().GetComponent<ChickenJump>();
+        return (j && j->isJumpNow) || c->IsDeath();
+    }
+    return physic.IsRagDoll;  // walking enemies do not break glass
 }
 
 bool Breakable::BreakPieces(const std::string& sound, float volume) {

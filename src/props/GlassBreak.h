@@ -8,6 +8,7 @@
 // pane's object goes 2 s later; a broken wall stays.
 #include <string>
 
+#include "combat/PhysicBase.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include <vector>
@@ -38,6 +39,8 @@ protected:
     virtual bool BrokenByDestroyBall() const = 0;
     // Called after a flying enemy broke it.
     virtual void AfterEnemyBreak() {}
+    // Whether this enemy's body breaks it: a flying ragdoll.
+    virtual bool CanBreakFor(const PhysicBase& physic) const { return physic.IsRagDoll; }
 
 private:
     bool broken = false;
@@ -58,6 +61,8 @@ public:
 
 protected:
     bool BrokenByDestroyBall() const override { return true; }
+    // Also an animal in mid-leap or dead (a walking one does not).
+    bool CanBreakFor(const PhysicBase& physic) const override;
 };
 
 class WallBreak : public Breakable {

@@ -17,6 +17,7 @@
 #include "skills/PlayerUpgrades.h"
 #include "skills/SkillPanel.h"
 #include "skills/SuperFlick.h"
+#include "enemies/Transformation.h"
 
 using namespace engine;
 
@@ -75,9 +76,13 @@ void SkillManager::OnStartLevel(int level) {
         m->OnEndMove.AddUnique(&moveKey, [] { OnEndMove(); });
     }
     skill.clear();
-    // The transformation skills join the map when transformation is a
-    // behaviour of the level; firing always runs the super flick meanwhile.
+    // The transformation skills are the level's transformation; firing
+    // always runs the super flick all the same.
     if (SuperFlick* s = FindObjectOfType<SuperFlick>()) skill[SkillType::SuperFlick] = s;
+    if (Transformation* t = Transformation::Instance()) {
+        skill[SkillType::TransChick] = t;
+        skill[SkillType::TransSheep] = t;
+    }
     if (level == DemonstrateSkillLevel) {
         save.SkillType = SkillType::SuperFlick;
         save.ChargeCount = FullCharge;

@@ -61,6 +61,8 @@ public:
     float BarFill() const;
     bool Visible() const;
     engine::Button* ButtonWidget() const { return button.Get(); }
+    // The panel's canvas group (a tutorial holds the button off through it).
+    engine::CanvasGroup* Group() const { return canvasGroup.Get(); }
     engine::Transform* Container() const;
     // Where a tutorial's arrow over the button attaches.
     engine::Transform* ArrowAnchor() const;

@@ -11,52 +11,15 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
+#include "ui/UiKit.h"
 
 using namespace engine;
 
 namespace {
 
-GameObject* UiRect(const char* name, Transform* parent, Vec2 pos, Vec2 size) {
-    GameObject* go = GameObject::Create(name, parent);
-    RectTransform* rt = go->AddComponent<RectTransform>();
-    rt->setAnchors(Vec2(0.5f), Vec2(0.5f));
-    rt->setSizeDelta(size);
-    rt->setAnchoredPosition(pos);
-    return go;
-}
-
-Image* Picture(const char* name, Transform* parent, const std::string& sprite, Vec2 pos, Vec2 size,
-               Color c = Colors::white) {
-    Image* img = UiRect(name, parent, pos, size)->AddComponent<Image>();
-    if (!App::Headless() && !sprite.empty()) img->setSprite(SpriteLibrary::Get(sprite));
-    img->raycastTarget = false;
-    img->setColor(c);
-    return img;
-}
-
-Text* Label(const char* name, Transform* parent, Vec2 pos, Vec2 box, int size, const std::string& text) {
-    Text* t = UiRect(name, parent, pos, box)->AddComponent<Text>();
-    t->fontSize = size;
-    t->resizeTextForBestFit = true;
-    t->resizeTextMaxSize = size;
-    t->resizeTextMinSize = size / 2;
-    t->wrap = false;
-    t->alignment = TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
-    t->outline = true;
-    t->outlineWidth = 5;
-    t->outlineColor = Color(0.1f, 0.1f, 0.25f, 0.95f);
-    t->setText(text);
-    return t;
-}
-
 Button* MenuButton(const char* name, Transform* parent, float y, const char* sprite, const char* icon,
                    const char* text) {
-    Image* back = Picture(name, parent, sprite, Vec2(0, y), Vec2(640, 150));
-    back->raycastTarget = true;
-    Picture("Icon", &back->transform(), icon, Vec2(-220, 4), Vec2(96, 96));
-    Label("Text", &back->transform(), Vec2(50, 4), Vec2(420, 110), 70, text);
-    return back->gameObject().AddComponent<Button>();
+    return ui::MakePillButton(name, parent, sprite, text, icon, Vec2(0, y), Vec2(640, 150)).button;
 }
 
 } // namespace
@@ -72,22 +35,17 @@ void PauseOverlay::Awake() {
 }
 
 void PauseOverlay::Build() {
-    GameObject* r = GameObject::Create("PauseOverlay");
-    GameObject::DontDestroyOnLoad(r);
-    r->AddComponent<RectTransform>();
-    r->AddComponent<Canvas>()->sortingOrder = sortingOrder;
+    GameObject* r = ui::MakeCanvas("PauseOverlay", sortingOrder);
     CanvasGroup* g = r->AddComponent<CanvasGroup>();
     root = r;
     group = g;
-    Image* dim = Picture("Dim", &r->transform(), "", Vec2(0), Vec2(0), Color(0.04f, 0.05f, 0.14f, 0.8f));
-    dim->rectTransform().Stretch();
+    Image* dim = ui::Fill("Dim", &r->transform())->AddComponent<Image>();
+    dim->setColor(Color(0.04f, 0.05f, 0.14f, 0.8f));
     dim->raycastTarget = true;  // nothing behind the overlay takes a press
-    GameObject* safe = GameObject::Create("SafeArea", &r->transform());
-    safe->AddComponent<RectTransform>()->Stretch();
+    GameObject* safe = ui::Fill("SafeArea", &r->transform());
     safe->AddComponent<SafeArea>();
     Transform* s = &safe->transform();
-    Text* title = Label("Title", s, Vec2(0, 520), Vec2(900, 200), 150, "PAUSED");
-    title->setColor(Color(1.0f, 0.85f, 0.25f, 1));
+    ui::Label("Title", s, "PAUSED", 150, Vec2(0, 520), Vec2(900, 200), Color(1.0f, 0.85f, 0.25f, 1));
     resume = MenuButton("Resume", s, 230, "ButtonGreen", "IconPlay", "RESUME");
     settings = MenuButton("Settings", s, 50, "ButtonBlue", "IconSettings", "SETTINGS");
     restart = MenuButton("Restart", s, -130, "ButtonYellow", "IconRestart", "RESTART");

@@ -41,6 +41,7 @@ public:
     void Quit();
     bool IsOpen() const { return open; }
     engine::Button* ResumeButton() const { return resume.Get(); }
+    engine::Button* SettingsButton() const { return settings.Get(); }
 
 private:
     void Build();

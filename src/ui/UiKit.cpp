@@ -86,6 +86,33 @@ PillButton MakePillButton(const char* name, Transform* parent, const char* sprit
     return b;
 }
 
+Button* MakeIconButton(const char* name, Transform* parent, const char* back, const char* icon, Vec2 pos, float side,
+                       Vec2 anchor) {
+    Image* img = Picture(name, parent, back, pos, Vec2(side), Colors::white, anchor);
+    img->raycastTarget = true;
+    Button* b = img->gameObject().AddComponent<Button>();
+    b->targetGraphic = img;
+    if (icon) Picture("Icon", &img->transform(), icon, Vec2(0, side * 0.02f), Vec2(side * 0.62f));
+    return b;
+}
+
+Window MakeWindow(const char* name, int sortingOrder, float dim) {
+    Window w;
+    w.root = MakeCanvas(name, sortingOrder);
+    w.group = w.root->AddComponent<CanvasGroup>();
+    w.group->setAlpha(0);
+    w.group->setBlocksRaycasts(false);
+    w.group->setInteractable(false);
+    w.backdrop = Fill("Dim", &w.root->transform())->AddComponent<Image>();
+    w.backdrop->setColor(Color(0.05f, 0.06f, 0.16f, dim));
+    w.backdrop->raycastTarget = true;
+    GameObject* safe = Fill("SafeArea", &w.root->transform());
+    safe->AddComponent<SafeArea>();
+    w.safe = &safe->transform();
+    w.root->SetActive(false);
+    return w;
+}
+
 Button* MakeTapArea(const char* name, Transform* parent) {
     GameObject* go = Fill(name, parent);
     Image* img = go->AddComponent<Image>();

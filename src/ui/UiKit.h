@@ -52,6 +52,21 @@ struct PillButton {
 PillButton MakePillButton(const char* name, engine::Transform* parent, const char* sprite, const std::string& text,
                           const char* icon, engine::Vec2 pos, engine::Vec2 size,
                           engine::Vec2 anchor = engine::Vec2(0.5f));
+// A round button from one of the ButtonRound* sprites with an icon on it.
+// The button's image catches the pointer.
+engine::Button* MakeIconButton(const char* name, engine::Transform* parent, const char* back, const char* icon,
+                               engine::Vec2 pos, float side, engine::Vec2 anchor = engine::Vec2(0.5f));
+// A window over the screens: a persistent canvas in sortingOrder whose
+// canvas group starts closed (alpha 0, no pointer, asleep; open and close it
+// with Fade(..., sleep = true)), a dimmed backdrop that takes every press
+// outside the window's panel, and a safe-area child for the panel.
+struct Window {
+    engine::GameObject* root = nullptr;
+    engine::CanvasGroup* group = nullptr;
+    engine::Image* backdrop = nullptr;
+    engine::Transform* safe = nullptr;
+};
+Window MakeWindow(const char* name, int sortingOrder, float dim = 0.78f);
 // An invisible button over the whole parent (tap areas).
 engine::Button* MakeTapArea(const char* name, engine::Transform* parent);
 // A horizontal bar: the trough and a filled image over it (fill 0..1 from the left).

@@ -41,6 +41,7 @@ struct Foe {
     int health = 1;
     bool waits = false;
     std::string type = "Stickman";
+    json extra = json::object();  // the type's own fields (a thrower's ammo, a boss's waves, ...)
 };
 
 // A zone: where the rig stops for it and its enemies.
@@ -73,9 +74,12 @@ protected:
             const std::string id = "z" + std::to_string(i);
             route.push_back({{"waypoints", json::array({{{"position", {0, 0, zones[i].stopZ}}, {"zone", id}}})}});
             json enemies = json::array();
-            for (const Foe& f : zones[i].foes)
-                enemies.push_back({{"type", f.type}, {"position", {f.at.x, f.at.y, f.at.z}}, {"rotation", {0, 180, 0}},
-                                   {"health", f.health}, {"waits", f.waits}});
+            for (const Foe& f : zones[i].foes) {
+                json e = {{"type", f.type}, {"position", {f.at.x, f.at.y, f.at.z}}, {"rotation", {0, 180, 0}},
+                          {"health", f.health}, {"waits", f.waits}};
+                e.update(f.extra);
+                enemies.push_back(e);
+            }
             jz.push_back({{"id", id}, {"enemies", enemies}});
         }
         level["route"] = route;

@@ -88,6 +88,30 @@ TEST(LevelFileTest, MalformedFilesNameFilePlaceAndProblem) {
          "zones[0].enemies[0].position: expected [x, y, z]"},
         {Level(kRoute, R"([{"id":"a","enemies":[{"type":"Man","position":[0,0,9],"health":0}]}])"),
          "zones[0].enemies[0].health: must be at least 1"},
+        {Level(kRoute, R"([{"id":"a","enemies":[{"type":"Thrower","position":[0,0,9],"throwSpeed":0}]}])"),
+         "zones[0].enemies[0].throwSpeed: must be above 0"},
+        {Level(kRoute, R"([{"id":"a","enemies":[{"type":"Thrower","position":[0,0,9],"throwSpeed":-1}]}])"),
+         "zones[0].enemies[0].throwSpeed: must be above 0"},
+        {Level(kRoute, R"([{"id":"a","enemies":[{"type":"Thrower","position":[0,0,9],"throwCooldown":0}]}])"),
+         "zones[0].enemies[0].throwCooldown: must be above 0"},
+        {Level(kRoute, R"([{"id":"a","enemies":[{"type":"Thrower","position":[0,0,9],"ammo":-2}]}])"),
+         "zones[0].enemies[0].ammo: must not be negative"},
+        {Level(kRoute, R"([{"id":"a","enemies":[{"type":"Thrower","position":[0,0,9],"throwObject":"Piano"}]}])"),
+         "zones[0].enemies[0].throwObject: must be Bottle, Brick or Barrel"},
+        {Level(kRoute, R"([{"id":"a","enemies":[{"type":"Man","position":[0,0,9],"ammo":2}]}])"),
+         "zones[0].enemies[0].ammo: only a Thrower takes this"},
+        {Level(kRoute, R"([{"id":"a","enemies":[{"type":"Man","position":[0,0,9],"throwTutorial":true}]}])"),
+         "zones[0].enemies[0].throwTutorial: only a Thrower takes this"},
+        {Level(kRoute, R"([{"id":"a","enemies":[{"type":"ArmyBoss","position":[0,0,9],"sendArmyCount":0}]}])"),
+         "zones[0].enemies[0].sendArmyCount: must be at least 1"},
+        {Level(kRoute, R"([{"id":"a","enemies":[{"type":"ArmyBoss","position":[0,0,9],"sendArmyDelay":0}]}])"),
+         "zones[0].enemies[0].sendArmyDelay: must be above 0"},
+        {Level(kRoute, R"([{"id":"a","enemies":[{"type":"ArmyBoss","position":[0,0,9],"escapePoint":[0,1]}]}])"),
+         "zones[0].enemies[0].escapePoint: expected [x, y, z]"},
+        {Level(kRoute, R"([{"id":"a","enemies":[{"type":"Thrower","position":[0,0,9],"waitForDeath":true}]}])"),
+         "zones[0].enemies[0].waitForDeath: only an ArmyBoss takes this"},
+        {Level(kRoute, R"([{"id":"a","enemies":[{"type":"Jetpack","position":[0,0,9],"sendArmyCount":2}]}])"),
+         "zones[0].enemies[0].sendArmyCount: only an ArmyBoss takes this"},
         {Level(kRoute, kZones, false, R"(,"colour":"red")"), "colour: unknown field"},
         {Level(kRoute, kZones, false, R"(,"style":"Pink")"), "style: unknown style \"Pink\""},
         {Level(R"([{"waypoints":[{"position":[0,0,5],"zone":"a","actions":["Explode"]}]}])", kZones),
@@ -150,6 +174,30 @@ TEST(LevelFileTest, EveryPropKindReads) {
     const LevelData d = LevelFile::Parse(Level(kRoute, kZones, false, R"(,"props":[)" + props + "]"), "Level7.json");
     ASSERT_EQ(d.props.size(), std::size(kinds));
     for (size_t i = 0; i < d.props.size(); ++i) EXPECT_STREQ(ToString(d.props[i].kind), kinds[i]);
+}
+
+TEST(LevelFileTest, BossJetpackAndTutorialFieldsRead) {
+    const std::string zones = R"([{"id":"a","enemies":[)"
+                              R"({"type":"ArmyBoss","position":[0,0,9],"sendArmyCount":2,"sendArmyDelay":1.5,)"
+                              R"("waitForDeath":true,"escapePoint":[3,0,14]},)"
+                              R"({"type":"ArmyBoss","position":[1,0,9]},)"
+                              R"({"type":"Jetpack","position":[2,0,9]},)"
+                              R"({"type":"Thrower","position":[-1,0,9],"throwTutorial":true}]}])";
+    const LevelData d = LevelFile::Parse(Level(kRoute, zones), "Level7.json");
+    const auto& e = d.zones[0].enemies;
+    ASSERT_EQ(e.size(), 4u);
+    EXPECT_EQ(e[0].sendArmyCount, 2);
+    EXPECT_FLOAT_EQ(e[0].sendArmyDelay, 1.5f);
+    EXPECT_TRUE(e[0].waitForDeath);
+    ASSERT_TRUE(e[0].escapePoint.has_value());
+    EXPECT_EQ(*e[0].escapePoint, engine::Vec3(3, 0, 14));
+    // The defaults: three waves four seconds apart, no waiting, no escape.
+    EXPECT_EQ(e[1].sendArmyCount, 3);
+    EXPECT_FLOAT_EQ(e[1].sendArmyDelay, 4.0f);
+    EXPECT_FALSE(e[1].waitForDeath);
+    EXPECT_FALSE(e[1].escapePoint.has_value());
+    EXPECT_STREQ(ToString(e[2].kind), "Jetpack");
+    EXPECT_TRUE(e[3].throwTutorial);
 }
 
 TEST(LevelFileTest, NameMustMatchTheFile) {

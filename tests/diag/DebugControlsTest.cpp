@@ -7,6 +7,8 @@
 #include "diag/DebugControls.h"
 #include "diag/DiagFixture.h"
 #include "diag/PerformenceTest.h"
+#include "enemies/Transformation.h"
+#include "skills/SkillManager.h"
 #include "economy/ScoreManager.h"
 #include "flow/GameManager.h"
 #include "flow/LevelsManager.h"
@@ -115,6 +117,12 @@ TEST_F(DebugControlsTest, KeysOfFeaturesStillToComeSayTheyDoNothingUntilHooked) 
     Log::SetCapture(true);
     Log::SetEnabled(true);
     for (const Case& c : cases) {
+        // Both features hook their keys at boot: pressed, the key does its work quietly.
+        Log::SetCapture(true);
+        PressKey(c.key);
+        EXPECT_EQ(Log::Captured().find(std::string("debug key ") + c.name), std::string::npos) << c.name;
+        // Without its listener a key says so.
+        c.hook->Clear();
         Log::SetCapture(true);
         PressKey(c.key);
         EXPECT_NE(Log::Captured().find(std::string("debug key ") + c.name), std::string::npos) << c.name;
@@ -150,6 +158,23 @@ TEST_F(DebugControlsTest, KeyAFiresTheSuperFlickOnTheCurrentZone) {
     DebugControls::SetEnabled(true);
     PressKey(KeyCode::A);
     EXPECT_TRUE(StepUntil(allDead, 10.0)) << "the super flick strikes every enemy of the zone";
+}
+
+TEST_F(DebugControlsTest, KeyHTransformsTheCurrentZoneWithTheSavedTransformationSkill) {
+    Boot(true);
+    Tap();
+    auto zones = FindObjectsOfType<EnemyZone>();
+    ASSERT_FALSE(zones.empty());
+    zones[0]->Activate();
+    const auto enemies = zones[0]->GetEnemies();
+    ASSERT_FALSE(enemies.empty());
+    SkillManager::SetCurrentSkill(SkillType::TransSheep);
+    PressKey(KeyCode::H);
+    EXPECT_EQ(Transformation::CurrentType(), TransformationType::Sheep) << "the saved skill picks the animal";
+    StepUntil([] { return false; }, 2.0);
+    int sheep = 0;
+    for (EnemyBehaviour* e : zones[0]->GetEnemies()) sheep += e->gameObject().name() == "Sheep";
+    EXPECT_EQ(sheep, int(enemies.size()));
 }
 
 TEST_F(DebugControlsTest, TypingInATextFieldIsNoCommand) {

@@ -33,7 +33,8 @@ protected:
         std::ifstream in(report);
         nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
         if (doc.is_discarded()) return nullptr;
-        for (auto& l : doc["levels"]) l.erase("wallSeconds");
+        // Wall-clock time, and what a window drew (a headless replay draws nothing), differ by nature.
+        for (auto& l : doc["levels"]) l.erase("wallSeconds"), l.erase("render");
         return doc["levels"];
     }
     static std::vector<std::pair<std::string, std::string>> Store(const std::string& dir) {

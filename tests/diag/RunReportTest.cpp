@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "diag/RunReport.h"
+#include "flow/GameManager.h"
+#include "flow/LevelResult.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -46,6 +50,57 @@ TEST_F(RunReportTest, NoFramesGiveZeros) {
     EXPECT_EQ(s.count, 0u);
     EXPECT_EQ(s.median, 0);
     EXPECT_EQ(s.max, 0);
+}
+
+
+// A windowed run reports each level's busiest frame (from the level's start
+// to its result), the start-up time and the memory; a headless one has no
+// frames drawn and says nothing about them, but still reports the memory.
+TEST_F(RunReportTest, WindowedLevelsReportTheirBusiestFrameAndEveryRunItsMemory) {
+    struct Case {
+        const char* name;
+        bool windowed;
+    };
+    for (const Case c : {Case{"Headless", false}, Case{"Windowed", true}}) {
+        SCOPED_TRACE(c.name);
+        RunReport::ResetForTests();
+        RunReport::Begin();
+        auto frame = [&](int draws, int triangles) {
+            if (c.windowed) RunReport::AddRenderFrame(draws, triangles);
+        };
+        frame(90, 90000);  // the start screen, before the level starts: not the level's
+        if (c.windowed) RunReport::SetStartupSeconds(0.25);
+        GameManager::OnBeforeSceneLoad.Invoke(0);
+        GameManager::OnStartLevel.Invoke(0);
+        frame(10, 1000);
+        frame(40, 500);
+        frame(20, 800);
+        LevelResult r;
+        GameManager::OnLevelResultReady.Invoke(r);
+        frame(70, 70000);  // the end screen and the next start screen
+        GameManager::OnBeforeSceneLoad.Invoke(1);
+        GameManager::OnStartLevel.Invoke(1);
+        frame(5, 50);
+        GameManager::OnLevelResultReady.Invoke(r);
+
+        const auto doc = nlohmann::json::parse(RunReport::ToJson());
+        ASSERT_EQ(doc["levels"].size(), 2u);
+        if (c.windowed) {
+            EXPECT_EQ(doc["levels"][0]["render"]["maxDrawCalls"], 40);
+            EXPECT_EQ(doc["levels"][0]["render"]["maxTriangles"], 1000);
+            EXPECT_EQ(doc["levels"][1]["render"]["maxDrawCalls"], 5);
+            EXPECT_EQ(doc["levels"][1]["render"]["maxTriangles"], 50);
+            EXPECT_DOUBLE_EQ(doc["startupSeconds"].get<double>(), 0.25);
+        } else {
+            EXPECT_FALSE(doc["levels"][0].contains("render"));
+            EXPECT_FALSE(doc.contains("startupSeconds"));
+        }
+        const auto& memory = doc["memory"];
+        EXPECT_GT(memory["peakRssMB"].get<double>(), 0.0);
+        EXPECT_GT(memory["firstLevelRssMB"].get<double>(), 0.0);
+        EXPECT_GT(memory["lastLevelRssMB"].get<double>(), 0.0);
+        EXPECT_LE(memory["lastLevelRssMB"].get<double>(), memory["peakRssMB"].get<double>() + 0.01);
+    }
 }
 
 } // namespace

@@ -94,12 +94,19 @@ TEST_P(EndToEnd, BuiltInPlayerWinsEveryLevel) {
                                                  << l["KilledByEnemyType"] << " in zone " << l["KilledInZoneId"];
         game += l["gameSeconds"].get<double>();
         idle += l["stats"]["idleSeconds"].get<double>();
-        // The play record: in a won level every enemy spawned was killed, by some cause (a
-        // person who misses on a bonus run leaves some standing).
+        // The play record: in a won level every enemy spawned was killed, by some
+        // cause, or turned into an animal (which was then killed in its turn),
+        // except an army boss that fled once its zone was done.
         const auto& stats = l["stats"];
         int kills = 0;
         for (const auto& [cause, n] : stats["kills"].items()) kills += n.get<int>();
-        if (l["IsComplete"].get<bool>()) EXPECT_EQ(kills, stats["enemies"].get<int>()) << name << ": " << stats.dump();
+        const int fled = stats.value("bossesFled", 0);
+        if (l["IsComplete"].get<bool>()) {
+            EXPECT_EQ(kills + stats.value("transformed", 0) + fled, stats["enemies"].get<int>()) << name << ": " << stats.dump();
+        }
+        EXPECT_LE(stats["misses"].get<int>(), stats["flicks"].get<int>()) << name;
+        // Falls are for bodies flicked or knocked off an edge: no enemy walks off one.
+        EXPECT_FALSE(stats.contains("walkedOffEdge")) << name << ": " << stats.dump();
     }
     // Every scene the game ships was played at least once.
     for (const std::string& s : content::LevelFile::ShippedSceneNames()) EXPECT_TRUE(scenes.count(s)) << s;

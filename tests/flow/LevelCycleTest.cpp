@@ -8,6 +8,7 @@
 #include "content/LevelBuilder.h"
 #include "flow/ApplicationLoader.h"
 #include "flow/GameManager.h"
+#include "retention/RetentionWindow.h"
 #include "flow/LevelsManager.h"
 #include "flow/PauseManager.h"
 #include "platform/app/App.h"
@@ -253,7 +254,17 @@ TEST_F(LevelCycleTest, WithoutAnInterstitialTheEndScreenOpensAtOnce) {
     Step(3);
     EXPECT_EQ(scenes.back(), "Level1");
     EXPECT_FALSE(GameManager::IsGameStarted) << "the next level waits for its tap";
+    // A new player's first daily gift waits for level index 1, over its start screen:
+    // the tap does not reach the start screen until the gift is taken.
+    RetentionWindow* gift = RetentionWindow::Instance();
+    ASSERT_NE(gift, nullptr);
+    ASSERT_TRUE(gift->IsOpen());
     Step(30);
+    Tap();
+    EXPECT_FALSE(GameManager::IsGameStarted) << "the gift window takes the press";
+    gift->OnClaimButton();
+    Step(300);
+    EXPECT_FALSE(gift->IsOpen());
     Tap();
     EXPECT_TRUE(GameManager::IsGameStarted);
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <fstream>
 #include <sstream>
 
@@ -123,6 +124,42 @@ TEST(ProgramTest, ThreeLevelsPlayInOrderAndTheirProgressIsStored) {
     EXPECT_NE(json.find("\"frames\""), std::string::npos);
 }
 
+// The enemies' looks (hats, glasses, stickman colours, faces) follow the seed;
+// whatever they are, the built-in player wins.
+TEST(ProgramTest, TwoSeedsDressTheEnemiesDifferentlyAndBothRunsWin) {
+    auto run = [](int seed, std::vector<std::string>& looks) {
+        std::string d = TempDir(("looks" + std::to_string(seed)).c_str());
+        const std::string report = d + "/report.json";
+        Result r = RunFlick("--headless --autoplay --levels 3 --log --seed " + std::to_string(seed) + " --data-dir " + d +
+                            " --report " + report);
+        ASSERT_EQ(r.status, 0) << r.output.substr(0, 2000);
+        std::istringstream lines(r.output);
+        for (std::string line; std::getline(lines, line);)
+            if (size_t p = line.find("looks: "); p != std::string::npos) looks.push_back(line.substr(p));
+        std::ifstream in(report);
+        nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_FALSE(doc.is_discarded());
+        ASSERT_EQ(doc["levels"].size(), 3u);
+        int worn = 0;
+        for (const auto& l : doc["levels"]) {
+            EXPECT_TRUE(l["IsComplete"].get<bool>()) << "seed " << seed << ": " << l["LevelName"];
+            worn += l["stats"].value("hatsWorn", 0) + l["stats"].value("glassesWorn", 0);
+        }
+        EXPECT_GT(worn, 0) << "seed " << seed;
+        std::filesystem::remove_all(d);
+    };
+    std::vector<std::string> one, two;
+    run(1, one);
+    run(2, two);
+    // Every enemy shows a face (and every stickman a colour) in both runs: the same enemies, other looks.
+    ASSERT_GT(one.size(), 20u);
+    ASSERT_GT(two.size(), 20u);
+    EXPECT_NE(one, two);
+    size_t same = 0;
+    for (size_t i = 0; i < std::min(one.size(), two.size()); ++i) same += one[i] == two[i];
+    EXPECT_LT(same, std::min(one.size(), two.size()) * 3 / 4);
+}
+
 TEST(ProgramTest, CorruptStoreIsMovedAsideAndTheGameStarts) {
     std::string d = TempDir("corrupt");
     {
@@ -217,4 +254,84 @@ TEST(ProgramTest, DebugOptionIsListedInTheHelp) {
     EXPECT_NE(r.output.find("--debug"), std::string::npos) << r.output;
 }
 
+// A player who comes back three days running, playing two levels a day:
+// each run collects that day's gift through its window (and the skins through
+// the free-gift skin screen, which hands them to the shop); a fourth day has
+// none left. The reward roll after a level is worked through as well.
+TEST(ProgramTest, ThreeRunsOnThreeDaysCollectTheThreeDailyGifts) {
+    std::string d = TempDir("days");
+    const char* days[] = {"2026-03-05", "2026-03-06", "2026-03-07", "2026-03-08"};
+    const char* records[] = {"{\"rewardIndex\":1,\"LastDay\":5,\"PaidIndex\":-1}",
+                             "{\"rewardIndex\":2,\"LastDay\":6,\"PaidIndex\":-1}",
+                             "{\"rewardIndex\":3,\"LastDay\":7,\"PaidIndex\":-1}",
+                             "{\"rewardIndex\":3,\"LastDay\":7,\"PaidIndex\":-1}"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(days[i]);
+        Result r = RunFlick(std::string("--headless --levels 2 --log --today ") + days[i] + " --data-dir " + d);
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(Stored(d, "RetentionSave"), records[i]);
+        EXPECT_EQ(r.output.find("Daily gift: day") != std::string::npos, i < 3) << r.output;
+    }
+    const std::string shop = Stored(d, "ShopSave");
+    EXPECT_NE(shop.find("\"NewsManBlack\":{\"GetItem\":true"), std::string::npos) << shop;
+    EXPECT_NE(shop.find("\"Miki2\":{\"GetItem\":true"), std::string::npos) << shop;
+}
+
 } // namespace
+
+namespace {
+
+// The level file's enemies of the scene: all of them, and the animals among them.
+std::pair<int, int> LevelEnemies(const std::string& scene) {
+    nlohmann::json level = ReadJson(std::string(FLICK_ASSET_DIR) + "/levels/" + scene + ".json");
+    int all = 0, animals = 0;
+    for (const auto& zone : level["zones"])
+        for (const auto& e : zone["enemies"]) {
+            ++all;
+            const std::string type = e.value("type", "Stickman");
+            animals += type == "Chicken" || type == "Sheep";
+        }
+    return {all, animals};
+}
+
+} // namespace
+
+TEST(ProgramTest, TheChickenWizardWornFromTheCommandLineTurnsEveryZoneIntoChickensAndStillWins) {
+    std::string d = TempDir("chickens");
+    const std::string report = d + "/r.json";
+    Result r = RunFlick("--headless --autoplay --levels 10 --skin ChickenWizard --report " + report + " --data-dir " + d);
+    ASSERT_EQ(r.status, 0) << r.output;
+    nlohmann::json doc = ReadJson(report);
+    ASSERT_EQ(doc["levels"].size(), 10u);
+    int transformedInAll = 0;
+    for (const auto& level : doc["levels"]) {
+        const std::string scene = level["LevelName"].get<std::string>();
+        const auto& stats = level["stats"];
+        EXPECT_TRUE(level["IsComplete"].get<bool>()) << scene;
+        EXPECT_EQ(stats["skin"], "ChickenWizard") << scene;
+        const bool bonus = scene.back() == 'b';
+        const int transformed = stats.value("transformed", 0);
+        if (bonus) {
+            EXPECT_EQ(transformed, 0) << scene << ": a speed level silences the wizard";
+            continue;
+        }
+        // Every enemy of the level's file became a chicken, unless it died first.
+        const auto [all, animals] = LevelEnemies(scene);
+        int otherKills = 0, chickenKills = 0;
+        for (const auto& [cause, n] : stats["kills"].items()) (cause == "chicken" ? chickenKills : otherKills) += n.get<int>();
+        EXPECT_EQ(transformed + otherKills, all - animals) << scene << " " << stats.dump();
+        EXPECT_EQ(chickenKills, transformed + animals) << scene << ": every chicken was killed";
+        // Most of them changed: only those the skill's super flick (fired as a
+        // zone wakes) or a flying body killed in the first moments did not.
+        EXPECT_GE(transformed * 5, (all - animals) * 2) << scene << " " << stats.dump();
+        transformedInAll += transformed;
+    }
+    EXPECT_GT(transformedInAll, 50);
+}
+
+TEST(ProgramTest, AnUnknownSkinIsRefusedWithTheNames) {
+    Result r = RunFlick("--headless --frames 10 --skin ChikenWizard");
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("unknown hand skin \"ChikenWizard\""), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("ChickenWizard"), std::string::npos) << r.output;
+}

@@ -2,7 +2,12 @@
 // screens, to look at them as a player sees them:
 //   flick_screens_shot --state revive --level 4 --seconds 2 --screenshot /tmp/revive.png
 // States: start (the start screen), play (the HUD while the built-in player
-// plays), completed, failed, revive (the countdown). The level is put in the
+// plays), completed, failed, revive (the countdown); the start screen's
+// windows: gift (the daily gift of day --gift), unwrap (its claim playing),
+// skin (the free-gift skin screen after a skin gift), quests (the quest panel
+// with a quest to claim), rate (the rate prompt), settings (the settings
+// panel), pausesettings (the settings opened from the pause overlay) and
+// pause (the overlay). The level is put in the
 // store before boot; the player's death and the level's end are driven
 // through the game's own operations. Frames run on a fixed clock.
 #include <cstdio>
@@ -35,6 +40,14 @@
 #include "platform/time/Time.h"
 #include "platform/ui/UISystem.h"
 #include "save/SaveLoadDataManager.h"
+#include "retention/RetentionWindow.h"
+#include "retention/QuestManager.h"
+#include "retention/QuestPanel.h"
+#include "retention/RateGamePanel.h"
+#include "audio/SettingsPanel.h"
+#include "shop/SkinRewardPanel.h"
+#include "ui/PauseOverlay.h"
+#include "platform/time/WallDate.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "ui/Widgets.h"
@@ -82,8 +95,12 @@ int main(int argc, char** argv) {
     std::string state = "start", screenshot, window = "540x960";
     int level = 0;
     float seconds = 1.0f;
-    app.add_option("--state", state, "start, play, completed, failed or revive")
-        ->check(CLI::IsMember({"start", "play", "completed", "failed", "revive"}));
+    int giftDay = 1;
+    app.add_option("--state", state, "start, play, completed, failed, revive, gift, unwrap, skin, quests, rate, "
+                                     "settings, pausesettings or pause")
+        ->check(CLI::IsMember({"start", "play", "completed", "failed", "revive", "gift", "unwrap", "skin", "quests",
+                               "rate", "settings", "pausesettings", "pause"}));
+    app.add_option("--gift", giftDay, "with gift, unwrap, skin: the day of the gift on offer (1 to 3)");
     app.add_option("--level", level, "zero-based level index to play");
     app.add_option("--seconds", seconds, "seconds after the state was reached");
     app.add_option("--screenshot", screenshot, "write the frame to this PNG");
@@ -107,6 +124,14 @@ int main(int argc, char** argv) {
     }
     if (auto store = SqlitePrefsStore::Open(dataDir)) Prefs::Set(std::move(store));
     Save::SaveLoadDataManager::Save(LevelsManager::SaveKey, level);
+    const bool giftState = state == "gift" || state == "unwrap" || state == "skin";
+    // A player who has had today's daily gift, so the screens show without it
+    // over them; or one back after a day, with the gift of giftDay on offer.
+    const int today = WallDate::Today().day;
+    Save::SaveLoadDataManager::Save(RetentionSave::SaveKey,
+                                    giftState ? RetentionSave{giftDay - 1, today == 1 ? 2 : today - 1}
+                                              : RetentionSave{1, today});
+    if (state == "quests") Save::SaveLoadDataManager::Save(QuestSave::SaveKey, QuestSave{0, 5});
     // The revive offer needs a rewarded advertisement that is ready; the plain failure needs none.
     kit::VessikIntegration::SetAdMode(state == "failed" ? kit::AdMode::None : kit::AdMode::Instant);
     Engine::AddSystem(&InputSystem::Instance());
@@ -122,7 +147,30 @@ int main(int argc, char** argv) {
         return s && s->IsShown();
     };
     if (!RunUntil(startShown, 10)) status = 6;
-    if (state != "start" && status == 0) {
+    const bool windowState = giftState || state == "quests" || state == "rate" || state == "settings" ||
+                             state == "pausesettings" || state == "pause";
+    if (windowState && status == 0) {
+        RunFor(0.6);
+        if (state == "unwrap" || state == "skin") {
+            if (RetentionWindow* w = RetentionWindow::Instance()) w->OnClaimButton();
+            if (state == "skin") RunUntil([] { return SkinRewardPanel::Instance() && SkinRewardPanel::Instance()->IsOpen(); }, 10);
+        } else if (state == "quests") {
+            if (QuestButton* q = QuestButton::Instance()) q->QuestButtonClick();
+        } else if (state == "rate") {
+            if (RateGamePanel* r = RateGamePanel::Instance()) r->ShowPanel(nullptr);
+        } else if (state == "settings") {
+            if (SettingsPanel* sp = SettingsPanel::Instance()) sp->OnMainButton();
+        } else if (state == "pausesettings" || state == "pause") {
+            TapCentre();
+            RunUntil([] { return GameManager::IsGameStarted; }, 5);
+            RunFor(1.5);
+            if (PauseOverlay* o = PauseOverlay::Instance()) {
+                o->Open();
+                RunFor(0.3);
+                if (state == "pausesettings") o->SettingsButton()->onClick.Invoke();
+            }
+        }
+    } else if (state != "start" && status == 0) {
         RunFor(0.6);
         // An event level's start screen offers a trial hand first: declined.
         if (TestSkinPanel* t = TestSkinPanel::Instance(); t && t->IsOpen()) t->ThanksButton();

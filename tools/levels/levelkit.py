@@ -73,7 +73,58 @@ def W(r, f, hp=1, d=0.0, anim=None, up=0.0):
     return _enemy("Woman", r, f, hp, d, anim, up)
 
 
-KINDS = {"S": S, "M": M, "W": W}
+def C(r, f, hp=1, d=0.0, up=0.0):
+    """A chicken: it walks in and leaps at the player from a few metres."""
+    return _enemy("Chicken", r, f, hp, d, None, up)
+
+
+def Sh(r, f, hp=1, d=0.0, up=0.0):
+    """A sheep: the chicken's behaviour in a bigger, woollier body."""
+    return _enemy("Sheep", r, f, hp, d, None, up)
+
+
+def T(r, f, hp=1, d=0.0, up=0.0, ammo=None, obj=None, delay=None, tutorial=False):
+    """A thrower: stands where it is and throws at the rig (`ammo` throws, an `obj` of
+    Bottle/Brick/Barrel or a random one), then walks in. `tutorial`: it teaches the
+    player to flick a thrown object back (put it alone in the first zone of its level:
+    the first death in the level ends the lesson)."""
+    e = _enemy("Thrower", r, f, hp, d, None, up)
+    extra = {}
+    if tutorial:
+        extra["throwTutorial"] = True
+    if ammo is not None:
+        extra["ammo"] = ammo
+    if obj:
+        extra["throwObject"] = obj
+    if delay is not None:
+        extra["activateDelay"] = delay
+    e["extra"] = extra
+    return e
+
+
+def J(r, f, hp=1, d=0.0, up=0.0):
+    """A jetpack stickman: hovers where it stands until its zone wakes, then walks in;
+    knocked, it rockets away."""
+    return _enemy("Jetpack", r, f, hp, d, None, up)
+
+
+def B(r, f, hp=3, d=0.0, waves=3, delay=None, wait=False, escape=None):
+    """The army boss: freezes the rest of its zone and sends it in `waves` (every `delay`
+    seconds, or each once the last is dead with `wait`); then walks in, or, with an
+    `escape` point (r, f from the stop), flees there once the zone is done."""
+    e = _enemy("ArmyBoss", r, f, hp, d, None, 0.0)
+    extra = {"sendArmyCount": waves}
+    if delay is not None:
+        extra["sendArmyDelay"] = delay
+    if wait:
+        extra["waitForDeath"] = True
+    e["extra"] = extra
+    if escape:
+        e["escape"] = escape
+    return e
+
+
+KINDS = {"S": S, "M": M, "W": W, "C": C}
 
 
 def row(kinds, f, span, hp=1, d=0.0, shift=0.0, dstep=0.0, up=0.0):
@@ -291,6 +342,14 @@ class Level:
                 en["animation"] = e["anim"]
             if waits:
                 en["waits"] = True
+            en.update(e.get("extra", {}))
+            if e.get("escape"):
+                er, ef = e["escape"]
+                ex, ez = sp[0] + er * rx + ef * fx, sp[2] + er * rz + ef * fz
+                ey = self.surface(ex, ez, sp[1] + 2.0)
+                if ey is None:
+                    raise DesignError("%s: the boss's escape point r=%s f=%s has no floor" % (self.name, er, ef))
+                en["escapePoint"] = [ex, ey, ez]
             out.append(en)
         return out
 

@@ -3,7 +3,7 @@
 One-hit stickmen in small groups, the first doors, steps and turns, the
 first rooftop and the first two-hit men; the block ends in a hall of ten.
 """
-from levelkit import Level, S, M, W, row, col
+from levelkit import Level, S, M, W, B, row, col
 
 
 def Level0():
@@ -267,8 +267,8 @@ def Level8():
 
 def Level9():
     L = Level("Level9", "The first climax: past three groups and a door into the great hall, where "
-              "eleven enemies wait in three ranks that set off one rank after the other. Later: "
-              "fans in the hall's corners.")
+              "eleven enemies wait in three ranks; the army boss behind them sends them at the "
+              "player in three waves, then comes himself. Fans in the hall's corners.")
     L.space(-2.5, 2.5, -2, 12, walls="LRBF", gaps={"F": [(0, 5)]})
     L.go(2)
     L.stop([S(-0.8, 6), S(0.9, 6.5), S(0, 8, d=0.6)])
@@ -290,6 +290,6 @@ def Level9():
     for r in (-9, 9):
         L.prop("Fan", r, 9)
     L.stop(row("SSMS", 5, 4.6, hp=[1, 1, 2, 1]) + row("SWSMS", 6.5, 7, d=1.2, hp=[1, 1, 1, 2, 1])
-           + row("MS", 8.2, 3, d=2.4))
+           + row("MS", 8.2, 3, d=2.4) + [B(0, 8.9, hp=3, waves=3, delay=3.5)])
     L.finish(14, wall=24)
     return L

@@ -4,17 +4,18 @@ Two-hit men and women become common, groups set off in waves, the routes
 climb stairwells, run down parking ramps and over rooftops; the block ends
 on a rooftop where twelve enemies come at the rig.
 """
-from levelkit import Level, S, M, W, row, col
+from levelkit import Level, S, M, W, C, T, J, B, row, col
 
 
 def Level10():
     L = Level("Level10", "An office floor: reception, a door into the open-plan office with rows of "
-              "desks, a right turn into the corridor and the meeting room. Later: a thrower behind "
-              "the last desk row, glass walls around the meeting room.")
+              "desks, a right turn into the corridor and the meeting room. A lone thrower in the "
+              "reception teaches flicking a thrown bottle back; another waits behind the last desk "
+              "row. Later: glass walls around the meeting room.")
     L.space(-4, 4, -2, 10, walls="LRB")
     L.block(-3.6, -1.4, 5, 6, 0, 1.1, "accent")
     L.go(2)
-    L.stop([S(-1.5, 6), S(1.5, 6.5), M(0, 7.5, hp=2)])
+    L.stop([T(0.3, 7.4, obj="Bottle", tutorial=True)])
     L.door(8, frame=8)
     L.space(-9, 9, 8, 38, walls="LRF", gaps={"R": [(30, 3.6)]})
     for f in (12, 20, 28):
@@ -32,7 +33,7 @@ def Level10():
     L.stop([S(-0.6, 6), S(0.7, 7.2), M(0, 8.6, hp=2, d=0.8)])
     L.go(12)
     L.block(-4.6, -3.4, 4, 8, 0, 0.8, "dark")
-    L.stop([S(-2.5, 6), W(-0.8, 7), S(1, 6.5), S(2.8, 7.5, d=1), M(0.4, 8.8, hp=2, d=1)])
+    L.stop([S(-2.5, 6), W(-0.8, 7), S(1, 6.5), S(2.8, 7.5, d=1), T(0.4, 8.8, hp=2, d=1, obj="Bottle")])
     L.finish(10, wall=10)
     return L
 
@@ -40,7 +41,8 @@ def Level10():
 def Level11():
     L = Level("Level11", "A parking garage: from the street entrance down a ramp to the first deck, "
               "through its pillars, a left turn and down the second ramp to the lower deck where "
-              "the elevator is. Later: cars as breakable props, a chicken running between pillars.")
+              "the elevator is. A chicken runs between the pillars of the first deck. Later: cars as "
+              "breakable props.")
     L.space(-4, 4, -2, 8, walls="LRB")
     L.go(1)
     L.stop([S(-1.2, 5.5), S(1.4, 6.5)])
@@ -53,7 +55,7 @@ def Level11():
     L.go(3)
     L.stop([S(-3, 6), M(0, 7, hp=2), S(3, 6.5), S(-1, 8.5, d=0.8)])
     L.go(7)
-    L.stop([S(-3.6, 6), S(-1.2, 7.5), S(2, 6.5), W(3.8, 7.8, d=1)])
+    L.stop([S(-3.6, 6), S(-1.2, 7.5), S(2, 6.5), W(3.8, 7.8, d=1), C(0.6, 8.6, d=0.4)])
     L.go(8)
     L.turn(-90)
     L.space(-3, 3, 10.2, 14, walls="LR")
@@ -71,8 +73,8 @@ def Level11():
 def Level12():
     L = Level("Level12", "Three rooftops: start high on a roof, cross a plank bridge to the next "
               "one, turn right down an outside stair to the lower roof and run to the elevator "
-              "kiosk. Enemies knocked over the parapet fall to the street. Later: a jetpack "
-              "enemy flying in between the roofs.", start=(0, 6.0, 0))
+              "kiosk. Enemies knocked over the parapet fall to the street. A jetpack stickman "
+              "hovers over the second roof.", start=(0, 6.0, 0))
     L.building(-6, 6, -3, 16, 6.0, ground=0, gaps={"F": [(0, 2)]})
     L.block(-22, -12, -3, 50, -6, 8, "dark")
     L.block(20, 30, -3, 20, -6, 10, "dark")
@@ -82,7 +84,7 @@ def Level12():
     L.space(-1, 1, 2.2, 8, walls="LR", parapet=True, color="trim")
     L.building(-7, 7, 8, 28, 6.0, ground=0, gaps={"B": [(0, 2)], "R": [(18, 2.4)]})
     L.go(10)
-    L.stop([M(-2.5, 6, hp=2), S(0, 7), S(2.5, 6), S(1, 8.5, d=1)])
+    L.stop([M(-2.5, 6, hp=2), S(0, 7), S(2.5, 6), J(1, 8.5, d=1)])
     L.go(8)
     L.turn(90)
     L.go(7)
@@ -260,7 +262,7 @@ def Level17():
 def Level18():
     L = Level("Level18", "Terraces down a hillside garden: from the top terrace down wide steps to "
               "three lower terraces, each with its group, past hedges to the elevator in the "
-              "garden house. Later: a chicken on the second terrace.")
+              "garden house. A chicken runs loose on the second terrace.")
     y = 0.0
     L.space(-6, 6, -2, 10.5, walls="LRB", parapet=True)
     L.block(-5.5, -4, 2, 8, 0, 1.0, "accent")
@@ -268,7 +270,7 @@ def Level18():
     L.stop([S(-2, 6), S(1.5, 6.8), S(0, 7.6, d=0.5)])
     for i, enemies in enumerate([
         [S(-2.5, 6), M(0, 7, hp=2), S(2.5, 6.2), S(-1, 8.4, d=0.8)],
-        [S(-3, 6.5), S(-1, 7.5), W(1.2, 6.4, hp=2), S(3, 7.5, d=0.8), S(0.2, 8.8, d=1.2)],
+        [S(-3, 6.5), S(-1, 7.5), W(1.2, 6.4, hp=2), S(3, 7.5, d=0.8), S(0.2, 8.8, d=1.2), C(-1.8, 8.6, d=0.6)],
         [M(-2, 6.2, hp=2), S(0, 7.2), S(2, 6.2), S(-0.8, 8.6, d=1), S(1, 8.8, d=1)],
     ]):
         # Each terrace ends where the steps down begin, past its group.
@@ -289,8 +291,8 @@ def Level18():
 def Level19():
     L = Level("Level19", "The second climax, on a rooftop: up the fire stairs, past two groups on the "
               "service roof, over onto the helipad roof where "
-              "twelve enemies come in three waves. Later: the army boss's helicopter spot on the "
-              "pad.")
+              "twelve enemies come in three waves sent by the army boss, who runs for his "
+              "helicopter spot at the back of the pad once they are down.")
     L.space(-3, 3, -2, 8, walls="B")
     L.go(2)
     L.stairs(11, 3.52, width=3, f=4, color="trim")
@@ -309,6 +311,6 @@ def Level19():
     L.stop([S(-1.5, 6), S(1.5, 6), W(0, 7, hp=2), S(-0.5, 8.6, d=1), M(1, 8.8, hp=2, d=1)])
     L.go(8)
     L.stop(row("SMSS", 5, 4.8, hp=[1, 2, 1, 1]) + row("SSWSS", 6.5, 7.2, hp=[1, 1, 2, 1, 1], d=1.5)
-           + row("MSM", 8.3, 4.4, hp=2, d=3))
+           + row("MSM", 8.3, 4.4, hp=2, d=3) + [B(0, 8.9, hp=3, waves=3, delay=4, escape=(6, 14))])
     L.finish(12)
     return L

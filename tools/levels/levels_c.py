@@ -4,7 +4,7 @@ From level 21 groups of four to six, three-hit men from level 23, waves
 that arrive together; from level 31 groups of five to eight. Levels 30 and
 40 end in the largest arenas of the game.
 """
-from levelkit import Level, S, M, W, row, col
+from levelkit import Level, S, M, W, C, T, J, B, row, col
 
 
 def Level20():
@@ -74,7 +74,8 @@ def Level21():
 def Level22():
     L = Level("Level22", "A market street in the open: stalls on both sides, a left turn into the "
               "spice alley and out onto the fountain square. Groups mix stickmen, men and women "
-              "and come in two waves. Later: pick-ups on the stalls, a chicken in the alley.")
+              "and come in two waves; a chicken has got loose in the alley. Later: pick-ups on the "
+              "stalls.")
     L.space(-6, 6, -2, 34, walls="B")
     L.block(-14, -7, -2, 34, 0, 6, "dark")
     L.block(7, 14, -2, 24, 0, 7, "dark")
@@ -89,7 +90,7 @@ def Level22():
     L.turn(90)
     L.space(-2.5, 2.5, 6, 22, walls="LR")
     L.go(4)
-    L.stop([S(-1, 6), M(0.6, 7, hp=2), S(-0.2, 8.4, d=0.8), W(1.2, 8.8, hp=2, d=0.8)])
+    L.stop([S(-1, 6), M(0.6, 7, hp=2), S(-0.2, 8.4, d=0.8), W(1.2, 8.8, hp=2, d=0.8), C(-0.8, 8.8, d=0.3)])
     L.go(12)
     L.space(-9, 9, 6, 26, walls="LR", parapet=True)
     L.block(1.2, 4.8, 18, 21.6, 0, 0.8, "light")
@@ -107,8 +108,8 @@ def Level22():
 def Level23():
     L = Level("Level23", "Climbing a tower from the outside: a stair up the south face, a right turn "
               "onto the east face and up again, a right turn onto the north face and a last flight "
-              "to the roof. Enemies wait on the landings and the flights above. Later: a jetpack "
-              "coming round the corner of the tower.")
+              "to the roof. Enemies wait on the landings and the flights above; a jetpack "
+              "stickman hovers on the roof.")
     L.space(-4, 4, -2, 6, walls="B")
     L.block(1.6, 10.4, 6, 14.9, 0, 9.0, "wall")
     L.go(2)
@@ -132,7 +133,7 @@ def Level23():
     L.climb(9, 1.98, build=False)
     L.building(-6, 6, 0, 16, L.p[1], ground=0, parapet="LRB", gaps={"B": [(0, 3)]})
     L.go(3)
-    L.stop([S(-2, 6), S(0, 7), M(2, 6, hp=2), S(-1, 8.6, d=0.8), W(1.4, 8.8, hp=2, d=0.8)])
+    L.stop([S(-2, 6), S(0, 7), M(2, 6, hp=2), J(-1, 8.6, d=0.8), W(1.4, 8.8, hp=2, d=0.8)])
     L.go(4)
     L.stop([S(-2, 5.5), S(0, 6.2), S(2, 5.5), M(-1, 7.6, hp=3, d=1), S(1, 7.8, d=1)])
     L.finish(8)
@@ -176,7 +177,7 @@ def Level24():
 def Level25():
     L = Level("Level25", "A hedge maze: the route pivots left and right at every corner of the "
               "garden labyrinth, with a small group waiting round each one; tough ones hide at "
-              "the back. Later: chickens loose in the maze.")
+              "the back. Chickens run loose in the maze.")
     L.passage([(0, -2.5), (0, 14), (-16, 14), (-16, 30), (0, 30), (0, 46), (-14, 46)], width=5, h=2.6,
               wall_color="accent", caps="S")
     L.go_to(0, 2)
@@ -192,7 +193,7 @@ def Level25():
     L.go_to(-16, 30)
     L.end()
     L.go_to(-13, 30)
-    L.stop([S(-1, 6), S(0.6, 7), W(0, 8.6, hp=2, d=0.8)])
+    L.stop([S(-1, 6), S(0.6, 7), W(0, 8.6, hp=2, d=0.8), C(-0.9, 8.2, d=0.5), C(0.9, 8.8, d=0.9)])
     L.go_to(0, 30)
     L.end()
     L.go_to(0, 33)
@@ -291,7 +292,7 @@ def Level28():
         L.block(-2.05, -1.95, f, f + 1.2, 0, 2.4, "accent")
         L.block(1.95, 2.05, f + 2, f + 3.2, 0, 2.4, "accent")
     L.go(2)
-    L.stop([S(-0.6, 5.5), S(0.8, 6.4, d=0.4), S(-0.2, 7.6, d=0.8), M(0.4, 8.2, hp=2, d=1.2)])
+    L.stop([S(-0.6, 5.5), S(0.8, 6.4, d=0.4), S(-0.2, 7.6, d=0.8), T(0.4, 8.2, hp=2, d=1.2, obj="Brick")])
     L.door(9, frame=4)
     L.go(11)
     L.stop([S(-0.8, 5.5), W(0.6, 6.5, hp=2, d=0.4), S(0, 7.5, d=0.8), M(-0.5, 7.9, hp=2, d=1.2)])
@@ -319,7 +320,7 @@ def Level28():
 def Level29():
     L = Level("Level29", "The third climax: across the loading yard, through the warehouse door, "
               "past the racks into the shipping hall where thirteen enemies come in three waves, "
-              "the last of them three-hit men. Later: the army boss drives in here.")
+              "sent by the army boss, the last of them three-hit men.")
     L.space(-6, 6, -2, 14, walls="B")
     L.block(-14, -7, -2, 30, 0, 3, "trim")
     L.go(2)
@@ -338,7 +339,7 @@ def Level29():
     L.stop([S(-2, 6), S(0, 7), S(2, 6), M(-1, 8.6, hp=3, d=1), M(1, 8.6, hp=2, d=1)])
     L.go(14)
     L.stop(row("SSMSS", 5, 5.6, hp=[1, 1, 2, 1, 1]) + row("SWMWS", 6.6, 7.6, hp=[1, 2, 2, 2, 1], d=1.5)
-           + row("MSM", 8.4, 4.6, hp=3, d=3))
+           + row("MSM", 8.4, 4.6, hp=3, d=3) + [B(0, 8.95, hp=3, waves=3, delay=4)])
     L.finish(13, wall=28)
     return L
 
@@ -472,7 +473,7 @@ def Level34():
     L = Level("Level34", "A penthouse: the marble lobby, where an elevator lights up and opens on "
               "nobody while a group rushes in from behind the columns; two flights up to the roof "
               "terrace round the pool, a right turn into the penthouse and its lounge. Later: "
-              "glass balustrades round the pool, a jetpack over the terrace.")
+              "glass balustrades round the pool. A jetpack stickman hovers over the terrace.")
     L.space(-7, 7, -2, 18, walls="LRBF", gaps={"F": [(0, 3)], "L": [(10, 2.7)]})
     L.decoy(-7 - 1.25, 10, opens=90)
     for f in (4, 12):
@@ -491,7 +492,7 @@ def Level34():
     L.space(-9, 9, 0, 22, walls="LRF", parapet=True, gaps={"R": [(17, 3.6)]}, base=0)
     L.block(-8.2, -4.4, 7, 15, -0.6, 0.15, "light")
     L.go(3)
-    L.stop(row("SSMSS", 5.6, 6.4, hp=[1, 1, 2, 1, 1]) + row("WM", 7.4, 2.8, hp=[2, 3], d=1))
+    L.stop(row("SSMSS", 5.6, 6.4, hp=[1, 1, 2, 1, 1]) + row("WM", 7.4, 2.8, hp=[2, 3], d=1) + [J(0, 8.4, d=1.2)])
     L.go(10)
     L.stop([S(-2, 5.2), S(-0.7, 6.2), S(0.7, 5.2), S(2, 6.2, d=0.5), M(-1.2, 7.6, hp=2, d=1), M(1.2, 7.8, hp=2, d=1),
             W(0, 8.8, hp=3, d=1.5)])
@@ -659,8 +660,8 @@ def Level38():
 def Level39():
     L = Level("Level39", "The last climax: through the guard room, up the ceremonial stair, past "
               "the gallery and through the great doors into the grand arena, where fourteen "
-              "enemies, many of them three-hit, come in three waves. Later: the army boss and "
-              "his jetpack guards here.")
+              "enemies, many of them three-hit, come in three waves sent by the army boss (each "
+              "once the last is down), with two jetpack guards.")
     L.space(-3, 3, -2, 12, walls="LRB")
     L.go(2)
     L.stop(row("SSMS", 5.4, 4.4, hp=[1, 1, 2, 1]) + row("SMS", 7.2, 2.8, hp=[1, 2, 1], d=0.8))
@@ -686,6 +687,7 @@ def Level39():
     L.go(11)
     L.go(10)
     L.stop(row("SSMSS", 5, 5.6, hp=[1, 1, 3, 1, 1]) + row("SWMWS", 6.6, 7.6, hp=[1, 2, 3, 2, 1], d=1.5)
-           + row("MSWM", 8.3, 6.2, hp=[3, 1, 2, 3], d=3))
+           + row("MSWM", 8.3, 6.2, hp=[3, 1, 2, 3], d=3) + [J(-1.6, 5.8, d=0.5), J(1.6, 5.8, d=0.5)]
+           + [B(0, 8.95, hp=4, waves=3, wait=True)])
     L.finish(16)
     return L

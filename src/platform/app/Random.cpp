@@ -9,18 +9,23 @@ namespace engine {
 // same game everywhere.
 static double UnitFrom(std::mt19937_64& e) { return static_cast<double>(e() >> 11) * 0x1.0p-53; }
 
-int Random::Range(int min, int max) {
+int Random::RangeOn(std::mt19937_64& e, int min, int max) {
     if (max <= min) return min;
     uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
-    return static_cast<int>(min + static_cast<int64_t>(engine()() % span));
+    return static_cast<int>(min + static_cast<int64_t>(e() % span));
 }
 
-float Random::Range(float min, float max) {
+float Random::RangeOn(std::mt19937_64& e, float min, float max) {
     if (max <= min) return min;
     // Inclusive of max: draw on [0, 1] with 2^53 + 1 possible values.
-    double u = static_cast<double>(engine()() % ((1ull << 53) + 1)) * 0x1.0p-53;
+    double u = static_cast<double>(e() % ((1ull << 53) + 1)) * 0x1.0p-53;
     return static_cast<float>(min + (max - min) * u);
 }
+
+int Random::Range(int min, int max) { return RangeOn(engine(), min, max); }
+float Random::Range(float min, float max) { return RangeOn(engine(), min, max); }
+int Random::CosmeticRange(int min, int max) { return RangeOn(cosmeticEngine(), min, max); }
+float Random::CosmeticRange(float min, float max) { return RangeOn(cosmeticEngine(), min, max); }
 
 Vec3 Random::insideUnitSphere() {
     for (;;) {

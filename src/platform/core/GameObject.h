@@ -2,9 +2,13 @@
 // A game object: a name, an active flag, a layer, a Transform and a list of
 // components. Objects are owned by the world (see World.h); game code holds
 // raw pointers for the current frame and Ref<T> for anything that waits.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -14,6 +18,30 @@ namespace engine {
 
 class Component;
 class Scene;
+
+namespace detail {
+// dynamic_cast<T*> for components, remembered per dynamic type: the place of
+// a T inside an object of a given most-derived type never changes, so the
+// first cast of each type is the real one and later ones add its offset.
+// Component lookups run thousands of times a frame (finding objects by type),
+// and the runtime's cast compares type names as strings.
+template <typename T, typename C>
+T* ComponentCast(C* c) {
+    if (!c) return nullptr;
+    constexpr std::ptrdiff_t kNotT = PTRDIFF_MIN;
+    static std::unordered_map<const std::type_info*, std::ptrdiff_t> known;
+    const std::type_info* type = &typeid(*c);
+    auto it = known.find(type);
+    if (it == known.end()) {
+        T* t = dynamic_cast<T*>(c);
+        const std::ptrdiff_t offset =
+            t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : kNotT;
+        it = known.emplace(type, offset).first;
+    }
+    if (it->second == kNotT) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->second);
+}
+} // namespace detail
 
 // While a BuildScope is open, new components wait with Awake/OnEnable until
 // the outermost scope closes; a factory can add all components of an object
@@ -60,13 +88,13 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsComponentDestroyed(c.get())) return t;
+            if (auto* t = detail::ComponentCast<T>(c.get()); t && !IsComponentDestroyed(c.get())) return t;
         return nullptr;
     }
     template <typename T>
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsComponentDestroyed(c.get())) out.push_back(t);
+            if (auto* t = detail::ComponentCast<T>(c.get()); t && !IsComponentDestroyed(c.get())) out.push_back(t);
     }
     template <typename T>
     std::vector<T*> GetComponents() const {

@@ -104,7 +104,8 @@ Vec3 Camera::ViewportToWorldPoint(const Vec3& v) const {
         const float h = orthographicSize, w = h * aspect();
         camPoint = Vec3(ndc.x * w, ndc.y * h, v.z);
     } else {
-        const float ty = std::tan(fieldOfView * Deg2Rad * 0.5f);
+        // The same field as the projection: a fixed width narrows or widens the height.
+        const float ty = std::tan(verticalFieldOfView() * Deg2Rad * 0.5f);
         camPoint = Vec3(ndc.x * ty * aspect() * v.z, ndc.y * ty * v.z, v.z);
     }
     return Vec3(glm::inverse(worldToCameraMatrix()) * Vec4(camPoint, 1));

@@ -29,8 +29,24 @@ struct Batch {
     const Texture* tex = nullptr;
     BlendMode blend = BlendMode::Opaque;
     std::vector<Instance> instances;
+    // Opaque batches: each instance's distance from the camera (to its
+    // bounds' centre), and the nearest of them.
+    std::vector<float> distances;
     float sortDistance = 0;
+    Mesh* fullDetail = nullptr;  // the renderers' own mesh, when this batch holds a coarser version of it
 };
+
+// The most mesh batches (draw calls) the world's pass makes on account of
+// levels of detail: a mesh seen both near and far is two draws. Above this,
+// the coarse instances that save the fewest triangles go back to their full
+// mesh's draw; the level of detail never makes a frame cost more draws than
+// this, or than it would without it.
+constexpr size_t kWorldDrawBudget = 30;
+
+// Where in the depth buffer the view model and the world lie: the view model
+// in front of everything, so it is drawn first and the world behind it is
+// never shaded (a software GL shades only what passes the depth test).
+constexpr float kViewModelDepthEnd = 0.02f;
 std::unordered_map<BatchKey, Batch, BatchKeyHash> batches;
 // Batches in the order their first instance was queued.
 std::vector<Batch*> order;
@@ -71,8 +87,42 @@ void EnsureTarget(RenderTexture& rt) {
 
 // Fills the batches with the queue's entries of passes first..last.
 // Returns whether there is anything to draw.
-bool Gather(const RenderQueue& queue, RenderPass first, RenderPass last) {
-    for (auto& [k, b] : batches) b.instances.clear();
+// Folds coarse batches back into their full mesh's batch, fewest triangles
+// saved first, while there are more batches than the budget allows.
+void KeepWithinDrawBudget() {
+    if (order.size() <= kWorldDrawBudget) return;
+    struct Split {
+        Batch* coarse;
+        Batch* full;
+        size_t saved;
+    };
+    std::vector<Split> splits;
+    for (Batch* b : order) {
+        if (!b->fullDetail || b->instances.empty()) continue;
+        auto it = batches.find(BatchKey{b->fullDetail, b->tex, int(b->blend)});
+        if (it == batches.end() || it->second.instances.empty()) continue;  // no second draw to save
+        splits.push_back({b, &it->second, b->instances.size() * (b->fullDetail->triangleCount() - b->mesh->triangleCount())});
+    }
+    std::stable_sort(splits.begin(), splits.end(), [](const Split& x, const Split& y) { return x.saved < y.saved; });
+    size_t count = order.size();
+    for (const Split& sp : splits) {
+        if (count <= kWorldDrawBudget) break;
+        Batch& from = *sp.coarse;
+        Batch& to = *sp.full;
+        to.instances.insert(to.instances.end(), from.instances.begin(), from.instances.end());
+        to.distances.insert(to.distances.end(), from.distances.begin(), from.distances.end());
+        if (!from.distances.empty()) to.sortDistance = std::min(to.sortDistance, from.sortDistance);
+        from.instances.clear();
+        from.distances.clear();
+        --count;
+    }
+    std::erase_if(order, [](const Batch* b) { return b->instances.empty(); });
+}
+
+// focalPixels: screen pixels per unit of size at unit distance (0: no level
+// of detail, every mesh at full detail).
+bool Gather(const RenderQueue& queue, RenderPass first, RenderPass last, const Vec3& camPos, float focalPixels = 0) {
+    for (auto& [k, b] : batches) b.instances.clear(), b.distances.clear();
     order.clear();
     bool any = false;
     for (const RenderQueue::Entry& e : queue.entries) {
@@ -81,25 +131,53 @@ bool Gather(const RenderQueue& queue, RenderPass first, RenderPass last) {
         const Material* m = r->sharedMaterials()[0].get();
         const BlendMode blend = m->blend();
         const Texture* tex = m->mainTexture ? m->mainTexture.get() : Texture::White().get();
-        Batch& b = batches[BatchKey{r->mesh.get(), tex, int(blend)}];
+        const Mat4& model = r->transform().localToWorldMatrix();
+        Mesh* mesh = r->mesh.get();
+        if (focalPixels > 0 && !mesh->lods.empty()) {
+            // Far away, a coarser version of the mesh draws the same silhouette.
+            const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+            const float distance = std::max(1e-3f, glm::distance(Vec3(model[3]), camPos));
+            mesh = mesh->ForPixelsPerUnit(scale * focalPixels / distance);
+        }
+        Batch& b = batches[BatchKey{mesh, tex, int(blend)}];
         if (b.instances.empty()) order.push_back(&b);
-        b.mesh = r->mesh.get();
+        b.fullDetail = mesh != r->mesh.get() ? r->mesh.get() : nullptr;
+        b.mesh = mesh;
         b.tex = tex;
         b.blend = blend;
         const bool unlit = m->shader == ShaderKind::Unlit || m->shader == ShaderKind::Additive;
-        const Mat4& model = r->transform().localToWorldMatrix();
         b.instances.push_back({model, m->color,
                                Vec4(unlit ? 1.0f : std::clamp(m->emission(), 0.0f, 1.0f), m->grayScale() ? 1.0f : 0.0f, 0, 0),
                                glm::transpose(glm::inverse(glm::mat3(model)))});
+        if (blend == BlendMode::Opaque) {
+            const float d = glm::distance(r->bounds().center, camPos);
+            if (b.distances.empty() || d < b.sortDistance) b.sortDistance = d;
+            b.distances.push_back(d);
+        }
         r->isVisibleToAnyCamera = true;
         any = true;
     }
+    if (focalPixels > 0) KeepWithinDrawBudget();
     return any;
 }
 
-// Draws the gathered batches with the lit program already set up: opaque
-// first, then blended ones (their instances farthest first).
-void DrawGathered(const Vec3& camPos) {
+// Opaque instances of a batch nearest first, so what they hide is not shaded.
+void SortNearestFirst(Batch& b) {
+    const size_t n = b.instances.size();
+    if (n < 2 || b.distances.size() != n) return;
+    static std::vector<uint32_t> idx;
+    static std::vector<Instance> sorted;
+    idx.resize(n);
+    for (uint32_t i = 0; i < n; ++i) idx[i] = i;
+    std::stable_sort(idx.begin(), idx.end(), [&](uint32_t x, uint32_t y) { return b.distances[x] < b.distances[y]; });
+    sorted.resize(n);
+    for (size_t i = 0; i < n; ++i) sorted[i] = b.instances[idx[i]];
+    b.instances.swap(sorted);
+}
+
+// Draws the gathered opaque batches with the lit program already set up,
+// nearest first (batches by their nearest instance, instances within each).
+void DrawGatheredOpaque() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -107,12 +185,28 @@ void DrawGathered(const Vec3& camPos) {
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    std::vector<Batch*> blended;
-    for (Batch* b : order) {
-        if (b->blend == BlendMode::Opaque) DrawBatch(*b);
-        else blended.push_back(b);
+    static std::vector<Batch*> opaque;
+    opaque.clear();
+    for (Batch* b : order)
+        if (b->blend == BlendMode::Opaque) opaque.push_back(b);
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Batch* x, const Batch* y) { return x->sortDistance < y->sortDistance; });
+    for (Batch* b : opaque) {
+        SortNearestFirst(*b);
+        DrawBatch(*b);
     }
+}
+
+// Then the blended ones (their instances farthest first).
+void DrawGatheredBlended(const Vec3& camPos) {
+    std::vector<Batch*> blended;
+    for (Batch* b : order)
+        if (b->blend != BlendMode::Opaque) blended.push_back(b);
     if (blended.empty()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     for (Batch* b : blended) {
@@ -152,14 +246,64 @@ int DrawCamera(Camera& cam) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     const Mat4 viewProj = cam.viewProjectionMatrix();
     const Vec3 camPos = cam.transform().position();
+    // The sky is drawn after the opaque world, only where nothing covers it.
+    const bool sky = cam.clearFlags == Camera::ClearFlags::Skybox;
     switch (cam.clearFlags) {
     case Camera::ClearFlags::SolidColor:
         glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
-    case Camera::ClearFlags::Skybox: {
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_DEPTH_TEST);
+    case Camera::ClearFlags::Skybox:
+    case Camera::ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case Camera::ClearFlags::Nothing: break;
+    }
+
+    const RenderQueue queue = RenderQueue::Build(cam);
+    drawn += int(queue.entries.size());
+
+    glUseProgram(litProgram.id);
+    glUniform1i(litProgram.Loc("uTex"), 0);
+    Vec3 sunDir = RenderSettings::defaultSunDirection;
+    Color sunColor = RenderSettings::defaultSunColor * RenderSettings::defaultSunIntensity;
+    if (Light* l = Light::sun()) sunDir = l->transform().forward(), sunColor = l->color * l->intensity;
+    const Vec3 towardsSun = -SafeNormalize(sunDir);
+    glUniform3fv(litProgram.Loc("uSunDir"), 1, &towardsSun[0]);
+    glUniform3fv(litProgram.Loc("uSunColor"), 1, &sunColor[0]);
+    const Vec3 skyAmbient = Vec3(RenderSettings::ambientSky) * RenderSettings::ambientIntensity;
+    const Vec3 ground = Vec3(RenderSettings::ambientGround) * RenderSettings::ambientIntensity;
+    glUniform3fv(litProgram.Loc("uAmbSky"), 1, &skyAmbient[0]);
+    glUniform3fv(litProgram.Loc("uAmbGround"), 1, &ground[0]);
+    glUniform3fv(litProgram.Loc("uCamPos"), 1, &camPos[0]);
+    const Vec4 fog(RenderSettings::fog ? float(static_cast<int>(RenderSettings::fogMode)) : -1.0f,
+                   RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, RenderSettings::fogDensity);
+    glUniform4fv(litProgram.Loc("uFog"), 1, &fog[0]);
+    glUniform3fv(litProgram.Loc("uFogColor"), 1, &RenderSettings::fogColor[0]);
+
+    // The view model (the first-person hand) first, in the front slice of
+    // the depth range with its own field of view: the world never hides or
+    // cuts it, and the world behind it fails the depth test.
+    const Mat4 viewModelProj = cam.viewModelProjectionMatrix() * cam.worldToCameraMatrix();
+    const bool viewModel = Gather(queue, RenderPass::ViewModel, RenderPass::ViewModel, camPos);
+    if (viewModel) {
+        glDepthRangef(0.0f, kViewModelDepthEnd);
+        glUniformMatrix4fv(litProgram.Loc("uViewProj"), 1, GL_FALSE, &viewModelProj[0][0]);
+        DrawGatheredOpaque();
+    }
+
+    // The world behind it, in less detail where that cannot be seen.
+    glDepthRangef(kViewModelDepthEnd, 1.0f);
+    const float focalPixels =
+        cam.orthographic ? 0.0f : float(vh) / (2.0f * std::tan(cam.verticalFieldOfView() * 0.5f * Deg2Rad));
+    Gather(queue, RenderPass::WorldOpaque, RenderPass::WorldBlended, camPos, focalPixels);
+    glUseProgram(litProgram.id);
+    glUniformMatrix4fv(litProgram.Loc("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+    DrawGatheredOpaque();
+
+    if (sky) {
+        // At the far plane, where the depth buffer is still clear.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glUseProgram(skyProgram.id);
@@ -174,37 +318,10 @@ int DrawCamera(Camera& cam) {
         ++drawCalls;
         ++triangles;
         glBindVertexArray(0);
-        break;
+        glDepthMask(GL_TRUE);
+        glUseProgram(litProgram.id);
     }
-    case Camera::ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case Camera::ClearFlags::Nothing: break;
-    }
-
-    // The world, then the view model over it (its own depth, its own field).
-    const RenderQueue queue = RenderQueue::Build(cam);
-    Gather(queue, RenderPass::WorldOpaque, RenderPass::WorldBlended);
-    drawn += int(queue.entries.size());
-
-    glUseProgram(litProgram.id);
-    glUniformMatrix4fv(litProgram.Loc("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
-    glUniform1i(litProgram.Loc("uTex"), 0);
-    Vec3 sunDir = RenderSettings::defaultSunDirection;
-    Color sunColor = RenderSettings::defaultSunColor * RenderSettings::defaultSunIntensity;
-    if (Light* l = Light::sun()) sunDir = l->transform().forward(), sunColor = l->color * l->intensity;
-    const Vec3 towardsSun = -SafeNormalize(sunDir);
-    glUniform3fv(litProgram.Loc("uSunDir"), 1, &towardsSun[0]);
-    glUniform3fv(litProgram.Loc("uSunColor"), 1, &sunColor[0]);
-    const Vec3 sky = Vec3(RenderSettings::ambientSky) * RenderSettings::ambientIntensity;
-    const Vec3 ground = Vec3(RenderSettings::ambientGround) * RenderSettings::ambientIntensity;
-    glUniform3fv(litProgram.Loc("uAmbSky"), 1, &sky[0]);
-    glUniform3fv(litProgram.Loc("uAmbGround"), 1, &ground[0]);
-    glUniform3fv(litProgram.Loc("uCamPos"), 1, &camPos[0]);
-    const Vec4 fog(RenderSettings::fog ? float(static_cast<int>(RenderSettings::fogMode)) : -1.0f,
-                   RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, RenderSettings::fogDensity);
-    glUniform4fv(litProgram.Loc("uFog"), 1, &fog[0]);
-    glUniform3fv(litProgram.Loc("uFogColor"), 1, &RenderSettings::fogColor[0]);
-
-    DrawGathered(camPos);
+    DrawGatheredBlended(camPos);
 
     // Ground shadows, then blended sprites on top, back to front.
     glDepthMask(GL_FALSE);
@@ -215,16 +332,15 @@ int DrawCamera(Camera& cam) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     DrawWorldSprites(cam, viewProj);
 
-    // The view model: depth cleared (within this camera's rectangle, the
-    // scissor is still on), drawn with the camera's lights and fog.
-    if (Gather(queue, RenderPass::ViewModel, RenderPass::ViewModel)) {
-        glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        const Mat4 viewModelProj = cam.viewModelProjectionMatrix() * cam.worldToCameraMatrix();
+    // The view model's blended parts over everything, in its own depth slice.
+    if (viewModel) {
+        Gather(queue, RenderPass::ViewModel, RenderPass::ViewModel, camPos);
+        glDepthRangef(0.0f, kViewModelDepthEnd);
         glUseProgram(litProgram.id);
         glUniformMatrix4fv(litProgram.Loc("uViewProj"), 1, GL_FALSE, &viewModelProj[0][0]);
-        DrawGathered(camPos);
+        DrawGatheredBlended(camPos);
     }
+    glDepthRangef(0.0f, 1.0f);
     glDepthMask(GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
     return drawn;

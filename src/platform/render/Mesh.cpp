@@ -25,6 +25,16 @@ void Mesh::Finish() {
     dirty = true;
 }
 
+Mesh* Mesh::ForPixelsPerUnit(float pixelsPerUnit) {
+    Mesh* chosen = this;
+    const float px = curveRadius * pixelsPerUnit;
+    for (const Lod& l : lods) {
+        if (!(px <= l.maxPixels)) break;
+        chosen = l.mesh.get();
+    }
+    return chosen;
+}
+
 void Mesh::MakeFlat() {
     std::vector<MeshVertex> out;
     out.reserve(indices.size());
@@ -80,6 +90,16 @@ std::shared_ptr<Mesh> Done(std::shared_ptr<Mesh> m, const char* name, bool flat 
     return m;
 }
 
+// How far a circle drawn with this angular step between vertices strays
+// from the true one, as a fraction of its radius (at the middle of a chord).
+float ChordError(float stepRadians) { return 1.0f - std::cos(stepRadians * 0.5f); }
+
+// Adds a coarser version, used while the curve's error stays within the tolerance.
+void AddLod(Mesh& m, std::shared_ptr<Mesh> coarse, float stepRadians) {
+    coarse->lods.clear();
+    m.lods.push_back({std::move(coarse), Mesh::kLodTolerancePixels / std::max(1e-6f, ChordError(stepRadians))});
+}
+
 } // namespace
 
 std::shared_ptr<Mesh> Mesh::Box(Vec3 size) {
@@ -122,7 +142,13 @@ std::shared_ptr<Mesh> Mesh::Sphere(float r, int rings, bool flat) {
             else if (i == rings - 1) m->indices.insert(m->indices.end(), {a, b, d});
             else AddQuad(*m, a, b, c, d);
         }
-    return Done(m, "Sphere", flat);
+    m = Done(m, "Sphere", flat);
+    // Faceted spheres keep their facets; smooth ones get coarser rings far away.
+    m->curveRadius = r;
+    if (!flat)
+        for (int coarse : {4})
+            if (coarse < rings) AddLod(*m, Sphere(r, coarse, false), kPi / coarse);
+    return m;
 }
 
 std::shared_ptr<Mesh> Mesh::Capsule(float r, float height, int segs, bool flat) {
@@ -152,7 +178,12 @@ std::shared_ptr<Mesh> Mesh::Capsule(float r, float height, int segs, bool flat) 
             else if (ringsPhiOffset[i].second != ringsPhiOffset[i + 1].second || ringsPhiOffset[i].first != ringsPhiOffset[i + 1].first)
                 AddQuad(*m, a, b, c, d);
         }
-    return Done(m, "Capsule", flat);
+    m = Done(m, "Capsule", flat);
+    m->curveRadius = r;
+    if (!flat)
+        for (int coarse : {6})
+            if (coarse < segs) AddLod(*m, Capsule(r, height, coarse, false), 2 * kPi / coarse);
+    return m;
 }
 
 std::shared_ptr<Mesh> Mesh::Cone(float rb, float rt, float height, int segs) {
@@ -179,13 +210,21 @@ std::shared_ptr<Mesh> Mesh::Cone(float rb, float rt, float height, int segs) {
         }
         for (int j = 0; j < segs; ++j) m->indices.insert(m->indices.end(), {c, c + 1 + j, c + 2 + j});
     }
-    return Done(m, "Cone");
+    m = Done(m, "Cone");
+    m->curveRadius = std::max(rb, rt);
+    for (int coarse : {6})
+        if (coarse < segs) AddLod(*m, Cone(rb, rt, height, coarse), 2 * kPi / coarse);
+    return m;
 }
 
 std::shared_ptr<Mesh> Mesh::Cylinder(float r, float height, int segs, bool flat) {
     auto m = Cone(r, r, height, segs);
     m->name = "Cylinder";
-    if (flat) m->MakeFlat();
+    if (flat) {
+        // Its facets are the look: no coarser versions.
+        m->MakeFlat();
+        m->lods.clear();
+    }
     return m;
 }
 
@@ -256,7 +295,12 @@ std::shared_ptr<Mesh> Mesh::RoundedBox(Vec3 size, float radius, int cornerSegs) 
                 }
         }
     }
-    return Done(m, "RoundedBox");
+    m = Done(m, "RoundedBox");
+    // The rounded edges get fewer steps far away, and at last none.
+    m->curveRadius = r;
+    if (cornerSegs > 1) AddLod(*m, RoundedBox(size, radius, 1), kPi * 0.25f);
+    AddLod(*m, Box(size), kPi * 0.5f);
+    return m;
 }
 
 std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType t) {

@@ -59,6 +59,21 @@ public:
     enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Plane, Quad, RoundedBox };
     static std::shared_ptr<Mesh> Primitive(PrimitiveType type);
 
+    // Level of detail. The curved primitives carry coarser versions of
+    // themselves, which the renderer draws when the curve is small on screen:
+    // lod.mesh stands in while curveRadius (the radius of the mesh's curved
+    // surface, in its own units) covers at most lod.maxPixels, which keeps the
+    // silhouette within kLodTolerancePixels of the full mesh. Coarsest last.
+    struct Lod {
+        std::shared_ptr<Mesh> mesh;
+        float maxPixels = 0;
+    };
+    std::vector<Lod> lods;
+    float curveRadius = 0;
+    static constexpr float kLodTolerancePixels = 0.75f;
+    // The version to draw when one unit of the mesh covers pixelsPerUnit on screen.
+    Mesh* ForPixelsPerUnit(float pixelsPerUnit);
+
     // GPU side, managed by the renderer.
     unsigned vao = 0, vbo = 0, ibo = 0;
     bool dirty = true;

@@ -11,7 +11,8 @@ namespace engine::render_detail {
 
 bool glReady = false;
 int drawCalls = 0, triangles = 0;
-Program litProgram, spriteProgram, skyProgram;
+Program litProgram, skyProgram;
+Program spritePrograms[4];
 GLuint instanceBuffer = 0, spriteVao = 0, spriteVbo = 0, spriteIbo = 0, skyVao = 0, skyVbo = 0;
 std::shared_ptr<Texture> blobTexture, dotTexture;
 GLuint screenFramebuffer = 0;
@@ -73,8 +74,12 @@ void main() {
     float diff = clamp(ndl * 0.65 + 0.35, 0.0, 1.0);
     vec3 hemi = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
     vec3 h = normalize(uSunDir + v);
-    float specular = pow(max(dot(n, h), 0.0), 32.0) * 0.22 * step(0.0, ndl);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
+    // Powers by multiplication: a software GL's pow is a log and an exp per pixel.
+    float s2 = max(dot(n, h), 0.0);
+    s2 *= s2; s2 *= s2; s2 *= s2; s2 *= s2; s2 *= s2;  // ^32
+    float specular = s2 * 0.22 * step(0.0, ndl);
+    float edge = 1.0 - max(dot(n, v), 0.0);
+    float rim = edge * edge * edge * 0.18;
     vec3 lit = base.rgb * (hemi + uSunColor * diff) + (specular * uSunColor + rim * uAmbSky);
     lit = mix(lit, base.rgb, vParams.x);
     if (vParams.y > 0.5) lit = vec3(dot(lit, vec3(0.299, 0.587, 0.114)));
@@ -107,22 +112,24 @@ void main() {
 }
 )";
 
-const char* kSpriteFS = R"(
+// The sprite fragment shader for a batch of `units` textures. A software GL
+// runs every branch of a per-fragment choice, texture reads included, so a
+// batch of one texture (the usual interface batch: the sprite atlas or the
+// font) gets a program without any choice, and bigger batches get only as
+// many reads as they have textures.
+std::string SpriteFS(int units) {
+    std::string s = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vParams;
-uniform sampler2D uTex[8];
+uniform sampler2D uTex[)" + std::to_string(units) + R"(];
 out vec4 fragColor;
-// Up to eight textures per draw; the vertex says which (params.x = slot * 2 + text).
+// The vertex says which texture (params.x = slot * 2 + text).
 vec4 Sample(int slot, vec2 uv) {
-    if (slot == 0) return texture(uTex[0], uv);
-    if (slot == 1) return texture(uTex[1], uv);
-    if (slot == 2) return texture(uTex[2], uv);
-    if (slot == 3) return texture(uTex[3], uv);
-    if (slot == 4) return texture(uTex[4], uv);
-    if (slot == 5) return texture(uTex[5], uv);
-    if (slot == 6) return texture(uTex[6], uv);
-    return texture(uTex[7], uv);
+)";
+    for (int i = 0; i + 1 < units; ++i)
+        s += "    if (slot == " + std::to_string(i) + ") return texture(uTex[" + std::to_string(i) + "], uv);\n";
+    s += "    return texture(uTex[" + std::to_string(units - 1) + R"(], uv);
 }
 void main() {
     float code = floor(vParams.x + 0.5);
@@ -141,13 +148,15 @@ void main() {
     fragColor = c;
 }
 )";
+    return s;
+}
 
 const char* kSkyVS = R"(
 layout(location=0) in vec2 aPos;
 out vec2 vNdc;
 void main() {
     vNdc = aPos;
-    gl_Position = vec4(aPos, 0.0, 1.0);
+    gl_Position = vec4(aPos, 1.0, 1.0);  // on the far plane: drawn where nothing nearer is
 }
 )";
 
@@ -170,7 +179,7 @@ void main() {
     vec3 dir = normalize(far.xyz / far.w - uCamPos);
     float y = dir.y;
     vec3 c = y > 0.0 ? mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), 0.55))
-                     : mix(uHorizon, uBottom, pow(clamp(-y, 0.0, 1.0), 0.5));
+                     : mix(uHorizon, uBottom, sqrt(clamp(-y, 0.0, 1.0)));
     if (y > 0.0) {
         // Soft fair-weather clouds on a high layer, thinning towards the horizon haze.
         vec2 uv = dir.xz / (y + 0.15) * 0.9;
@@ -308,7 +317,7 @@ bool InitGl() {
     if (!Display::IsOpen()) return false;
     glGenBuffers(1, &instanceBuffer);
     litProgram = Link(kLitVS, kLitFS, "lit");
-    spriteProgram = Link(kSpriteVS, kSpriteFS, "sprite");
+    for (int i = 0; i < 4; ++i) spritePrograms[i] = Link(kSpriteVS, SpriteFS(1 << i).c_str(), "sprite");
     skyProgram = Link(kSkyVS, kSkyFS, "sky");
     glGenVertexArrays(1, &spriteVao);
     glGenBuffers(1, &spriteVbo);

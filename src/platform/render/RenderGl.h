@@ -41,7 +41,9 @@ struct Instance {
 
 extern bool glReady;
 extern int drawCalls, triangles;
-extern Program litProgram, spriteProgram, skyProgram;
+extern Program litProgram, skyProgram;
+// The sprite programs for batches of 1, 2, 4 and 8 textures.
+extern Program spritePrograms[4];
 extern GLuint instanceBuffer, spriteVao, spriteVbo, spriteIbo, skyVao, skyVbo;
 extern std::shared_ptr<Texture> blobTexture, dotTexture;
 // Where screen cameras draw this frame: the window's framebuffer (0) or the
@@ -102,11 +104,16 @@ public:
             textures.clear();
             return;
         }
-        glUseProgram(spriteProgram.id);
-        glUniformMatrix4fv(spriteProgram.Loc("uMVP"), 1, GL_FALSE, &mvp[0][0]);
-        static const GLint units[kUnits] = {0, 1, 2, 3, 4, 5, 6, 7};
-        glUniform1iv(spriteProgram.Loc("uTex[0]"), kUnits, units);
-        for (int i = 0; i < kUnits; ++i) {
+        // The smallest program that has a sampler for each texture of the batch.
+        int variant = 0;
+        while ((1 << variant) < int(textures.size())) ++variant;
+        Program& program = spritePrograms[variant];
+        const int units = 1 << variant;
+        glUseProgram(program.id);
+        glUniformMatrix4fv(program.Loc("uMVP"), 1, GL_FALSE, &mvp[0][0]);
+        static const GLint unitIds[kUnits] = {0, 1, 2, 3, 4, 5, 6, 7};
+        glUniform1iv(program.Loc("uTex[0]"), units, unitIds);
+        for (int i = 0; i < units; ++i) {
             glActiveTexture(GL_TEXTURE0 + i);
             BindTexture(i < int(textures.size()) ? textures[size_t(i)] : Texture::White().get(), i);
         }

@@ -241,7 +241,8 @@ void Renderer::ContextLost() {
     sceneTarget = SceneTarget{};
     maxSamples = -1;
     ForgetBatches();
-    litProgram = spriteProgram = skyProgram = Program{};
+    litProgram = skyProgram = Program{};
+    for (Program& p : spritePrograms) p = Program{};
     instanceBuffer = spriteVao = spriteVbo = spriteIbo = skyVao = skyVbo = 0;
     auto forget = [](const std::shared_ptr<Texture>& t) {
         if (t) t->gpuHandle = 0, t->dirty = true;

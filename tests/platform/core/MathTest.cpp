@@ -32,6 +32,32 @@ TEST(MathTest, AxesFollowTheLeftHandedConvention) {
     EXPECT_NEAR(up.z, 1, 1e-5);  // roll +90 tips up to -X; yaw +90 takes -X to +Z
 }
 
+TEST(MathTest, CosmeticDrawsLeaveTheGameStreamAsItWasAndFollowTheSeed) {
+    Random::InitState(9);
+    int plain[30];
+    for (int& v : plain) v = Random::Range(0, 1000);
+    Random::InitState(9);
+    int looks1[30];
+    for (int i = 0; i < 30; ++i) {
+        looks1[i] = Random::CosmeticRange(0, 1000);
+        EXPECT_EQ(Random::Range(0, 1000), plain[i]) << i;  // the game's sequence is untouched
+        const float f = Random::CosmeticRange(0.2f, 0.4f);
+        EXPECT_GE(f, 0.2f);
+        EXPECT_LE(f, 0.4f);
+    }
+    // Another seed, other looks; the same seed, the same looks.
+    Random::InitState(10);
+    int differ = 0;
+    for (int v : looks1) differ += Random::CosmeticRange(0, 1000) != v;
+    EXPECT_GT(differ, 20);
+    Random::InitState(9);
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_EQ(Random::CosmeticRange(0, 1000), looks1[i]);
+        (void)Random::CosmeticRange(0.2f, 0.4f);
+    }
+    EXPECT_EQ(Random::CosmeticRange(-1, -1), -1);
+}
+
 TEST(MathTest, RandomRangesAndRepeatability) {
     Random::InitState(42);
     int a[20];

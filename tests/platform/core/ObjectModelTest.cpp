@@ -269,4 +269,55 @@ TEST_F(TransformTest, LookAtPointsForwardAtTarget) {
     EXPECT_NEAR(go->transform().up().y, 1.0f, 1e-5);
 }
 
+
+// Component lookups by type remember, per concrete type, where the asked-for
+// base lies; a base behind another one (a non-zero offset), a type that is
+// not the one asked for, and the same types on many objects in turn must all
+// give exactly what the language's own cast gives.
+namespace lookup {
+struct Tag {
+    virtual ~Tag() = default;
+    int tag = 7;
+};
+class Plain : public Component {};
+class Tagged : public Tag, public Component {  // the component part sits after Tag
+public:
+    int own = 3;
+};
+class MoreTagged : public Tagged {};
+} // namespace lookup
+
+TEST_F(ObjectModelTest, LookupsByTypeMatchTheLanguageCastForEveryKindOfComponent) {
+    using namespace lookup;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 6; ++i) {
+        GameObject* go = GameObject::Create("o" + std::to_string(i));
+        if (i % 3 == 0) go->AddComponent<Plain>();
+        if (i % 3 == 1) go->AddComponent<Tagged>();
+        if (i % 3 == 2) go->AddComponent<MoreTagged>();
+        go->AddComponent<Data>();
+        objects.push_back(go);
+    }
+    for (int round = 0; round < 3; ++round)  // the first lookups learn, the later ones use what was learnt
+        for (GameObject* go : objects) {
+            SCOPED_TRACE(go->name());
+            for (const auto& c : go->Components()) {
+                Component* raw = c.get();
+                EXPECT_EQ(engine::detail::ComponentCast<Tag>(raw), dynamic_cast<Tag*>(raw));
+                EXPECT_EQ(engine::detail::ComponentCast<Tagged>(raw), dynamic_cast<Tagged*>(raw));
+                EXPECT_EQ(engine::detail::ComponentCast<MoreTagged>(raw), dynamic_cast<MoreTagged*>(raw));
+                EXPECT_EQ(engine::detail::ComponentCast<Data>(raw), dynamic_cast<Data*>(raw));
+                EXPECT_EQ(engine::detail::ComponentCast<Component>(raw), raw);
+            }
+            Tag* tag = go->GetComponent<Tag>();
+            if (tag) EXPECT_EQ(tag->tag, 7) << "the Tag part of the object, not its start";
+            if (Tagged* t = go->GetComponent<Tagged>()) EXPECT_EQ(t->own, 3);
+            EXPECT_EQ(go->GetComponent<Plain>() != nullptr, go->name() == "o0" || go->name() == "o3");
+            EXPECT_NE(go->GetComponent<Data>(), nullptr);
+            EXPECT_EQ(go->GetComponents<Tag>().size(), tag ? 1u : 0u);
+        }
+    EXPECT_EQ(engine::detail::ComponentCast<Tag>(static_cast<Component*>(nullptr)), nullptr);
+    EXPECT_EQ(FindObjectsOfType<Tagged>().size(), 4u);  // Tagged and MoreTagged objects
+}
+
 } // namespace

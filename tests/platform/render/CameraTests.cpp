@@ -109,6 +109,16 @@ TEST_F(Projection, ScreenPointsRoundTripAndRaysGoThroughThem) {
     EXPECT_NEAR(glm::dot(centre.direction, cam->transform().forward()), 1.0f, 1e-5f);
 }
 
+TEST_F(Projection, ScreenPointsRoundTripWithAFixedWidthOfView) {
+    // A width of view fixed for a portrait screen: the height follows from it.
+    Camera* cam = MakeCamera(Vec3(0.5f, 1.6f, -2), Vec3(8, 15, 0));
+    cam->horizontalFieldOfView = 66;
+    for (Vec3 p : {Vec3(0, 0, 5), Vec3(2, 1, 8), Vec3(-3, 0.2f, 12)}) {
+        const Vec3 back = cam->ViewportToWorldPoint(cam->WorldToViewportPoint(p));
+        EXPECT_NEAR(glm::distance(back, p), 0.0f, 1e-3f);
+    }
+}
+
 TEST_F(Projection, ObjectsAtPlusXAreOnTheRightAndInViewOnlyWhenInFront) {
     Camera* cam = MakeCamera(Vec3(0));
     EXPECT_GT(cam->WorldToScreenPoint(Vec3(1, 0, 5)).x, 270);

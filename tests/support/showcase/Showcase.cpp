@@ -467,7 +467,11 @@ void BuildShowcaseScene() {
     play->shadowColor = Color(0, 0.25f, 0, 0.45f);
 }
 
-void BuildBenchmarkScene(int characters, int particles, bool fullInterface) {
+void BuildBenchmarkScene(int characters, int particles, bool fullInterface, bool world) {
+    if (!world) {
+        BuildInterfaceGrid();
+        return;
+    }
     BuildEnvironment();
     GameObject* rig = GameObject::Create("Rig");
     rig->transform().setPosition(Vec3(0, 1.6f, -2.5f));
@@ -496,22 +500,24 @@ void BuildBenchmarkScene(int characters, int particles, bool fullInterface) {
         ps->rateOverTime = particles / 2.0f;
         ps->Emit(particles);
     }
-    if (fullInterface) {
-        GameObject* canvasGo = GameObject::Create("Canvas");
-        canvasGo->AddComponent<RectTransform>();
-        canvasGo->AddComponent<Canvas>();
-        Transform* ui = &canvasGo->transform();
-        // A grid of cards with icons and labels over the whole screen.
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 4; ++x) {
-                Image* card = Panel("Card", ui, Vec2(0), Vec2(0), Vec2(140 + x * 265.f, 140 + y * 235.f), Vec2(240, 210),
-                                    Color(1, 1, 1, 0.55f), 30);
-                GameObject* icon = UiObject("Icon", &card->transform(), Vec2(0.5f), Vec2(0.5f), Vec2(0, 20), Vec2(90, 90));
-                icon->AddComponent<Image>()->setSprite(CoinSprite());
-                Label("Price", &card->transform(), std::to_string(100 * (y * 4 + x)), 40, Vec2(0), Vec2(1, 0),
-                      Vec2(0, 40), Vec2(0, 60));
-            }
-    }
+    if (fullInterface) BuildInterfaceGrid();
+}
+
+void BuildInterfaceGrid() {
+    GameObject* canvasGo = GameObject::Create("Canvas");
+    canvasGo->AddComponent<RectTransform>();
+    canvasGo->AddComponent<Canvas>();
+    Transform* ui = &canvasGo->transform();
+    // A grid of cards with icons and labels over the whole screen.
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 4; ++x) {
+            Image* card = Panel("Card", ui, Vec2(0), Vec2(0), Vec2(140 + x * 265.f, 140 + y * 235.f), Vec2(240, 210),
+                                Color(1, 1, 1, 0.55f), 30);
+            GameObject* icon = UiObject("Icon", &card->transform(), Vec2(0.5f), Vec2(0.5f), Vec2(0, 20), Vec2(90, 90));
+            icon->AddComponent<Image>()->setSprite(CoinSprite());
+            Label("Price", &card->transform(), std::to_string(100 * (y * 4 + x)), 40, Vec2(0), Vec2(1, 0),
+                  Vec2(0, 40), Vec2(0, 60));
+        }
 }
 
 } // namespace showcase

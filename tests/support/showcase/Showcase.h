@@ -19,7 +19,10 @@ void BuildShowcaseScene();
 
 // A heavier scene for the frame benchmark: characters in rows, particles
 // and a screen full of interface.
-void BuildBenchmarkScene(int characters, int particles, bool fullInterface);
+// Without world, only the interface: no camera, scenery or hand.
+void BuildBenchmarkScene(int characters, int particles, bool fullInterface, bool world = true);
+// The benchmark's screen full of interface: a grid of cards with icons and labels.
+void BuildInterfaceGrid();
 
 // Character prefabs: 12 rigid parts each, standing at pos facing yaw degrees.
 engine::GameObject* BuildStickman(engine::Transform* parent, engine::Vec3 pos, float yawDegrees);

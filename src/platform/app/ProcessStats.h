@@ -1,0 +1,14 @@
+#pragma once
+// What the process costs the machine, for the run report: its resident memory
+// now and at its peak, and how long ago it started (the system's own start
+// time, so the loading of the program and its libraries counts too). Linux
+// reads these from /proc; elsewhere each answers 0.
+namespace engine::ProcessStats {
+
+// Resident set size in megabytes (MiB), now and the highest so far.
+double ResidentMegabytes();
+double PeakResidentMegabytes();
+// Seconds since the process started (0 when the system does not say).
+double SecondsSinceStart();
+
+} // namespace engine::ProcessStats
