@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,8 +21,12 @@
 #include "diag/AutoPlayer.h"
 #include "diag/DebugControls.h"
 #include "diag/Replay.h"
+#include "diag/PlayStats.h"
 #include "diag/RunReport.h"
 #include "flow/GameManager.h"
+#include "flow/LevelResult.h"
+#include "flow/LevelsManager.h"
+#include "save/SaveLoadDataManager.h"
 #include "flow/PauseManager.h"
 #include "ui/PauseOverlay.h"
 #include "ui/StartLevelPanel.h"
@@ -76,6 +81,8 @@ struct Options {
     std::string today;
     std::string storeUrl;
     bool watch = false;
+    std::string startLevel;
+    std::string shotOn;
     std::string skin;
 };
 
@@ -151,6 +158,86 @@ bool ParseSeed(const std::string& text, uint64_t& seed) {
     return true;
 }
 
+// "12" → level 12; "12b" → the bonus run after level 12. Levels count from 1
+// as the player sees them.
+bool ParseStartLevel(const std::string& text, int& level, bool& bonus) {
+    bonus = !text.empty() && (text.back() == 'b' || text.back() == 'B');
+    const std::string digits = bonus ? text.substr(0, text.size() - 1) : text;
+    if (digits.empty() || digits.size() > 6) return false;
+    for (char c : digits)
+        if (c < '0' || c > '9') return false;
+    level = std::stoi(digits);
+    return level >= 1 && level - 1 <= LevelsManager::maxCurrentLevel;
+}
+
+// Puts the level counter (and for a bonus run the finished level before it)
+// into the store before boot, so the run begins there: a designer's way to
+// look at one scene. False, said on standard error, when level N has no bonus
+// run after it.
+bool StartAtLevel(const std::string& text) {
+    int level = 0;
+    bool bonus = false;
+    ParseStartLevel(text, level, bonus);
+    const int index = level - 1;
+    if (!bonus) {
+        Save::SaveLoadDataManager::Save(LevelsManager::SaveKey, index);
+        Save::SaveLoadDataManager::Save(LevelResult::SaveKey, std::optional<LevelResult>());
+        return true;
+    }
+    if (!LevelsManager::bonusLevels().count(index)) {
+        std::fprintf(stderr, "flick: --start-level: level %d has no bonus run after it\n", level);
+        return false;
+    }
+    LevelResult done;
+    done.Version = App::Version();
+    done.Level = index;
+    done.IsComplete = true;
+    done.NextLevelBonus = true;
+    Save::SaveLoadDataManager::Save(LevelsManager::SaveKey, index + 1);
+    Save::SaveLoadDataManager::Save(LevelResult::SaveKey, std::optional<LevelResult>(done));
+    return true;
+}
+
+// "flicks:3+12" → the counter's name, the count to wait for (default 1) and
+// the frames to wait after it is reached (default 10).
+bool ParseShotOn(const std::string& text, std::string& name, int& count, int& delay) {
+    auto number = [](const std::string& digits, int& out) {
+        if (digits.empty() || digits.size() > 5) return false;
+        for (char c : digits)
+            if (c < '0' || c > '9') return false;
+        out = std::stoi(digits);
+        return true;
+    };
+    const size_t plus = text.find('+'), colon = text.find(':');
+    name = text.substr(0, std::min(plus, colon));
+    count = 1;
+    delay = 10;
+    if (name.empty()) return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    if (colon != std::string::npos && (plus == std::string::npos || colon < plus) &&
+        !number(text.substr(colon + 1, plus == std::string::npos ? std::string::npos : plus - colon - 1), count))
+        return false;
+    if (plus != std::string::npos && (colon == std::string::npos || plus > colon || colon == std::string::npos) &&
+        !number(text.substr(plus + 1), delay))
+        return false;
+    if (colon != std::string::npos && plus != std::string::npos && colon > plus) return false;
+    return count >= 1;
+}
+
+// The level's count of a play counter: a kill cause or a feature's counter.
+int PlayCounter(const std::string& name) {
+    const LevelStats& s = PlayStats::Current();
+    const std::pair<const char*, int> fields[] = {{"enemies", s.enemies},     {"flicks", s.flicks},
+                                                  {"misses", s.misses},       {"knockOvers", s.knockOvers},
+                                                  {"hitsTaken", s.hitsTaken}, {"maxCombo", s.maxCombo}};
+    for (const auto& [field, value] : fields)
+        if (name == field) return value;
+    if (auto it = s.counts.find(name); it != s.counts.end()) return it->second;
+    if (auto it = s.kills.find(name); it != s.kills.end()) return it->second;
+    return 0;
+}
+
 // Whether a file can be written at path, checked before the run so that a
 // long run never ends with nowhere to put its result. A file that did not
 // exist is removed again.
@@ -211,6 +298,20 @@ int main(int argc, char** argv) {
             return ParseWindowSize(v, w, h) ? std::string() : std::string("expected WIDTHxHEIGHT, e.g. 540x960");
         });
     cli.add_option("--screenshot", opt.screenshot, "With --frames: write the last frame as a PNG, then quit");
+    cli.add_option("--start-level", opt.startLevel,
+                   "Begin at level N (the number the player sees), or with Nb at the bonus run after level N")
+        ->check([](const std::string& v) {
+            int n;
+            bool bonus;
+            return ParseStartLevel(v, n, bonus) ? std::string() : std::string("expected a level number such as 12, or 12b for the bonus run after it");
+        });
+    cli.add_option("--shot-on", opt.shotOn,
+                   "With --screenshot: take it FRAMES frames (default 10) after a play counter of the level reaches COUNT (default 1): COUNTER[:COUNT][+FRAMES], e.g. fansStarted+20 or flicks:3+8")
+        ->check([](const std::string& v) {
+            std::string name;
+            int count, delay;
+            return ParseShotOn(v, name, count, delay) ? std::string() : std::string("expected COUNTER[:COUNT][+FRAMES]");
+        });
     CLI::Option* autoplayFlag = cli.add_flag("--autoplay", opt.autoplay, "Let the built-in player play (also in the window)");
     cli.add_flag("--human", opt.human, "With --autoplay: the built-in player reacts late and aims off as a person does "
                                        "(drawn from its own random stream, seeded by --seed)")
@@ -313,6 +414,10 @@ int main(int argc, char** argv) {
         ParseWindowSize(opt.window, w, h);
         Display::SetWindowSize(w, h);
     }
+    if (!opt.shotOn.empty() && opt.screenshot.empty()) {
+        std::fprintf(stderr, "flick: --shot-on needs --screenshot FILE\n");
+        return 2;
+    }
     if (!opt.screenshot.empty() && (opt.headless || opt.frames == 0)) {
         std::fprintf(stderr, "flick: --screenshot needs a window and --frames N\n");
         return 2;
@@ -355,6 +460,7 @@ int main(int argc, char** argv) {
     Prefs::Set(OpenPrefsStore(App::DataDir()));
     if (replaying)
         for (const auto& [key, value] : replay.Header().store) Prefs::Instance().Set(key, value);
+    if (!opt.startLevel.empty() && !replaying && !StartAtLevel(opt.startLevel)) return 2;
 
     // What decides the run, recorded as it happens (or fed back from a recording).
     const bool windowedRun = replaying ? replay.Header().windowed : !opt.headless;
@@ -417,6 +523,12 @@ int main(int argc, char** argv) {
 
     long frame = 0;
     bool screenshotFailed = false;
+    // --shot-on: the frame the counter went up, and the frame to take then.
+    std::string shotCounter;
+    int shotDelay = 0, shotCount = 1;
+    long shotFrame = -1;
+    bool shotTaken = false;
+    if (!opt.shotOn.empty()) ParseShotOn(opt.shotOn, shotCounter, shotCount, shotDelay);
     long framesAfterLast = 0;
     bool startupTold = false;
     using Clock = std::chrono::steady_clock;
@@ -439,7 +551,12 @@ int main(int argc, char** argv) {
         if ((!opt.headless || windowedRun) && Input::GetKeyDown(KeyCode::Escape) && !PauseOverlay::Instance())
             App::Quit();
         if (!opt.headless) {
-            if (!opt.screenshot.empty() && frame == opt.frames) {
+            if (!shotCounter.empty() && shotFrame < 0 && PlayCounter(shotCounter) >= shotCount) shotFrame = frame + shotDelay;
+            const bool shotNow = shotCounter.empty() ? frame == opt.frames : frame == shotFrame;
+            if (!opt.screenshot.empty() && shotNow) {
+                const Renderer::Stats& drawn = Renderer::LastFrameStats();
+                FLICK_LOG("screenshot frame " << frame << ": " << drawn.drawCalls << " draw calls, " << drawn.triangles
+                                              << " triangles, " << drawn.meshInstances << " mesh renderers");
                 std::string error;
                 if (!Renderer::Screenshot(opt.screenshot, &error)) {
                     std::fprintf(stderr, "flick: no screenshot: %s\n", error.c_str());
@@ -453,6 +570,10 @@ int main(int argc, char** argv) {
                 startupTold = true;
                 RunReport::SetStartupSeconds(ProcessStats::SecondsSinceStart());
                 FLICK_LOG("start screen shown " << ProcessStats::SecondsSinceStart() << " s after the process started");
+            }
+            if (shotNow && !shotCounter.empty()) {
+                shotTaken = true;
+                break;
             }
         }
         // Frame times are kept only for the report: a run without one grows no
@@ -469,6 +590,10 @@ int main(int argc, char** argv) {
         }
     }
     FLICK_LOG("quit after " << frame << " frames, game time " << Time::time() << " s");
+    if (!shotCounter.empty() && !shotTaken && !opt.headless) {
+        std::fprintf(stderr, "flick: no screenshot: %s did not reach %d in %ld frames\n", shotCounter.c_str(), shotCount, frame);
+        screenshotFailed = true;
+    }
     if (replaying && !replay.Problem().empty())
         std::fprintf(stderr, "flick: %s; replayed up to there\n", replay.Problem().c_str());
     if (recorder.Active()) {

@@ -52,6 +52,12 @@ void HandControllerNew::RecordStart() {
 }
 
 void HandControllerNew::Update() {
+    // The window can be resized during play: the drag is measured in the view as it is now.
+    if (screenWidth != float(Screen::width()) || screenHeight != float(Screen::height())) {
+        screenWidth = static_cast<float>(Screen::width());
+        screenHeight = static_cast<float>(Screen::height());
+        ratio = screenWidth > 0 ? screenHeight / screenWidth : 1.0f;
+    }
     if (ApplovinManager::IsShowAdNow()) return;
     if (combat::PrimaryPointer::Down()) RecordStart();
     else if (combat::PrimaryPointer::Up()) isClickedNow = false;

@@ -13,6 +13,8 @@
 #include "skills/SkillPanel.h"
 #include "skills/UpgradesPanel.h"
 #include "content/LevelBuilder.h"
+#include "content/LevelDressing.h"
+#include "flow/LevelsManager.h"
 
 #include <cstdio>
 #include <string>
@@ -146,10 +148,14 @@ GameObject* LevelBuilder::Build(const LevelData& level) {
     Built b;
     GameObject* root = GameObject::Create(level.name);
 
-    // Light and style.
+    // Light and style: the climax of a block has its own evening light.
+    const bool climax = IsClimaxScene(level.name);
+    ApplyMood(climax);
     GameObject* sun = GameObject::Create("Directional Light");
-    sun->transform().setRotation(LookRotation(RenderSettings::defaultSunDirection));
-    sun->AddComponent<Light>()->intensity = RenderSettings::defaultSunIntensity;
+    sun->transform().setRotation(LookRotation(climax ? glm::normalize(Vec3(-0.5f, -0.45f, 0.75f)) : RenderSettings::defaultSunDirection));
+    Light* light = sun->AddComponent<Light>();
+    light->intensity = climax ? 0.85f : RenderSettings::defaultSunIntensity;
+    if (climax) light->color = Color32(255, 196, 150);
     const LevelMaterials mats = MakeLevelMaterials();
     GameObject* styleObject = GameObject::Create("LevelGenerator");
     SetUpStyles(*styleObject->AddComponent<LevelGenerator>(), level.style, mats);
@@ -165,6 +171,16 @@ GameObject* LevelBuilder::Build(const LevelData& level) {
         }
         MakePiece(piece, parent, mats);
     }
+    DressingInfo dressed;
+    // Decoration over the pieces, in the style the level is drawn in (no colliders).
+    DressLevel(level, ResolvedStyle(level, LevelsManager::CurrentLevel()), &root->transform(),
+               [&b, geometry](const std::string& group) -> Transform* {
+                   auto it = b.groups.find(group);
+                   return it != b.groups.end() ? &it->second->transform() : &geometry->transform();
+               },
+               &dressed);
+    FLICK_LOG("dressing of " << level.name << ": " << dressed.meshes << " meshes, " << dressed.triangles
+                             << " triangles, " << dressed.decor << " free-standing pieces");
 
     GameObject* zones = Node("EnemyZones", nullptr);
     zones->AddComponent<EnemyZones>();

@@ -155,13 +155,14 @@ void MakeDamageFlash() {
 } // namespace
 
 // Bright, friendly colours per style; "dark" and "light" frame the scenery.
+// "dark" is a mid tone: a face turned from the sun must still read as a surface.
 const StylePalette& PaletteFor(const std::string& style) {
     static const StylePalette palettes[] = {
-        {"Green", 0x9ED98A, 0xF3F0E4, 0x4FB36B, 0xFFD166, 0x2F5D50, 0xFFFFFF},
-        {"Orange", 0xF6C28B, 0xFFF1DF, 0xF08A4B, 0x7AC7E3, 0x6B3E26, 0xFFFFFF},
-        {"Blue", 0x8EC5F0, 0xEAF4FB, 0x3D7CC9, 0xFFB5A7, 0x26456E, 0xFFFFFF},
-        {"Violet", 0xC7B0EC, 0xF5F0FB, 0x8A5CD6, 0x8BE0C1, 0x3E2D66, 0xFFFFFF},
-        {"Aqua", 0x8FE3DA, 0xEFFBF9, 0x22B3A6, 0xFF9E7A, 0x1F5C5A, 0xFFFFFF},
+        {"Green", 0x9ED98A, 0xF3F0E4, 0x4FB36B, 0xFFD166, 0x5E8A7C, 0xFFFFFF},
+        {"Orange", 0xF6C28B, 0xFFF1DF, 0xF08A4B, 0x7AC7E3, 0x9A6A4E, 0xFFFFFF},
+        {"Blue", 0x8EC5F0, 0xEAF4FB, 0x3D7CC9, 0xFFB5A7, 0x56739A, 0xFFFFFF},
+        {"Violet", 0xC7B0EC, 0xF5F0FB, 0x8A5CD6, 0x8BE0C1, 0x6E5C96, 0xFFFFFF},
+        {"Aqua", 0x8FE3DA, 0xEFFBF9, 0x22B3A6, 0xFF9E7A, 0x4E8A87, 0xFFFFFF},
     };
     for (const auto& p : palettes)
         if (style == p.style) return p;

@@ -117,17 +117,19 @@ GameObject* MakeFan(const PropData& prop, Transform* parent) {
     ps->playOnAwake = false;
     ps->loop = true;
     ps->duration = Fan::spinSeconds + 0.5f;
-    ps->rateOverTime = 140;
+    // Thin, pale-blue streaks: a dense white cloud of glows would hide the
+    // bodies the fan lifts (and wash out against the light walls).
+    ps->rateOverTime = 110;
     ps->shape = ParticleSystem::Shape::Cone;
     ps->shapeRadius = 0.7f;
     ps->shapeAngle = 8;
-    ps->startSpeed = Vec2(5, 9);
-    ps->startSize = Vec2(0.08f, 0.18f);
-    ps->startLifetime = Vec2(0.4f, 0.7f);
-    ps->startColorA = Hex(0xFFFFFF, 0.8f);
-    ps->startColorB = Hex(0xBDEBFF, 0.8f);
-    ps->colorOverLifetime.keys = {{0, Color(1)}, {1, Color(1, 1, 1, 0)}};
-    ps->additive = true;
+    ps->startSpeed = Vec2(6, 10);
+    ps->startSize = Vec2(0.04f, 0.09f);
+    ps->startLifetime = Vec2(0.35f, 0.6f);
+    ps->startColorA = Hex(0xD6F4FF, 0.75f);
+    ps->startColorB = Hex(0x8FD8FF, 0.6f);
+    ps->colorOverLifetime.keys = {{0, Color(1)}, {0.6f, Color(1, 1, 1, 0.7f)}, {1, Color(1, 1, 1, 0)}};
+    ps->additive = false;
     GameObject* trigger = GameObject::Create("FanTrigger", t);
     trigger->setLayer(Layers::EnemyDetector);
     auto* box = trigger->AddComponent<BoxCollider>();
@@ -276,12 +278,12 @@ GameObject* MakeElectricBox(const PropData& prop, Transform* parent) {
     auto* ps = sparkObject->AddComponent<ParticleSystem>();
     ps->playOnAwake = false;
     ps->loop = true;
-    ps->rateOverTime = 180;
-    ps->bursts = {{0, 60}};
+    ps->rateOverTime = 220;
+    ps->bursts = {{0, 90}};
     ps->shape = ParticleSystem::Shape::Sphere;
     ps->shapeRadius = s.x * 0.45f;
     ps->startSpeed = Vec2(3, 9);
-    ps->startSize = Vec2(0.14f, 0.32f);
+    ps->startSize = Vec2(0.18f, 0.4f);
     ps->startLifetime = Vec2(0.12f, 0.35f);
     // Solid colours: additive sparks would vanish against the light walls.
     ps->startColorA = Hex(0xFFEB3B);
@@ -295,16 +297,17 @@ GameObject* MakeElectricBox(const PropData& prop, Transform* parent) {
     auto* arc = arcObject->AddComponent<ParticleSystem>();
     arc->playOnAwake = false;
     arc->loop = true;
-    arc->rateOverTime = 14;
+    // Blended, not added: an added pale glow disappears against the light walls.
+    arc->rateOverTime = 22;
     arc->shape = ParticleSystem::Shape::Sphere;
-    arc->shapeRadius = s.x * 0.3f;
+    arc->shapeRadius = s.x * 0.45f;
     arc->startSpeed = Vec2(0, 0.3f);
-    arc->startSize = Vec2(1.4f, 2.2f);
-    arc->startLifetime = Vec2(0.06f, 0.14f);
-    arc->startColorA = Hex(0x80D8FF, 0.8f);
-    arc->startColorB = Hex(0xE1F5FE, 0.9f);
+    arc->startSize = Vec2(0.9f, 1.7f);
+    arc->startLifetime = Vec2(0.05f, 0.12f);
+    arc->startColorA = Hex(0x29B6F6, 0.55f);
+    arc->startColorB = Hex(0xB3E5FC, 0.75f);
     arc->colorOverLifetime.keys = {{0, Color(1)}, {1, Color(1, 1, 1, 0)}};
-    arc->additive = true;
+    arc->additive = false;
     auto* trigger = root->AddComponent<BoxCollider>();
     trigger->setIsTrigger(true);
     trigger->setCenter(Vec3(0, s.y * 0.5f, 0));

@@ -363,8 +363,10 @@ bool AutoPlayer::TapThroughScreens() {
             lastTapFrame = Time::frameCount();
             return true;
         }
-        // Low on the screen, at TAP TO PLAY: the upgrade cards sit across the middle.
-        if (ui::Tappable(start->TapArea())) Tap(Vec2(Screen::width() * 0.5f, Screen::height() * 0.22f));
+        // At TAP TO PLAY, low on the screen: the upgrade cards sit across the middle.
+        if (ui::Tappable(start->TapArea()))
+            Tap(start->TapText() ? ui::ScreenCentre(start->TapText())
+                                 : Vec2(Screen::width() * 0.5f, Screen::height() * 0.15f));
         return true;
     }
     boughtThisShow = false;

@@ -1,5 +1,7 @@
 #include "props/ElectricBox.h"
 
+#include "diag/PlayStats.h"
+
 #include "audio/SoundManager.h"
 #include "combat/EnemyHealth.h"
 #include "combat/EnemyPhysic.h"
@@ -52,6 +54,7 @@ void ElectricBox::OnTriggerEnter(Collider& other) {
 void ElectricShock::StartElectricShock() {
     if (shocked) return;
     shocked = true;
+    PlayStats::Count("electricShocks");
     auto* physic = GetComponent<EnemyPhysic>();
     Rigidbody* own = GetComponent<Rigidbody>();
     if (own) {

@@ -1,5 +1,7 @@
 #include "props/Fan.h"
 
+#include "diag/PlayStats.h"
+
 #include "audio/EasyVibration.h"
 #include "audio/SoundManager.h"
 #include "combat/EnemyBehaviour.h"
@@ -46,6 +48,7 @@ void Fan::FanWhuwhuwhuwhu() {
     for (auto& p : particle)
         if (ParticleSystem* ps = p.Get()) ps->Play();
     isActivated = true;
+    PlayStats::Count("fansStarted");
     SoundManager::PlaySound("Fan", false, false, 1, false, soundVolume, 0, 0);
     if (EnemyZone* zone = EnemyZone::GetCurrentZone())
         for (EnemyBehaviour* e : zone->GetEnemies())

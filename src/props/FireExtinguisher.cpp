@@ -1,5 +1,7 @@
 #include "props/FireExtinguisher.h"
 
+#include "diag/PlayStats.h"
+
 #include <algorithm>
 
 #include "audio/EasyVibration.h"
@@ -99,6 +101,7 @@ void FireExtinguisher::OnTriggerEnter(Collider& other) {
 void FireExtinguisher::ExplosiveBoooom() {
     if (exploded) return;
     exploded = true;
+    PlayStats::Count("extinguisherBlasts");
     const Vec3 at = transform().position();
     Transform* root = transform().parent();
     if (GameObject* fx = explosiveEffect.Get()) {

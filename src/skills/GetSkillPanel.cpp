@@ -17,6 +17,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "skills/SkillManager.h"
+#include "ui/UiKit.h"
 
 using namespace engine;
 
@@ -24,50 +25,14 @@ namespace {
 
 char stockKey;
 
-GameObject* UiRect(const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    GameObject* go = GameObject::Create(name, parent);
-    RectTransform* rt = go->AddComponent<RectTransform>();
-    rt->setAnchors(anchor, anchor);
-    rt->setSizeDelta(size);
-    rt->setAnchoredPosition(pos);
-    return go;
-}
-
-Image* Picture(const char* name, Transform* parent, const std::string& sprite, Vec2 pos, Vec2 size,
-               Color c = Colors::white) {
-    Image* img = UiRect(name, parent, Vec2(0.5f), pos, size)->AddComponent<Image>();
-    if (!App::Headless() && !sprite.empty()) img->setSprite(SpriteLibrary::Get(sprite));
-    img->raycastTarget = false;
-    img->setColor(c);
-    return img;
-}
-
-Text* Label(const char* name, Transform* parent, Vec2 pos, Vec2 box, int size, const std::string& text,
-            Color c = Colors::white) {
-    Text* t = UiRect(name, parent, Vec2(0.5f), pos, box)->AddComponent<Text>();
-    t->fontSize = size;
-    t->resizeTextForBestFit = true;
-    t->resizeTextMaxSize = size;
-    t->resizeTextMinSize = size / 2;
-    t->wrap = false;
-    t->alignment = TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
-    t->setColor(c);
-    t->outline = true;
-    t->outlineWidth = 5;
-    t->outlineColor = Color(0.1f, 0.1f, 0.25f, 0.95f);
-    t->setText(text);
-    return t;
-}
-
 // A pill button with an optional icon and a label.
 Button* PillButton(const char* name, Transform* parent, Vec2 pos, Vec2 size, const std::string& sprite,
                    const std::string& icon, const std::string& text, int fontSize) {
-    Image* back = Picture(name, parent, sprite, pos, size);
+    Image* back = ui::PlainPicture(name, parent, sprite, pos, size, ui::Fit::Stretch);
     back->raycastTarget = true;
     Transform* b = &back->transform();
-    if (!icon.empty()) Picture("Icon", b, icon, Vec2(-size.x * 0.5f + size.y * 0.62f, 2), Vec2(size.y * 0.75f));
-    Label("Text", b, Vec2(icon.empty() ? 0 : size.y * 0.3f, 2), Vec2(size.x - size.y, size.y * 0.8f), fontSize, text);
+    if (!icon.empty()) ui::PlainPicture("Icon", b, icon, Vec2(-size.x * 0.5f + size.y * 0.62f, 2), Vec2(size.y * 0.75f), ui::Fit::Stretch);
+    ui::OutlinedLabel("Text", b, text, fontSize, Vec2(icon.empty() ? 0 : size.y * 0.3f, 2), Vec2(size.x - size.y, size.y * 0.8f), 5, ui::kOutlineDeep);
     return back->gameObject().AddComponent<Button>();
 }
 
@@ -120,43 +85,42 @@ void GetSkillPanel::Build() {
     group->setInteractable(false);
     root = r;
     canvasGroup = group;
-    Image* dim = Picture("Dim", &r->transform(), "", Vec2(0), Vec2(0), Color(0.05f, 0.06f, 0.16f, 0.82f));
+    Image* dim = ui::PlainPicture("Dim", &r->transform(), "", Vec2(0), Vec2(0), ui::Fit::Stretch, Color(0.05f, 0.06f, 0.16f, 0.82f));
     dim->rectTransform().Stretch();
     dim->raycastTarget = true;  // the screen takes every press while it shows
     GameObject* safe = GameObject::Create("SafeArea", &r->transform());
     safe->AddComponent<RectTransform>()->Stretch();
     safe->AddComponent<SafeArea>();
     Transform* s = &safe->transform();
-    Label("Title", s, Vec2(0, 560), Vec2(980, 150), 110, "CHOOSE A SKILL", Color(1.0f, 0.85f, 0.25f, 1));
+    ui::OutlinedLabel("Title", s, "CHOOSE A SKILL", 110, Vec2(0, 560), Vec2(980, 150), 5, ui::kOutlineDeep, Color(1.0f, 0.85f, 0.25f, 1));
 
     // The grid of three cards.
-    GameObject* grid = UiRect("Skills", s, Vec2(0.5f), Vec2(0, 140), Vec2(1000, 520));
+    GameObject* grid = ui::Rect("Skills", s, Vec2(0.5f), Vec2(0, 140), Vec2(1000, 520));
     skillPanel = grid;
     const SkillType kinds[] = {SkillType::SuperFlick, SkillType::TransChick, SkillType::TransSheep};
     const GetSkillButtonType pay[] = {GetSkillButtonType::Money, GetSkillButtonType::Ad, GetSkillButtonType::Money};
     auto makeCard = [&](Transform* parent, Vec2 pos, SkillType kind, GetSkillButtonType how, const char* name) {
-        GameObject* card = UiRect(name, parent, Vec2(0.5f), pos, Vec2(310, 470));
+        GameObject* card = ui::Rect(name, parent, Vec2(0.5f), pos, Vec2(310, 470));
         card->AddComponent<CanvasGroup>();
         auto* item = card->AddComponent<GetSkillItem>();
         item->skillType = kind;
         item->skillButtonType = how;
         Transform* c = &card->transform();
-        Image* back = Picture("BackGround", c, "Card", Vec2(0), Vec2(310, 470));
+        Image* back = ui::PlainPicture("BackGround", c, "Card", Vec2(0), Vec2(310, 470), ui::Fit::Stretch);
         back->raycastTarget = true;
         item->backGroundImage = back;
         item->button = card->AddComponent<Button>();
-        Image* icon = Picture("Skill", c, SkillName(kind), Vec2(0, 60), Vec2(230, 230));
+        Image* icon = ui::PlainPicture("Skill", c, SkillName(kind), Vec2(0, 60), Vec2(230, 230), ui::Fit::Stretch);
         icon->preserveAspect = true;
         item->skillImage = icon;
-        item->skillText = Label("Name", c, Vec2(0, 195), Vec2(280, 60), 46, CardTitle(kind), Color(0.2f, 0.25f, 0.5f, 1));
+        item->skillText = ui::OutlinedLabel("Name", c, CardTitle(kind), 46, Vec2(0, 195), Vec2(280, 60), 5, ui::kOutlineDeep, Color(0.2f, 0.25f, 0.5f, 1));
         item->skillText.Get()->outline = false;
-        Image* tag = Picture("Price", c, how == GetSkillButtonType::Money ? "ButtonGreen" : "ButtonPurple",
-                             Vec2(0, -160), Vec2(260, 96));
+        Image* tag = ui::PlainPicture("Price", c, how == GetSkillButtonType::Money ? "ButtonGreen" : "ButtonPurple", Vec2(0, -160), Vec2(260, 96), ui::Fit::Stretch);
         if (how == GetSkillButtonType::Money) {
-            Picture("Coin", &tag->transform(), "Coin", Vec2(-80, 2), Vec2(64, 64));
-            Label("Cost", &tag->transform(), Vec2(28, 2), Vec2(150, 72), 54, std::to_string(SkillCost));
+            ui::PlainPicture("Coin", &tag->transform(), "Coin", Vec2(-80, 2), Vec2(64, 64), ui::Fit::Stretch);
+            ui::OutlinedLabel("Cost", &tag->transform(), std::to_string(SkillCost), 54, Vec2(28, 2), Vec2(150, 72), 5, ui::kOutlineDeep);
         } else {
-            Picture("Ad", &tag->transform(), "IconAd", Vec2(0, 2), Vec2(118, 70));
+            ui::PlainPicture("Ad", &tag->transform(), "IconAd", Vec2(0, 2), Vec2(118, 70), ui::Fit::Stretch);
         }
         item->images = {back, icon, tag};
         return item;
@@ -165,7 +129,7 @@ void GetSkillPanel::Build() {
         items.emplace_back(makeCard(&grid->transform(), Vec2((i - 1) * 330.0f, 0), kinds[i], pay[i], "Card"));
 
     // The tutorial's single free card.
-    GameObject* tutorial = UiRect("TutorialSkill", s, Vec2(0.5f), Vec2(0, 140), Vec2(400, 520));
+    GameObject* tutorial = ui::Rect("TutorialSkill", s, Vec2(0.5f), Vec2(0, 140), Vec2(400, 520));
     tutorialSkillPanel = tutorial;
     GetSkillItem* free = makeCard(&tutorial->transform(), Vec2(0), SkillType::SuperFlick, GetSkillButtonType::Money,
                                   "FreeCard");
@@ -176,22 +140,22 @@ void GetSkillPanel::Build() {
     getMoneyButton = PillButton("GetMoney", s, Vec2(0, -300), Vec2(560, 130), "ButtonPurple", "IconAd",
                                 "+" + std::to_string(RewardAdMoneyCount), 64);
     thanksButton = PillButton("Thanks", s, Vec2(0, -470), Vec2(420, 110), "ButtonGrey", "", "NO, THANKS", 50);
-    Image* close = Picture("Close", s, "IconClose", Vec2(430, 700), Vec2(120, 120));
+    Image* close = ui::PlainPicture("Close", s, "IconClose", Vec2(430, 700), Vec2(120, 120), ui::Fit::Stretch);
     close->raycastTarget = true;
     closeButton = close->gameObject().AddComponent<Button>();
 
     // The receive overlay: a card that lifts into the middle of a dimmed screen.
-    Image* recvBack = Picture("ReceiveBackGround", &r->transform(), "", Vec2(0), Vec2(0), Color(0.02f, 0.02f, 0.08f, 0));
+    Image* recvBack = ui::PlainPicture("ReceiveBackGround", &r->transform(), "", Vec2(0), Vec2(0), ui::Fit::Stretch, Color(0.02f, 0.02f, 0.08f, 0));
     recvBack->rectTransform().Stretch();
     recvBack->raycastTarget = true;
     receiveBackGround = recvBack;
     recvBack->gameObject().SetActive(false);
-    GameObject* recv = UiRect("ReceiveItem", s, Vec2(0.5f), Vec2(0), Vec2(360, 520));
-    Picture("Glow", &recv->transform(), "Glow", Vec2(0), Vec2(760, 760), Color(1, 0.85f, 0.3f, 0.8f));
-    Picture("Border", &recv->transform(), "Card", Vec2(0), Vec2(360, 520));
-    receiveItemImage = Picture("Image", &recv->transform(), "SuperFlick", Vec2(0, 50), Vec2(270, 270));
+    GameObject* recv = ui::Rect("ReceiveItem", s, Vec2(0.5f), Vec2(0), Vec2(360, 520));
+    ui::PlainPicture("Glow", &recv->transform(), "Glow", Vec2(0), Vec2(760, 760), ui::Fit::Stretch, Color(1, 0.85f, 0.3f, 0.8f));
+    ui::PlainPicture("Border", &recv->transform(), "Card", Vec2(0), Vec2(360, 520), ui::Fit::Stretch);
+    receiveItemImage = ui::PlainPicture("Image", &recv->transform(), "SuperFlick", Vec2(0, 50), Vec2(270, 270), ui::Fit::Stretch);
     receiveItemImage.Get()->preserveAspect = true;
-    receiveItemText = Label("Text", &recv->transform(), Vec2(0, 215), Vec2(320, 64), 50, "", Color(0.2f, 0.25f, 0.5f, 1));
+    receiveItemText = ui::OutlinedLabel("Text", &recv->transform(), "", 50, Vec2(0, 215), Vec2(320, 64), 5, ui::kOutlineDeep, Color(0.2f, 0.25f, 0.5f, 1));
     receiveItem = recv;
     recv->SetActive(false);
     r->SetActive(false);

@@ -12,30 +12,13 @@
 #include "shop/SpriteManager.h"
 #include "skills/SkillManager.h"
 #include "skills/SuperFlick.h"
+#include "ui/UiKit.h"
 
 using namespace engine;
 
 namespace {
 
 char levelKey, moveKey;
-
-GameObject* UiRect(const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    GameObject* go = GameObject::Create(name, parent);
-    RectTransform* rt = go->AddComponent<RectTransform>();
-    rt->setAnchors(anchor, anchor);
-    rt->setSizeDelta(size);
-    rt->setAnchoredPosition(pos);
-    return go;
-}
-
-Image* Picture(const char* name, Transform* parent, const std::string& sprite, Vec2 size, Color c = Colors::white) {
-    Image* img = UiRect(name, parent, Vec2(0.5f), Vec2(0), size)->AddComponent<Image>();
-    if (!App::Headless()) img->setSprite(SpriteLibrary::Get(sprite));
-    img->preserveAspect = true;
-    img->raycastTarget = false;
-    img->setColor(c);
-    return img;
-}
 
 template <class G>
 TweenHandle FadeTo(G* g, float alpha, float seconds) {
@@ -65,39 +48,39 @@ void SkillPanel::Build() {
     safe->AddComponent<SafeArea>();
 
     // The screen-wide flash of the super flick's impact: under the button, over the world.
-    Image* f = UiRect("ImpactFlash", &r->transform(), Vec2(0.5f), Vec2(0), Vec2(0))->AddComponent<Image>();
+    Image* f = ui::Rect("ImpactFlash", &r->transform(), Vec2(0.5f), Vec2(0), Vec2(0))->AddComponent<Image>();
     f->rectTransform().Stretch();
     f->setColor(Color(0.85f, 0.95f, 1.0f, 0));
     f->raycastTarget = false;
     flash = f;
 
     // The panel itself: bottom left, clear of the hand on the right.
-    GameObject* panel = UiRect("Skill", &safe->transform(), Vec2(0, 0), Vec2(190, 420), Vec2(260, 260));
+    GameObject* panel = ui::Rect("Skill", &safe->transform(), Vec2(0, 0), Vec2(190, 310), Vec2(260, 260));
     CanvasGroup* group = panel->AddComponent<CanvasGroup>();
     group->setAlpha(0);
     group->setBlocksRaycasts(false);
     canvasGroup = group;
-    GameObject* body = UiRect("Container", &panel->transform(), Vec2(0.5f), Vec2(0), Vec2(260, 260));
+    GameObject* body = ui::Rect("Container", &panel->transform(), Vec2(0.5f), Vec2(0), Vec2(260, 260));
     container = body;
     // The first child of the body is where a tutorial's arrow attaches.
-    arrowAnchor = UiRect("ArrowAnchor", &body->transform(), Vec2(0.5f), Vec2(0, 40), Vec2(10, 10));
+    arrowAnchor = ui::Rect("ArrowAnchor", &body->transform(), Vec2(0.5f), Vec2(0, 40), Vec2(10, 10));
     Transform* b = &body->transform();
-    Image* g = Picture("Glow", b, "Glow", Vec2(380), Color(1.0f, 0.85f, 0.3f, 0));
+    Image* g = ui::PlainPicture("Glow", b, "Glow", Vec2(0), Vec2(380), ui::Fit::KeepAspect, Color(1.0f, 0.85f, 0.3f, 0));
     glow = g;
-    Image* back = Picture("Button", b, "SkillButton", Vec2(230));
+    Image* back = ui::PlainPicture("Button", b, "SkillButton", Vec2(0), Vec2(230), ui::Fit::KeepAspect);
     back->raycastTarget = true;
     Button* btn = back->gameObject().AddComponent<Button>();
     button = btn;
-    Picture("Track", b, "SkillBar", Vec2(250), Color(0.2f, 0.22f, 0.35f, 0.55f));
-    Image* bar = Picture("Charge", b, "SkillBar", Vec2(250));
+    ui::PlainPicture("Track", b, "SkillBar", Vec2(0), Vec2(250), ui::Fit::KeepAspect, Color(0.2f, 0.22f, 0.35f, 0.55f));
+    Image* bar = ui::PlainPicture("Charge", b, "SkillBar", Vec2(0), Vec2(250), ui::Fit::KeepAspect);
     bar->type = Image::Type::Filled;
     bar->fillMethod = Image::FillMethod::Radial360;
     bar->setFillAmount(charge / 100.0f);
     barImage = bar;
-    iconImage = Picture("Icon", b, SkillName(shownSkill), Vec2(170));
-    Image* burst = Picture("LevelUp", b, "Sparkle", Vec2(300), Color(1, 1, 0.7f, 0));
+    iconImage = ui::PlainPicture("Icon", b, SkillName(shownSkill), Vec2(0), Vec2(170), ui::Fit::KeepAspect);
+    Image* burst = ui::PlainPicture("LevelUp", b, "Sparkle", Vec2(0), Vec2(300), ui::Fit::KeepAspect, Color(1, 1, 0.7f, 0));
     lvlUpBurst = burst;
-    Text* t = UiRect("MinusEnergy", &panel->transform(), Vec2(0.5f), Vec2(0, 170), Vec2(300, 110))->AddComponent<Text>();
+    Text* t = ui::Rect("MinusEnergy", &panel->transform(), Vec2(0.5f), Vec2(0, 170), Vec2(300, 110))->AddComponent<Text>();
     t->fontSize = 84;
     t->alignment = TextAnchor::MiddleCenter;
     t->setColor(Color(1.0f, 0.3f, 0.25f, 0));

@@ -22,6 +22,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "skills/SkillPanel.h"
+#include "ui/UiKit.h"
 
 using namespace engine;
 
@@ -46,41 +47,6 @@ const char* UpgradeTitle(UpgradeType t) {
     case UpgradeType::SuperFlickPower: return "SUPER";
     }
     return "";
-}
-
-GameObject* UiRect(const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    GameObject* go = GameObject::Create(name, parent);
-    RectTransform* rt = go->AddComponent<RectTransform>();
-    rt->setAnchors(anchor, anchor);
-    rt->setSizeDelta(size);
-    rt->setAnchoredPosition(pos);
-    return go;
-}
-
-Image* Picture(const char* name, Transform* parent, const std::string& sprite, Vec2 pos, Vec2 size,
-               Color c = Colors::white) {
-    Image* img = UiRect(name, parent, Vec2(0.5f), pos, size)->AddComponent<Image>();
-    if (!App::Headless()) img->setSprite(SpriteLibrary::Get(sprite));
-    img->preserveAspect = false;
-    img->raycastTarget = false;
-    img->setColor(c);
-    return img;
-}
-
-Text* Label(const char* name, Transform* parent, Vec2 pos, Vec2 box, int size, Color c = Colors::white) {
-    Text* t = UiRect(name, parent, Vec2(0.5f), pos, box)->AddComponent<Text>();
-    t->fontSize = size;
-    t->resizeTextForBestFit = true;
-    t->resizeTextMaxSize = size;
-    t->resizeTextMinSize = size / 2;
-    t->wrap = false;
-    t->alignment = TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
-    t->setColor(c);
-    t->outline = true;
-    t->outlineWidth = 4;
-    t->outlineColor = Color(0.12f, 0.14f, 0.3f, 0.95f);
-    return t;
 }
 
 } // namespace
@@ -124,32 +90,31 @@ void UpgradesPanel::Build() {
     GameObject* safe = GameObject::Create("SafeArea", &root->transform());
     safe->AddComponent<RectTransform>()->Stretch();
     safe->AddComponent<SafeArea>();
-    GameObject* row = UiRect("Items", &safe->transform(), Vec2(0.5f, 0), Vec2(0, 700), Vec2(960, 330));
+    GameObject* row = ui::Rect("Items", &safe->transform(), Vec2(0.5f, 0), Vec2(0, 700), Vec2(960, 330));
     const UpgradeType types[] = {UpgradeType::FlickPower, UpgradeType::SkillCharge, UpgradeType::SuperFlickPower};
     for (int i = 0; i < 3; ++i) {
         const UpgradeType type = types[i];
-        GameObject* card = UiRect(UpgradeName(type), &row->transform(), Vec2(0.5f), Vec2((i - 1) * 320.0f, 0),
-                                  Vec2(290, 320));
+        GameObject* card = ui::Rect(UpgradeName(type), &row->transform(), Vec2(0.5f), Vec2((i - 1) * 320.0f, 0), Vec2(290, 320));
         Transform* c = &card->transform();
-        Image* back = Picture("Card", c, "Card", Vec2(0), Vec2(290, 320));
+        Image* back = ui::PlainPicture("Card", c, "Card", Vec2(0), Vec2(290, 320), ui::Fit::Stretch);
         back->raycastTarget = true;
         auto* item = card->AddComponent<UpgradeItem>();
         item->upgradeType = type;
         item->button = card->AddComponent<Button>();
-        Picture("Icon", c, std::string("Icon") + UpgradeName(type), Vec2(0, 38), Vec2(130, 130));
-        Label("Title", c, Vec2(0, 122), Vec2(250, 46), 40, Color(1.0f, 0.85f, 0.3f, 1))->setText(UpgradeTitle(type));
-        item->levelText = Label("Level", c, Vec2(0, -50), Vec2(250, 50), 44);
+        ui::PlainPicture("Icon", c, std::string("Icon") + UpgradeName(type), Vec2(0, 38), Vec2(130, 130), ui::Fit::Stretch);
+        ui::OutlinedLabel("Title", c, "", 40, Vec2(0, 122), Vec2(250, 46), 4, ui::kOutline, Color(1.0f, 0.85f, 0.3f, 1))->setText(UpgradeTitle(type));
+        item->levelText = ui::OutlinedLabel("Level", c, "", 44, Vec2(0, -50), Vec2(250, 50), 4, ui::kOutline);
         // Price on a green tag with a coin; an advertisement tag; or MAX.
-        GameObject* soft = UiRect("Soft", c, Vec2(0.5f), Vec2(0, -112), Vec2(250, 80));
-        Picture("Tag", &soft->transform(), "ButtonGreen", Vec2(0), Vec2(250, 80));
-        Picture("Coin", &soft->transform(), "Coin", Vec2(-78, 2), Vec2(58, 58));
-        item->costText = Label("Cost", &soft->transform(), Vec2(28, 2), Vec2(150, 64), 46);
-        GameObject* ad = UiRect("RewardAd", c, Vec2(0.5f), Vec2(0, -112), Vec2(250, 80));
-        Picture("Tag", &ad->transform(), "ButtonPurple", Vec2(0), Vec2(250, 80));
-        Picture("Ad", &ad->transform(), "IconAd", Vec2(0, 2), Vec2(104, 62));
-        GameObject* max = UiRect("Max", c, Vec2(0.5f), Vec2(0, -112), Vec2(250, 80));
-        Picture("Tag", &max->transform(), "ButtonGrey", Vec2(0), Vec2(250, 80));
-        Label("MaxText", &max->transform(), Vec2(0, 2), Vec2(200, 64), 46)->setText("MAX");
+        GameObject* soft = ui::Rect("Soft", c, Vec2(0.5f), Vec2(0, -112), Vec2(250, 80));
+        ui::PlainPicture("Tag", &soft->transform(), "ButtonGreen", Vec2(0), Vec2(250, 80), ui::Fit::Stretch);
+        ui::PlainPicture("Coin", &soft->transform(), "Coin", Vec2(-78, 2), Vec2(58, 58), ui::Fit::Stretch);
+        item->costText = ui::OutlinedLabel("Cost", &soft->transform(), "", 46, Vec2(28, 2), Vec2(150, 64), 4, ui::kOutline);
+        GameObject* ad = ui::Rect("RewardAd", c, Vec2(0.5f), Vec2(0, -112), Vec2(250, 80));
+        ui::PlainPicture("Tag", &ad->transform(), "ButtonPurple", Vec2(0), Vec2(250, 80), ui::Fit::Stretch);
+        ui::PlainPicture("Ad", &ad->transform(), "IconAd", Vec2(0, 2), Vec2(104, 62), ui::Fit::Stretch);
+        GameObject* max = ui::Rect("Max", c, Vec2(0.5f), Vec2(0, -112), Vec2(250, 80));
+        ui::PlainPicture("Tag", &max->transform(), "ButtonGrey", Vec2(0), Vec2(250, 80), ui::Fit::Stretch);
+        ui::OutlinedLabel("MaxText", &max->transform(), "", 46, Vec2(0, 2), Vec2(200, 64), 4, ui::kOutline)->setText("MAX");
         item->softPanel = soft;
         item->rewardAdPanel = ad;
         item->maxLevelPanel = max;

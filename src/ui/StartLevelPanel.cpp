@@ -172,7 +172,7 @@ void StartLevelPanel::Build() {
 
     // "TAP TO PLAY": the holder pulses, the words punch on the tap.
     // At the bottom, under the tapping hand, clear of the upgrade cards and the skill button.
-    GameObject* tapHolder = ui::Rect("TapToContinue", s, Vec2(0.5f, 0), Vec2(0, 262), Vec2(900, 120));
+    GameObject* tapHolder = ui::Rect("TapToContinue", s, Vec2(0.5f, 0), Vec2(0, 112), Vec2(900, 120));
     tapHolder->AddComponent<TapToContinueScaleAnim>();
     Text* words = ui::Label("TapToPlay", &tapHolder->transform(), "TAP TO PLAY", 88, Vec2(0), Vec2(900, 120));
     tapToContinueText = words;
@@ -181,7 +181,7 @@ void StartLevelPanel::Build() {
     auto slot = [&](const char* name, Vec2 anchor, Vec2 pos, Vec2 size) {
         slots.push_back(ui::Rect(name, s, anchor, pos, size));
     };
-    slot("ShopButtonSlot", Vec2(0, 0.5f), Vec2(130, -80), Vec2(220, 220));
+    slot("ShopButtonSlot", Vec2(0, 0.5f), Vec2(130, 30), Vec2(220, 220));
     slot("SettingsSlot", Vec2(0, 1), Vec2(100, -100), Vec2(150, 150));
 
     root->SetActive(true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/app/App.h"
 #include "platform/render/Sprite.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
@@ -46,24 +47,52 @@ Image* Picture(const char* name, Transform* parent, const char* sprite, Vec2 pos
     return img;
 }
 
-Text* Label(const char* name, Transform* parent, const std::string& text, int size, Vec2 pos, Vec2 box, Color color,
-            Vec2 anchor) {
+namespace {
+// A centred one-line text that shrinks to fit its box down to minSize.
+Text* FittedText(const char* name, Transform* parent, Vec2 anchor, const std::string& text, int size, int minSize,
+                 Vec2 pos, Vec2 box, Color color) {
     Text* t = Rect(name, parent, anchor, pos, box)->AddComponent<Text>();
     t->setText(text);
     t->fontSize = size;
     t->resizeTextForBestFit = true;
     t->resizeTextMaxSize = size;
-    t->resizeTextMinSize = std::max(10, size / 2);
+    t->resizeTextMinSize = minSize;
     t->wrap = false;
     t->alignment = TextAnchor::MiddleCenter;
     t->raycastTarget = false;
     t->setColor(color);
+    return t;
+}
+} // namespace
+
+Text* Label(const char* name, Transform* parent, const std::string& text, int size, Vec2 pos, Vec2 box, Color color,
+            Vec2 anchor) {
+    Text* t = FittedText(name, parent, anchor, text, size, std::max(10, size / 2), pos, box, color);
     t->outline = true;
     t->outlineColor = kOutline;
     t->outlineWidth = std::max(2.0f, size * 0.05f);
     t->shadow = true;
     t->shadowColor = Color(0.05f, 0.06f, 0.18f, 0.4f);
     t->shadowOffset = Vec2(0, -std::max(3.0f, size * 0.07f));
+    return t;
+}
+
+Image* PlainPicture(const char* name, Transform* parent, const std::string& sprite, Vec2 pos, Vec2 size, Fit fit,
+                    Color tint) {
+    Image* img = Rect(name, parent, Vec2(0.5f), pos, size)->AddComponent<Image>();
+    if (!App::Headless() && !sprite.empty()) img->setSprite(SpriteLibrary::Get(sprite));
+    img->preserveAspect = fit == Fit::KeepAspect;
+    img->raycastTarget = false;
+    img->setColor(tint);
+    return img;
+}
+
+Text* OutlinedLabel(const char* name, Transform* parent, const std::string& text, int size, Vec2 pos, Vec2 box,
+                    float outlineWidth, Color outline, Color color) {
+    Text* t = FittedText(name, parent, Vec2(0.5f), text, size, size / 2, pos, box, color);
+    t->outline = true;
+    t->outlineWidth = outlineWidth;
+    t->outlineColor = outline;
     return t;
 }
 

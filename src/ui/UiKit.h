@@ -42,6 +42,20 @@ engine::Image* Picture(const char* name, engine::Transform* parent, const char* 
 engine::Text* Label(const char* name, engine::Transform* parent, const std::string& text, int size,
                     engine::Vec2 pos, engine::Vec2 box, engine::Color color = engine::Colors::white,
                     engine::Vec2 anchor = engine::Vec2(0.5f));
+// How a plain picture fits its sprite into its rectangle.
+enum class Fit { Stretch, KeepAspect };
+// A sprite drawn whole (never 9-sliced), as the cards and menu plates are.
+// Headless runs skip decoding it (a plain quad); an empty name is a plain
+// quad too. Does not catch the pointer.
+engine::Image* PlainPicture(const char* name, engine::Transform* parent, const std::string& sprite, engine::Vec2 pos,
+                            engine::Vec2 size, Fit fit = Fit::Stretch, engine::Color tint = engine::Colors::white);
+// The darker outline of the cards' and menus' labels.
+inline constexpr engine::Color kOutlineDeep = engine::Color(0.1f, 0.1f, 0.25f, 0.95f);
+// A label with an outline and no drop shadow (text on cards and plates),
+// best fit down to half the size. Does not catch the pointer.
+engine::Text* OutlinedLabel(const char* name, engine::Transform* parent, const std::string& text, int size,
+                            engine::Vec2 pos, engine::Vec2 box, float outlineWidth, engine::Color outline,
+                            engine::Color color = engine::Colors::white);
 // A pill button from one of the Button* sprites with a label and, when icon is
 // given, an icon at its left. The button's image catches the pointer.
 struct PillButton {

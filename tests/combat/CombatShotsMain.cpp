@@ -21,6 +21,7 @@
 #include "platform/render/Screen.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UISystem.h"
+#include "support/Window.h"
 
 using namespace engine;
 
@@ -35,17 +36,7 @@ int main(int argc, char** argv) {
     app.add_option("--flight", flight, "seconds after the release for the flight shot");
     app.add_option("--knock", knock, "seconds after the release for the knock-over shot");
     CLI11_PARSE(app, argc, argv);
-    Display::SetWindowSize(540, 960);
-    std::string error;
-    if (!Display::Open(0, 0, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 3;
-    }
-    App::SetAssetDir(FLICK_ASSET_DIR);
-    App::SetResourceDir(FLICK_RESOURCE_DIR);
-    Engine::AddSystem(&InputSystem::Instance());
-    Engine::AddSystem(&UISystem::Instance());
-    Engine::AddSystem(&Renderer::Instance());
+    if (!testing_support::OpenProgramWindow()) return 3;
     Time::setFixedDeltaTime(0.01f);
     content::LevelData level = content::LevelFile::Load(content::LevelFile::PathFor("Level0"));
     // Two more stickmen waiting behind the first, in the flight's way.
@@ -66,6 +57,7 @@ int main(int argc, char** argv) {
     };
     auto shot = [&](const std::string& name) {
         const std::string path = out + "/" + name + ".png";
+        std::string error;
         if (!Renderer::Screenshot(path, &error)) std::fprintf(stderr, "%s\n", error.c_str());
         else std::printf("wrote %s\n", path.c_str());
     };

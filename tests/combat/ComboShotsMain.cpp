@@ -25,6 +25,7 @@
 #include "ui/ComboView.h"
 #include "ui/EnemyLocationPanel.h"
 #include "ui/TutorialAimPanel.h"
+#include "support/Window.h"
 
 using namespace engine;
 
@@ -33,17 +34,7 @@ int main(int argc, char** argv) {
     std::string out = ".";
     app.add_option("--out", out, "folder for the PNG files");
     CLI11_PARSE(app, argc, argv);
-    Display::SetWindowSize(540, 960);
-    std::string error;
-    if (!Display::Open(0, 0, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 3;
-    }
-    App::SetAssetDir(FLICK_ASSET_DIR);
-    App::SetResourceDir(FLICK_RESOURCE_DIR);
-    Engine::AddSystem(&InputSystem::Instance());
-    Engine::AddSystem(&UISystem::Instance());
-    Engine::AddSystem(&Renderer::Instance());
+    if (!testing_support::OpenProgramWindow()) return 3;
     Time::setFixedDeltaTime(0.01f);
     // Played as when booted: the route and the overlays wait for the level start.
     ApplicationLoader::IsLoaded = true;
@@ -73,6 +64,7 @@ int main(int argc, char** argv) {
     };
     auto shot = [&](const std::string& name) {
         const std::string path = out + "/" + name + ".png";
+        std::string error;
         if (!Renderer::Screenshot(path, &error)) std::fprintf(stderr, "%s\n", error.c_str());
         else std::printf("wrote %s\n", path.c_str());
     };

@@ -18,6 +18,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UISystem.h"
+#include "support/Window.h"
 
 using namespace engine;
 
@@ -26,17 +27,7 @@ int main(int argc, char** argv) {
     std::string out = ".";
     app.add_option("--out", out, "folder for the PNG files");
     CLI11_PARSE(app, argc, argv);
-    Display::SetWindowSize(540, 960);
-    std::string error;
-    if (!Display::Open(0, 0, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 3;
-    }
-    App::SetAssetDir(FLICK_ASSET_DIR);
-    App::SetResourceDir(FLICK_RESOURCE_DIR);
-    Engine::AddSystem(&InputSystem::Instance());
-    Engine::AddSystem(&UISystem::Instance());
-    Engine::AddSystem(&Renderer::Instance());
+    if (!testing_support::OpenProgramWindow()) return 3;
     Time::setFixedDeltaTime(0.01f);
     content::LevelData level = content::LevelFile::Load(content::LevelFile::PathFor("Level0"));
     content::PieceData crate;
@@ -63,6 +54,7 @@ int main(int argc, char** argv) {
     };
     auto shot = [&](const std::string& name) {
         const std::string path = out + "/" + name + ".png";
+        std::string error;
         if (!Renderer::Screenshot(path, &error)) std::fprintf(stderr, "%s\n", error.c_str());
         else std::printf("wrote %s\n", path.c_str());
     };

@@ -371,6 +371,84 @@ TEST(LevelDesignTest, PropsStandOnAFloorWithHazardsOffTheRouteAndGatesOnIt) {
     EXPECT_GT(placed, 0) << "the shipped levels place props besides doors";
 }
 
+// The solid piece (wall, box, pillar) whose box, grown by pad, holds p, if any.
+const PieceData* SolidAt(const LevelData& d, const Vec3& p, float pad) {
+    for (const PieceData& g : d.geometry) {
+        if (g.kind != PieceKind::Wall && g.kind != PieceKind::Box && g.kind != PieceKind::Pillar) continue;
+        const Vec3 local = glm::inverse(engine::EulerToQuat(g.pose.rotation)) * (p - g.pose.position);
+        const Vec3 h = g.size * 0.5f;
+        if (std::abs(local.x) < h.x + pad && std::abs(local.z) < h.z + pad && std::abs(local.y) < h.y) return &g;
+    }
+    return nullptr;
+}
+
+bool IsHazard(content::PropKind k) {
+    using content::PropKind;
+    return k == PropKind::Fan || k == PropKind::Glass || k == PropKind::Wall || k == PropKind::Extinguisher ||
+           k == PropKind::ElectricBox;
+}
+
+// Room a prop takes on the floor round its foot.
+float PropRoom(content::PropKind k) {
+    using content::PropKind;
+    switch (k) {
+        case PropKind::Fan: return 0.6f;
+        case PropKind::Glass: return 0.1f;
+        case PropKind::Wall: return 0.2f;
+        case PropKind::Extinguisher: return 0.25f;
+        case PropKind::ElectricBox: return 0.35f;
+        default: return 0.3f;
+    }
+}
+
+// Every hazard of a normal level serves one of its zones and stands where that
+// zone's flicks go: 3.5 to 14 m from the stop, within 40 degrees of the stop's
+// facing, with nothing solid on the line from the eye to it. No prop stands in
+// the scenery (a pane only at its middle) or on another prop.
+TEST(LevelDesignTest, HazardsStandInReachOfTheirZoneAndNoPropOverlapsAnother) {
+    int hazards = 0;
+    for (const Shipped& s : Levels()) {
+        const LevelData& d = s.data;
+        std::map<std::string, const content::WayPointData*> stops;
+        for (const auto& seg : d.route)
+            for (const auto& w : seg.waypoints)
+                if (!w.zone.empty()) stops[w.zone] = &w;
+        for (size_t i = 0; i < d.props.size(); ++i) {
+            const auto& p = d.props[i];
+            if (p.kind == content::PropKind::Door) continue;
+            const std::string where = s.name + ": prop " + std::to_string(i) + " (" + content::ToString(p.kind) + ")";
+            const Vec3 at = p.pose.position;
+            const float room = PropRoom(p.kind);
+            for (float y : {0.1f, 0.8f, 1.5f})
+                EXPECT_EQ(SolidAt(d, at + Vec3(0, y, 0), p.kind == content::PropKind::Glass ? 0.0f : room), nullptr)
+                    << where << ": stands in the scenery";
+            for (size_t j = 0; j < d.props.size(); ++j) {
+                const auto& o = d.props[j];
+                if (j == i || o.kind == content::PropKind::Door) continue;
+                EXPECT_GE(glm::length(o.pose.position - at), room + PropRoom(o.kind) + 0.2f)
+                    << where << ": on prop " << j;
+            }
+            if (!IsHazard(p.kind) || s.bonus) continue;
+            ++hazards;
+            ASSERT_FALSE(p.zone.empty()) << where << ": serves no zone";
+            ASSERT_TRUE(stops.count(p.zone)) << where << ": its zone " << p.zone << " has no stop";
+            const content::WayPointData& stop = *stops[p.zone];
+            const Vec3 sp = stop.pose.position;
+            const float dist = glm::length(Vec3(at.x - sp.x, 0, at.z - sp.z));
+            EXPECT_GE(dist, 3.5f) << where;
+            EXPECT_LE(dist, 14.0f) << where << ": out of a flick's reach";
+            EXPECT_LE(std::abs(Wrap180(Yaw(sp, at) - stop.pose.rotation.y)), 40.0f) << where << ": outside the aim";
+            const Vec3 eye = sp + Vec3(0, 1.6f, 0), aim = at + Vec3(0, 1.0f, 0);
+            for (int k = 1; k < 10; ++k) {
+                const PieceData* wall = SolidAt(d, eye + (aim - eye) * (float(k) / 10.0f), 0.0f);
+                EXPECT_EQ(wall, nullptr) << where << ": behind the scenery";
+                if (wall) break;
+            }
+        }
+    }
+    EXPECT_GE(hazards, 30) << "the hazards placed across the normal levels";
+}
+
 class LevelWalkTest : public testing_support::EngineFixture {};
 
 // Each level is built as the game builds it and its mesh baked. When a zone
@@ -378,6 +456,40 @@ class LevelWalkTest : public testing_support::EngineFixture {};
 // lead there (doors the rig has kicked through by then are open, the others
 // closed), end within punching range, and never go down by the height at
 // which a fall kills.
+// Every prop stands on the level's walkable mesh as the game bakes it, and a
+// hazard of a normal level can be walked to from its zone's stop: it stands
+// in the fight's own space, not behind a wall or over a drop out of play.
+TEST_F(LevelWalkTest, EveryPropStandsOnTheMeshAndHazardsShareTheirStopsFloor) {
+    for (const Shipped& s : Levels()) {
+        if (s.data.props.empty()) continue;
+        SCOPED_TRACE(s.name);
+        engine::Engine::ResetForTests();
+        testing_support::ResetAllServices();
+        content::LevelBuilder::Build(s.data);
+        Step();
+        ASSERT_TRUE(engine::NavMesh::IsBaked());
+        std::map<std::string, Vec3> stops;
+        for (const auto& seg : s.data.route)
+            for (const auto& w : seg.waypoints)
+                if (!w.zone.empty()) stops[w.zone] = w.pose.position;
+        // Doors are open for this: the question is the floor, not the door.
+        for (Door* d : engine::FindObjectsOfType<Door>())
+            if (engine::NavMeshObstacle* o = d->navObstacle.Get()) o->setEnabled(false);
+        for (size_t i = 0; i < s.data.props.size(); ++i) {
+            const auto& p = s.data.props[i];
+            if (p.kind == content::PropKind::Door) continue;
+            const std::string where = "prop " + std::to_string(i) + " (" + content::ToString(p.kind) + ")";
+            engine::NavMeshHit hit;
+            // The mesh keeps an agent's radius from walls, so a prop against one is
+            // found within a metre of its foot.
+            ASSERT_TRUE(engine::NavMesh::SamplePosition(p.pose.position, hit, 1.0f)) << where << ": off the mesh";
+            EXPECT_LT(std::abs(hit.position.y - p.pose.position.y), 0.3f) << where << ": on another floor";
+            if (!IsHazard(p.kind) || s.bonus || p.zone.empty()) continue;
+            EXPECT_TRUE(engine::NavMesh::HasPath(stops.at(p.zone), hit.position)) << where << ": cut off from its stop";
+        }
+    }
+}
+
 TEST_F(LevelWalkTest, EveryWalkerHasAWayToItsStopWithoutAFatalDrop) {
     const float punch = EnemyPunchDistance{}.distance;
     for (const Shipped& s : Levels()) {

@@ -23,8 +23,24 @@ std::string TempDir(const char* tag) {
 TEST(DesktopTest, AWindowedRunWithoutASoundDeviceWritesNothingToStandardError) {
     if (!testing_support::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const std::string d = TempDir("quiet");
-    auto r = RunCommand("env -u SDL_AUDIODRIVER " + testing_support::InXvfb("600x1000x24") + FLICK_BINARY +
-                        " --frames 240 --ads none --data-dir " + d + " 2>" + d + "/stderr.txt");
+    // The redirection sits inside a group: RunCommand joins standard error to
+    // its output after the command, which would otherwise win over it.
+    auto r = RunCommand("{ env -u SDL_AUDIODRIVER " + testing_support::InXvfb("600x1000x24") + FLICK_BINARY +
+                        " --frames 240 --ads none --data-dir " + d + " 2>" + d + "/stderr.txt; }");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(std::filesystem::file_size(d + "/stderr.txt"), 0u) << RunCommand("cat " + d + "/stderr.txt").output;
+    std::filesystem::remove_all(d);
+}
+
+// The same with the built-in player at work, so sounds play (hits, coins,
+// music), in a landscape window (the letterboxed view): still not a line on
+// standard error.
+TEST(DesktopTest, PlayingWithoutASoundDeviceInALandscapeWindowWritesNothingToStandardError) {
+    if (!testing_support::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string d = TempDir("quiet-play");
+    auto r = RunCommand("{ env -u SDL_AUDIODRIVER " + testing_support::InXvfb("1400x1400x24") + FLICK_BINARY +
+                        " --frames 900 --autoplay --ads none --window 1280x720 --data-dir " + d + " 2>" + d +
+                        "/stderr.txt; }");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(std::filesystem::file_size(d + "/stderr.txt"), 0u) << RunCommand("cat " + d + "/stderr.txt").output;
     std::filesystem::remove_all(d);

@@ -124,6 +124,44 @@ TEST(ProgramTest, ThreeLevelsPlayInOrderAndTheirProgressIsStored) {
     EXPECT_NE(json.find("\"frames\""), std::string::npos);
 }
 
+// A designer starts at a chosen level, or at the bonus run after one: the
+// first level played and reported is that scene. A level with no bonus run
+// after it, or a malformed number, is refused before anything is stored.
+TEST(ProgramTest, StartLevelBeginsAtTheChosenSceneOrBonusRun) {
+    const std::pair<const char*, const char*> cases[] = {{"12", "Level11"}, {"2b", "Level0b"}, {"22b", "Level2b"}};
+    for (const auto& [start, scene] : cases) {
+        std::string d = TempDir("start");
+        const std::string report = d + "/report.json";
+        Result r = RunFlick(std::string("--headless --levels 1 --start-level ") + start + " --data-dir " + d + " --report " + report);
+        ASSERT_EQ(r.status, 0) << start << "\n" << r.output;
+        std::ifstream in(report);
+        const auto json = nlohmann::json::parse(in);
+        ASSERT_EQ(json["levels"].size(), 1u) << start;
+        EXPECT_EQ(json["levels"][0]["LevelName"], scene) << start;
+    }
+    for (const char* bad : {"3b", "0", "x", "12c", "-4", "1234567"}) {
+        std::string d = TempDir("startbad");
+        Result r = RunFlick(std::string("--headless --frames 5 --start-level ") + bad + " --data-dir " + d);
+        EXPECT_EQ(r.status, 2) << bad << "\n" << r.output;
+        EXPECT_NE(r.output.find("--start-level"), std::string::npos) << r.output;
+        const std::string stored = Stored(d, "LevelsManagerSave");
+        EXPECT_TRUE(stored.empty() || stored == "<no store>") << bad << ": stored " << stored;
+    }
+}
+
+// A screenshot timed by a play counter needs a screenshot file and a
+// well-formed COUNTER[:COUNT][+FRAMES].
+TEST(ProgramTest, ShotOnIsCheckedBeforeTheRun) {
+    for (const char* bad : {"fans+4:2", ":3", "fans:", "fans:0", "fa-ns", "fans+"}) {
+        Result r = RunFlick(std::string("--headless --frames 5 --screenshot /tmp/x.png --shot-on ") + bad);
+        EXPECT_EQ(r.status, 2) << bad << "\n" << r.output;
+        EXPECT_NE(r.output.find("--shot-on"), std::string::npos) << r.output;
+    }
+    Result r = RunFlick("--headless --frames 5 --shot-on flicks:3+8");
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("needs --screenshot"), std::string::npos) << r.output;
+}
+
 // The enemies' looks (hats, glasses, stickman colours, faces) follow the seed;
 // whatever they are, the built-in player wins.
 TEST(ProgramTest, TwoSeedsDressTheEnemiesDifferentlyAndBothRunsWin) {
@@ -196,6 +234,53 @@ TEST(ProgramTest, WindowShowsTheFirstLevelInAScreenshot) {
     EXPECT_NE(std::vector<int>(top, top + 3), std::vector<int>(bottom, bottom + 3));
     EXPECT_GT(colours.size(), 200u);
     stbi_image_free(px);
+}
+
+// The game in a landscape window and in a tall one: the portrait view in the
+// middle with black bars, the level and its start screen inside it.
+TEST(ProgramTest, AWindowOfAnotherShapeShowsThePortraitViewBetweenBlackBars) {
+    if (!testing_support::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    struct Case {
+        int w, h;
+        int vx, vy, vw, vh;  // the 9:16 view, worked out by hand
+    };
+    for (const Case c : {Case{1280, 720, 437, 0, 405, 720}, Case{500, 1200, 0, 155, 500, 889}}) {
+        const std::string d = TempDir("letterbox");
+        const std::string shot = d + "/shot.png";
+        Result r = RunFlick("--frames 90 --window " + std::to_string(c.w) + "x" + std::to_string(c.h) +
+                                " --screenshot " + shot + " --ads none --data-dir " + d,
+                            "SDL_AUDIODRIVER=dummy " + testing_support::InXvfb("1400x1400x24"));
+        ASSERT_EQ(r.status, 0) << r.output;
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 3);
+        ASSERT_NE(px, nullptr) << "no PNG at " << shot;
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+        // Rows from the top in the image; the view's rectangle from the bottom.
+        auto inView = [&](int x, int y) {
+            const int yb = h - 1 - y;
+            return x >= c.vx && x < c.vx + c.vw && yb >= c.vy && yb < c.vy + c.vh;
+        };
+        int barPixels = 0, litBarPixels = 0;
+        std::set<int> viewColours;
+        for (int y = 0; y < h; y += 3)
+            for (int x = 0; x < w; x += 3) {
+                const unsigned char* p = px + (size_t(y) * w + x) * 3;
+                if (inView(x, y)) {
+                    viewColours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+                } else {
+                    ++barPixels;
+                    litBarPixels += (p[0] | p[1] | p[2]) != 0;
+                }
+            }
+        EXPECT_GT(barPixels, 0);
+        EXPECT_EQ(litBarPixels, 0) << c.w << "x" << c.h << ": the bars are black";
+        EXPECT_GT(viewColours.size(), 200u) << "the level is drawn in the view";
+        // The sky just inside the view's top edge.
+        const unsigned char* top = px + ((size_t(h - c.vy - c.vh) + 4) * w + c.vx + c.vw / 2) * 3;
+        EXPECT_GT(top[2], top[0]) << "sky at the top of the view";
+        stbi_image_free(px);
+    }
 }
 
 nlohmann::json ReadJson(const std::string& path) {

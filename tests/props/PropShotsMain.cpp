@@ -19,6 +19,7 @@
 #include "platform/render/Screen.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UISystem.h"
+#include "support/Window.h"
 
 using namespace engine;
 using content::PropKind;
@@ -31,17 +32,7 @@ int main(int argc, char** argv) {
     app.add_option("--scene", scene, "fan, glass, blast or shock");
     app.add_option("--times", times, "seconds after the release for the shots");
     CLI11_PARSE(app, argc, argv);
-    Display::SetWindowSize(540, 960);
-    std::string error;
-    if (!Display::Open(0, 0, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 3;
-    }
-    App::SetAssetDir(FLICK_ASSET_DIR);
-    App::SetResourceDir(FLICK_RESOURCE_DIR);
-    Engine::AddSystem(&InputSystem::Instance());
-    Engine::AddSystem(&UISystem::Instance());
-    Engine::AddSystem(&Renderer::Instance());
+    if (!testing_support::OpenProgramWindow()) return 3;
     Time::setFixedDeltaTime(0.01f);
     content::LevelData level = content::LevelFile::Load(content::LevelFile::PathFor("Level0"));
     auto& zone = level.zones[0];
@@ -76,6 +67,7 @@ int main(int argc, char** argv) {
     };
     auto shot = [&](const std::string& name) {
         const std::string path = out + "/" + scene + "-" + name + ".png";
+        std::string error;
         if (!Renderer::Screenshot(path, &error)) std::fprintf(stderr, "%s\n", error.c_str());
         else std::printf("wrote %s\n", path.c_str());
     };

@@ -9,6 +9,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/app/App.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Display.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/UISystem.h"
+
 namespace testing_support {
 
 inline bool HaveXvfb() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
@@ -36,6 +43,28 @@ inline RunResult RunCommand(const std::string& command) {
     const int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
+}
+
+// The other side, inside a windowed screenshot program: opens its window
+// (portrait 540x960 unless told) with the input, interface and renderer
+// systems, and the build tree's sprites and levels where the program was
+// built with them. Without a display it says why on standard error and
+// returns false (the program then exits with status 3).
+inline bool OpenProgramWindow(int width = 540, int height = 960) {
+    engine::Display::SetWindowSize(width, height);
+    std::string error;
+    if (!engine::Display::Open(0, 0, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+#if defined(FLICK_ASSET_DIR) && defined(FLICK_RESOURCE_DIR)
+    engine::App::SetAssetDir(FLICK_ASSET_DIR);
+    engine::App::SetResourceDir(FLICK_RESOURCE_DIR);
+#endif
+    engine::Engine::AddSystem(&engine::InputSystem::Instance());
+    engine::Engine::AddSystem(&engine::UISystem::Instance());
+    engine::Engine::AddSystem(&engine::Renderer::Instance());
+    return true;
 }
 
 } // namespace testing_support

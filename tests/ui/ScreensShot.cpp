@@ -36,6 +36,7 @@
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
+#include "platform/core/Viewport.h"
 #include "platform/render/Screen.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UISystem.h"
@@ -54,7 +55,10 @@
 #include "ui/GameOverPanel.h"
 #include "ui/LevelProgressPanel.h"
 #include "shop/TestSkinPanel.h"
+#include "skills/GetSkillPanel.h"
+#include "ui/PauseOverlay.h"
 #include "ui/StartLevelPanel.h"
+#include "ui/UiKit.h"
 
 using namespace engine;
 
@@ -83,8 +87,10 @@ void PrintRect(const char* name, Component* w) {
     std::printf("%s %d %d %d %d\n", name, int(r.x), int(r.y), int(r.width), int(r.height));
 }
 void TapCentre() {
-    // Low on the screen, at TAP TO PLAY: the upgrade cards sit across the middle.
-    const Vec2 at(Screen::width() * 0.5f, Screen::height() * 0.22f);
+    // At TAP TO PLAY, low on the screen: the upgrade cards sit across the middle.
+    StartLevelPanel* start = StartLevelPanel::Instance();
+    const Vec2 at = start && start->TapText() ? ui::ScreenCentre(start->TapText())
+                                              : Vec2(Screen::width() * 0.5f, Screen::height() * 0.15f);
     ScriptedInput::Press(at, Time::frameCount() + 1);
     ScriptedInput::Release(at, Time::frameCount() + 3);
 }
@@ -96,15 +102,17 @@ int main(int argc, char** argv) {
     int level = 0;
     float seconds = 1.0f;
     int giftDay = 1;
-    app.add_option("--state", state, "start, play, completed, failed, revive, gift, unwrap, skin, quests, rate, "
-                                     "settings, pausesettings or pause")
-        ->check(CLI::IsMember({"start", "play", "completed", "failed", "revive", "gift", "unwrap", "skin", "quests",
-                               "rate", "settings", "pausesettings", "pause"}));
+    app.add_option("--state", state, "start, skilloffer, play, paused, completed, failed, revive, gift, unwrap, "
+                                     "skin, quests, rate, settings, pausesettings or pause")
+        ->check(CLI::IsMember({"start", "skilloffer", "play", "paused", "completed", "failed", "revive", "gift",
+                               "unwrap", "skin", "quests", "rate", "settings", "pausesettings", "pause"}));
     app.add_option("--gift", giftDay, "with gift, unwrap, skin: the day of the gift on offer (1 to 3)");
     app.add_option("--level", level, "zero-based level index to play");
     app.add_option("--seconds", seconds, "seconds after the state was reached");
     app.add_option("--screenshot", screenshot, "write the frame to this PNG");
     app.add_option("--window", window, "window size WxH");
+    bool fill = false;
+    app.add_flag("--fill", fill, "lay the window out as full screen does (the view fills it)");
     CLI11_PARSE(app, argc, argv);
     int w = 540, h = 960;
     if (std::sscanf(window.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
@@ -147,6 +155,18 @@ int main(int argc, char** argv) {
         return s && s->IsShown();
     };
     if (!RunUntil(startShown, 10)) status = 6;
+    if (fill) {
+        // What the display does when F11 puts the window in full screen
+        // (Xvfb has no window manager to make a real one): the view fills
+        // the window, the interface keeps to the portrait column.
+        WindowView::Set(FitView(w, h, ViewFit::Fill), w, h);
+        Screen::SetSize(w, h);
+        Screen::SetKeepPortraitColumn(true);
+    }
+    if (state == "skilloffer" && status == 0) {
+        // The skill offer (nothing in the level flow opens it yet) over the start screen.
+        if (GetSkillPanel* g = GetSkillPanel::Instance()) g->ShowPanel(nullptr, false);
+    }
     const bool windowState = giftState || state == "quests" || state == "rate" || state == "settings" ||
                              state == "pausesettings" || state == "pause";
     if (windowState && status == 0) {
@@ -170,7 +190,7 @@ int main(int argc, char** argv) {
                 if (state == "pausesettings") o->SettingsButton()->onClick.Invoke();
             }
         }
-    } else if (state != "start" && status == 0) {
+    } else if (state != "start" && state != "skilloffer" && status == 0) {
         RunFor(0.6);
         // An event level's start screen offers a trial hand first: declined.
         if (TestSkinPanel* t = TestSkinPanel::Instance(); t && t->IsOpen()) t->ThanksButton();
@@ -179,6 +199,10 @@ int main(int argc, char** argv) {
         RunUntil([] { return GameManager::IsGameStarted; }, 5);
         if (state == "play") {
             RunFor(0);
+        } else if (state == "paused") {
+            // As Esc does in the window: the overlay over the level in play.
+            RunFor(1.0);
+            if (PauseOverlay* p = PauseOverlay::Instance()) p->Open();
         } else if (state == "completed") {
             RunUntil([] { return EnemyZone::GetCurrentZone() && EnemyZone::GetCurrentZone()->IsActivated(); }, 30);
             if (EnemyZone* z = EnemyZone::GetCurrentZone()) z->KillAll();

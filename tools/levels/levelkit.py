@@ -24,6 +24,15 @@ STEP = 0.22          # preferred step rise
 TOUGH_WALK_SPEED = 4.5
 TOUGH_FORWARD_POWER = 90
 WALKABLE = ("floor", "stairs", "ramp")
+# Props a flicked enemy sets off; they stand off the route, where a stop's flicks fly.
+HAZARDS = ("Fan", "Glass", "Wall", "Extinguisher", "ElectricBox")
+# How far from its stop, and how far aside of the stop's facing, a hazard may
+# stand and still be in reach of a flick (the aim limits of its zone).
+HAZARD_REACH = (3.5, 14.0)
+HAZARD_ANGLE = 40.0
+# How much room each prop takes on the floor (a radius round its foot).
+PROP_ROOM = {"Fan": 0.6, "Glass": 0.1, "Wall": 0.2, "Extinguisher": 0.25, "ElectricBox": 0.35, "Pickup": 0.3,
+             "EnergyDetector": 0.3}
 
 
 def _r(v):
@@ -247,7 +256,7 @@ class Level:
     def wall(self, r0, r1, f0, f1, y0=0.0, y1=4.0, color="wall", group=None):
         self.piece("wall", r0, r1, f0, f1, self.p[1] + y0, self.p[1] + y1, color, group)
 
-    def slope(self, run, rise, width=4.0, color="dark", side_walls=True):
+    def slope(self, run, rise, width=4.0, color="floor", side_walls=True):
         """A ramp from the cursor with the route down (or up) it."""
         self.stairs(run, rise, width, color=color, side_walls=side_walls, kind="ramp")
         self.go(run / 2, dy=rise / 2)
@@ -274,7 +283,9 @@ class Level:
             low = self.p[1] + min(rise, 0)
             for s in (-1, 1):
                 rr = r + s * (width / 2 + 0.1)
-                self.piece("wall", rr - 0.1, rr + 0.1, f, f + run, low, top + 3.0, "wall", group)
+                # As high as the walls of the floor the flight leads to, so the wall
+                # tops run level from one space into the next.
+                self.piece("wall", rr - 0.1, rr + 0.1, f, f + run, low, top + 4.0, "wall", group)
         del big
 
     # -- route --
@@ -393,7 +404,7 @@ class Level:
             self.piece("wall", 1.05, frame / 2, f - 0.15, f + 0.15, y, y + 4, "wall")
             self.piece("wall", -1.05, 1.05, f - 0.15, f + 0.15, y + 3.05, y + 4, color)
 
-    def prop(self, kind, r, f, size=None, turn=0):
+    def prop(self, kind, r, f, size=None, turn=0, zone=None):
         """A level prop `f` ahead and `r` aside of the cursor, on the floor below it, turned
         with the heading (plus `turn`). Hazards (Fan, Glass, Wall, Extinguisher, ElectricBox)
         stand off the route where flicked enemies fly; Pickup and EnergyDetector stand on it."""
@@ -404,6 +415,13 @@ class Level:
         d = {"type": kind, "position": [x, y, z], "rotation": [0, (self.h + turn) % 360, 0]}
         if size:
             d["size"] = list(size)
+        if kind in HAZARDS:
+            # A hazard serves the fight it is placed for: the stop just made,
+            # unless the design names another.
+            if zone is None and self.stops and math.dist(self.stops[-1][0], self.p) < 1e-6:
+                zone = self.stops[-1][2]
+            if zone:
+                d["zone"] = zone
         self.props.append(d)
 
     def decoy(self, r, f, opens=None, floor=True):
@@ -817,6 +835,7 @@ def check(level, zones_range=(3, 7)):
             say("%s: %s at %s stands in the rig's way" % (n, d["type"], [_r(v) for v in p]))
         if level.elevator and math.dist(p, level.elevator["position"]) < 3:
             say("%s: %s at %s crowds the elevator" % (n, d["type"], [_r(v) for v in p]))
+    say_hazards(level, say)
     # Walkers go round what is in the way, but not through a door the rig has
     # not kicked off yet: every enemy that sets off must not have a closed door
     # between it and its stop.
@@ -840,6 +859,54 @@ def check(level, zones_range=(3, 7)):
         if level.elevator and math.dist(dec["position"], level.elevator["position"]) < 6:
             say("%s: decoy next to the real elevator" % n)
     return problems
+
+
+def say_hazards(level, say):
+    """Every hazard serves a zone of the level, stands within the aim limits of
+    that zone's stop with a clear line of flight to it, and no prop stands in
+    the scenery or on another prop."""
+    n = level.name
+    stops = {zid: (p, yaw) for p, yaw, zid in level.stops}
+    zones = {z["id"] for z in level.zones}
+    for d in level.props:
+        if d["type"] == "Door":
+            continue
+        p = d["position"]
+        where = "%s: %s at %s" % (n, d["type"], [_r(v) for v in p])
+        room = PROP_ROOM.get(d["type"], 0.3)
+        g = level.solid_at(p[0], p[2], p[1] + 0.1, p[1] + 1.5, pad=room if d["type"] != "Glass" else 0.0)
+        if g:
+            say("%s stands in a %s at %s" % (where, g["kind"], [_r(v) for v in g["position"]]))
+        for o in level.props:
+            if o is d or o["type"] == "Door":
+                continue
+            if math.dist(o["position"], p) < room + PROP_ROOM.get(o["type"], 0.3) + 0.2:
+                say("%s overlaps the %s at %s" % (where, o["type"], [_r(v) for v in o["position"]]))
+        if d["type"] not in HAZARDS or level.speed:
+            continue
+        z = d.get("zone")
+        if not z or z not in zones:
+            say("%s serves no zone of the level" % where)
+            continue
+        if z not in stops:
+            continue
+        sp, yaw = stops[z]
+        dx, dz = p[0] - sp[0], p[2] - sp[2]
+        dist = math.hypot(dx, dz)
+        rel = (math.degrees(math.atan2(dx, dz)) - yaw + 540) % 360 - 180
+        if not HAZARD_REACH[0] <= dist <= HAZARD_REACH[1]:
+            say("%s is %.1f m from the stop of zone %s" % (where, dist, z))
+        if abs(rel) > HAZARD_ANGLE:
+            say("%s is %.0f degrees aside of the stop of zone %s" % (where, rel, z))
+        eye = [sp[0], sp[1] + EYE, sp[2]]
+        aim = [p[0], p[1] + 1.0, p[2]]
+        for i in range(1, 10):
+            t = i / 10
+            q = [eye[m] + t * (aim[m] - eye[m]) for m in range(3)]
+            blocker = level.solid_at(q[0], q[2], q[1] - 0.01, q[1] + 0.01, pad=0.0)
+            if blocker:
+                say("%s is out of the flicks' reach behind a %s" % (where, blocker["kind"]))
+                break
 
 
 def _passage(self, pts, width=4.0, h=4.0, color="floor", wall_color="wall", dy=0.0, caps=""):

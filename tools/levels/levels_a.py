@@ -170,6 +170,7 @@ def Level5():
     L.go(7)
     L.stop([S(-1.5, 6), S(0.5, 7.5, d=0.5), S(1.5, 5.5)])
     L.prop("Extinguisher", -1.6, 8.5)
+    L.prop("Extinguisher", 1.6, 11.5)
     L.go(13)
     L.climb(4, 1.1, width=4, side_walls=True)
     L.space(-4, 4, 0, 12, walls="LRB", gaps={"B": [(0, 4)]}, base=0)
@@ -203,6 +204,7 @@ def Level6():
     L.space(-3, 3, 2.2, 20, walls="LR")
     L.go(4)
     L.stop([S(-1.5, 6), W(0, 7.5), S(1.5, 6.5), S(0.4, 8.8, d=1)])
+    L.prop("Fan", 2.2, 8.0)
     L.finish(10, wall=6)
     return L
 
@@ -225,6 +227,8 @@ def Level7():
     L.pillar(4.5, 5)
     L.go(3)
     L.stop([S(-3, 6), M(0, 7, hp=2), S(2.8, 6.5), S(-1, 8.5, d=1)])
+    L.prop("Glass", -3.2, 10, size=(1.6, 2.2, 0.06))
+    L.prop("Glass", 2.6, 10, size=(1.6, 2.2, 0.06))
     L.go(7)
     L.turn(90)
     L.space(-2, 2, 6.2, 12, walls="LR", base=0)
@@ -287,9 +291,9 @@ def Level9():
         L.pillar(r, f, size=0.8, h=5)
     L.stop([S(-0.6, 5.5), S(0.6, 6.5), W(0, 8, d=0.8)])
     L.go(12)
-    for r in (-9, 9):
-        L.prop("Fan", r, 9)
     L.stop(row("SSMS", 5, 4.6, hp=[1, 1, 2, 1]) + row("SWSMS", 6.5, 7, d=1.2, hp=[1, 1, 1, 2, 1])
            + row("MS", 8.2, 3, d=2.4) + [B(0, 8.9, hp=3, waves=3, delay=3.5)])
+    for r in (-5.5, 5.5):
+        L.prop("Fan", r, 11)
     L.finish(14, wall=24)
     return L

@@ -3,7 +3,10 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
+#include "platform/core/Viewport.h"
 #include "platform/time/Time.h"
 
 namespace engine {
@@ -39,17 +42,29 @@ KeyCode FromSdl(SDL_Keycode k) {
     }
 }
 
-int WindowHeight(Uint32 windowId) {
+SDL_Window* WindowOf(Uint32 windowId) {
     SDL_Window* w = SDL_GetWindowFromID(windowId);
-    if (!w) w = SDL_GL_GetCurrentWindow();
-    int ww = 0, hh = 0;
-    if (w) SDL_GetWindowSize(w, &ww, &hh);
-    return hh;
+    return w ? w : SDL_GL_GetCurrentWindow();
 }
 
-Vec2 ToBottomLeft(int x, int y, Uint32 windowId) {
-    return Vec2(static_cast<float>(x), static_cast<float>(WindowHeight(windowId) - y));
+// A window position (SDL's: window points, top-left origin) in the game's
+// view: drawable pixels, bottom-left origin, less the bars. False when it
+// lies on a bar.
+bool ToView(float x, float y, SDL_Window* w, Vec2* out) {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    if (w) SDL_GetWindowSize(w, &ww, &wh), SDL_GL_GetDrawableSize(w, &dw, &dh);
+    const ViewRect& view = WindowView::rect();
+    if (ww <= 0 || wh <= 0 || dw <= 0 || dh <= 0 || view.empty()) {
+        *out = Vec2(x, float(wh) - y);  // no view placed yet: the window is the view
+        return true;
+    }
+    const float sx = float(dw) / float(ww), sy = float(dh) / float(wh);
+    return WindowToView(view, Vec2(x * sx, float(dh) - y * sy), out);
 }
+
+// Presses that landed on a bar: they, and their releases, reach nothing.
+std::array<bool, 3> buttonOnBar{};
+std::vector<SDL_FingerID> fingersOnBar;
 
 void PollSdl(bool feed) {
     SDL_Event e;
@@ -61,16 +76,29 @@ void PollSdl(bool feed) {
             if (!e.key.repeat) Input::FeedKey(FromSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN);
             break;
         case SDL_TEXTINPUT: Input::FeedText(e.text.text); break;
-        case SDL_MOUSEMOTION:
+        case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches are read as touches
-            Input::FeedMouseMove(ToBottomLeft(e.motion.x, e.motion.y, e.motion.windowID));
+            // A drag that leaves the view goes on, at positions outside it.
+            Vec2 p;
+            ToView(float(e.motion.x), float(e.motion.y), WindowOf(e.motion.windowID), &p);
+            Input::FeedMouseMove(p);
             break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
             int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
-            Input::FeedMouseMove(ToBottomLeft(e.button.x, e.button.y, e.button.windowID));
-            Input::FeedMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+            Vec2 p;
+            const bool inView = ToView(float(e.button.x), float(e.button.y), WindowOf(e.button.windowID), &p);
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (b >= 0) {
+                if (down) buttonOnBar[b] = !inView;
+                const bool onBar = buttonOnBar[b];
+                if (!down) buttonOnBar[b] = false;
+                if (onBar) break;
+            }
+            Input::FeedMouseMove(p);
+            Input::FeedMouseButton(b, down);
             break;
         }
         case SDL_FINGERDOWN:
@@ -81,7 +109,18 @@ void PollSdl(bool feed) {
             SDL_Window* w = SDL_GL_GetCurrentWindow();
             int ww = 540, hh = 960;
             if (w) SDL_GetWindowSize(w, &ww, &hh);
-            Vec2 p(e.tfinger.x * ww, (1.0f - e.tfinger.y) * hh);
+            Vec2 p;
+            const bool inView = ToView(e.tfinger.x * ww, e.tfinger.y * hh, w, &p);
+            // A finger put down on a bar is not a touch of the game.
+            const auto onBar = std::find(fingersOnBar.begin(), fingersOnBar.end(), e.tfinger.fingerId);
+            if (onBar != fingersOnBar.end()) {
+                if (e.type == SDL_FINGERUP) fingersOnBar.erase(onBar);
+                break;
+            }
+            if (e.type == SDL_FINGERDOWN && !inView) {
+                fingersOnBar.push_back(e.tfinger.fingerId);
+                break;
+            }
             static std::vector<SDL_FingerID> ids;
             auto it = std::find(ids.begin(), ids.end(), e.tfinger.fingerId);
             int id;
@@ -99,7 +138,11 @@ void PollSdl(bool feed) {
             break;
         }
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::ReleaseAll();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                Input::ReleaseAll();
+                buttonOnBar = {};
+                fingersOnBar.clear();
+            }
             break;
         default: break;
         }
@@ -128,6 +171,8 @@ void InputSystem::PollInput() {
 void InputSystem::Shutdown() {
     polledFrame = ~0ull;
     replay = nullptr;
+    buttonOnBar = {};
+    fingersOnBar.clear();
     Input::ResetForTests();
     ScriptedInput::Clear();
 }

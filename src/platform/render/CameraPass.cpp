@@ -237,7 +237,8 @@ int DrawCamera(Camera& cam) {
         glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
     }
     const Rect pr = cam.pixelRect();
-    const GLint vx = GLint(std::lround(pr.x)), vy = GLint(std::lround(pr.y));
+    const GLint ox = cam.targetTexture ? 0 : screenOriginX, oy = cam.targetTexture ? 0 : screenOriginY;
+    const GLint vx = ox + GLint(std::lround(pr.x)), vy = oy + GLint(std::lround(pr.y));
     const GLsizei vw = std::max(1, GLsizei(std::lround(pr.width))), vh = std::max(1, GLsizei(std::lround(pr.height)));
     glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);

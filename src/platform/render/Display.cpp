@@ -8,6 +8,7 @@
 
 #include "platform/app/App.h"
 #include "platform/app/Log.h"
+#include "platform/core/Viewport.h"
 #include "platform/core/World.h"
 #include "platform/render/Lighting.h"
 #include "platform/render/Renderer.h"
@@ -36,12 +37,21 @@ void SetPaused(bool on) {
     World::Get().BroadcastApplicationPause(on);
 }
 
+// The game's view follows the window: letterboxed to 9:16 in a window,
+// filling the screen in full screen (the interface then keeps to its
+// portrait column). A minimised window (no pixels) keeps the last view, so
+// the layout does not collapse while nobody sees it.
 void SyncScreenSize() {
     if (!window) return;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
-    if (w > 0 && h > 0) Screen::SetSize(w, h);
-    Screen::SetFullScreenFlag((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0);
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    Screen::SetFullScreenFlag(full);
+    const ViewRect view = FitView(w, h, full ? ViewFit::Fill : ViewFit::Letterbox);
+    if (view.empty()) return;
+    WindowView::Set(view, w, h);
+    Screen::SetSize(view.width, view.height);
+    Screen::SetKeepPortraitColumn(full);
 }
 
 // Window events are watched as they are queued, so they are handled whoever
@@ -172,6 +182,8 @@ void Display::Close() {
     SDL_DestroyWindow(window);
     context = nullptr;
     window = nullptr;
+    WindowView::Set(ViewRect{}, 0, 0);
+    Screen::SetKeepPortraitColumn(false);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -213,6 +225,13 @@ void Display::ToggleFullscreen() {
     if (!window) return;
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SyncScreenSize();
+}
+
+void Display::ResizeWindow(int w, int h) {
+    if (!window || w <= 0 || h <= 0) return;
+    SDL_SetWindowSize(window, w, h);
+    SDL_PumpEvents();
     SyncScreenSize();
 }
 

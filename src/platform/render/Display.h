@@ -38,6 +38,9 @@ public:
     // (<= 0: no cap) and returns the real seconds since the previous call.
     static double PaceFrame();
     static void ToggleFullscreen();
+    // Resizes the open window (as a player dragging its edge would); the view
+    // follows at once.
+    static void ResizeWindow(int width, int height);
     static void SetTitle(const std::string& title);
     // Hides the window and shows a message in a modal error dialog, waiting
     // until the player closes it. Returns false when no dialog could be shown

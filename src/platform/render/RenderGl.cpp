@@ -16,6 +16,7 @@ Program spritePrograms[4];
 GLuint instanceBuffer = 0, spriteVao = 0, spriteVbo = 0, spriteIbo = 0, skyVao = 0, skyVbo = 0;
 std::shared_ptr<Texture> blobTexture, dotTexture;
 GLuint screenFramebuffer = 0;
+GLint screenOriginX = 0, screenOriginY = 0;
 
 namespace {
 

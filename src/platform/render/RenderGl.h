@@ -49,6 +49,10 @@ extern std::shared_ptr<Texture> blobTexture, dotTexture;
 // Where screen cameras draw this frame: the window's framebuffer (0) or the
 // multisampled scene target that is resolved into it before the interface.
 extern GLuint screenFramebuffer;
+// Where the screen's pixel (0, 0) lies in screenFramebuffer: the view's
+// corner in the window when drawing straight to it, (0, 0) in the scene
+// target (which is the view's size).
+extern GLint screenOriginX, screenOriginY;
 
 // Compiles the programs and makes the shared buffers once a window is open.
 bool InitGl();

@@ -7,6 +7,7 @@
 #include <stb_image_write.h>
 
 #include "platform/app/App.h"
+#include "platform/core/Viewport.h"
 #include "platform/core/World.h"
 #include "platform/time/Time.h"
 #include "platform/render/Camera.h"
@@ -61,6 +62,14 @@ void Renderer::RemoveOverlay(const void* owner) {
 }
 
 namespace {
+
+// The view in the window; the whole screen at the origin until the display
+// has placed it.
+ViewRect CurrentView() {
+    const ViewRect& v = WindowView::rect();
+    if (!v.empty() && v.width == Screen::width() && v.height == Screen::height()) return v;
+    return ViewRect{0, 0, Screen::width(), Screen::height()};
+}
 
 // The multisampled target the world is drawn into when anti-aliasing is on.
 struct SceneTarget {
@@ -170,14 +179,28 @@ void Renderer::Render() {
         return a->depth < b->depth;
     });
     for (MeshRenderer* r : Registry<MeshRenderer>::All()) r->isVisibleToAnyCamera = false;
+    // The view's place in the window; the bars around it stay black. The
+    // scene target is remade whenever the view's size changes (a resize).
+    const ViewRect view = CurrentView();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, std::max(WindowView::windowWidth(), view.x + view.width),
+               std::max(WindowView::windowHeight(), view.y + view.height));
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     screenFramebuffer = SceneFramebuffer(Screen::width(), Screen::height(), AntiAliasingSamples());
     stats.samples = screenFramebuffer ? sceneTarget.samples : 0;
+    screenOriginX = screenFramebuffer ? 0 : view.x;
+    screenOriginY = screenFramebuffer ? 0 : view.y;
     bool screenCleared = false;
     for (Camera* c : cams) {
         if (!c->targetTexture && !screenCleared) {
             // Whatever the first screen camera leaves uncovered is black.
             glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
-            glViewport(0, 0, Screen::width(), Screen::height());
+            glDisable(GL_SCISSOR_TEST);
+            glViewport(screenOriginX, screenOriginY, Screen::width(), Screen::height());
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(screenOriginX, screenOriginY, Screen::width(), Screen::height());
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             screenCleared = true;
@@ -200,8 +223,8 @@ void Renderer::Render() {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         while (glGetError() != GL_NO_ERROR) {
         }
-        glBlitFramebuffer(0, 0, Screen::width(), Screen::height(), 0, 0, Screen::width(), Screen::height(),
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, Screen::width(), Screen::height(), view.x, view.y, view.x + Screen::width(),
+                          view.y + Screen::height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
         if (glGetError() != GL_NO_ERROR) {
             // This GL cannot resolve into the window: draw straight to it from now on.
             ReleaseSceneTarget();
@@ -209,13 +232,11 @@ void Renderer::Render() {
         }
     }
     screenFramebuffer = 0;
+    screenOriginX = screenOriginY = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, Screen::width(), Screen::height());
-    if (!screenCleared) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    // Interface passes: 2D, no depth.
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(view.x, view.y, Screen::width(), Screen::height());
+    // Interface passes: 2D, no depth, in the view.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -255,8 +276,10 @@ void Renderer::ContextLost() {
 
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
     if (!glReady || !Display::IsOpen()) return false;
-    w = Screen::width();
-    h = Screen::height();
+    // The whole window, bars included: what the player sees.
+    const ViewRect view = CurrentView();
+    w = std::max(WindowView::windowWidth(), view.x + view.width);
+    h = std::max(WindowView::windowHeight(), view.y + view.height);
     std::vector<uint8_t> raw(size_t(w) * h * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -7,6 +7,13 @@
 // A strip along the bottom can be reserved (the advertising banner): the
 // safe area then starts above it and screen cameras draw above it, so the
 // banner never covers the first-person hand or a button.
+//
+// The screen is the game's view: in a window of another shape it is the 9:16
+// part the window shows (see platform/core/Viewport.h). When the view fills a
+// wider screen (full screen on a landscape display) the world is drawn across
+// all of it, while the interface keeps to the centred portrait column: the
+// safe area lies inside the column and canvases scale to it, so the buttons
+// stay where a portrait layout puts them and keep their size.
 #include "platform/render/Color.h"
 
 namespace engine {
@@ -20,6 +27,11 @@ public:
     static float reservedBottom() { return reserved; }
     static void SetReservedBottom(float fraction);
     static bool fullScreen() { return full; }
+    // The part of the screen the interface is laid out in: the centred 9:16
+    // column while the portrait column is kept and the screen is wider than
+    // that, else the whole screen.
+    static Rect portraitColumn();
+    static void SetKeepPortraitColumn(bool on) { keepColumn = on; }
     static float dpi() { return 160.0f; }
 
     // Set by the display on open and on resize, or by the command line for headless runs.
@@ -40,6 +52,7 @@ private:
     static inline bool hasSafeArea = false;
     static inline bool full = false;
     static inline float reserved = 0;
+    static inline bool keepColumn = false;
 };
 
 } // namespace engine

@@ -16,7 +16,10 @@ void Canvas::OnDisable() { Registry<Canvas>::Remove(this); }
 
 float Canvas::scaleFactor() const {
     if (scaleMode == ScaleMode::ConstantPixelSize) return constantScaleFactor;
-    const float w = float(Screen::width()), h = float(Screen::height());
+    // Scaled to the portrait column the interface keeps to (the whole
+    // screen unless a full-screen view is wider than the game).
+    const Rect column = Screen::portraitColumn();
+    const float w = column.width, h = column.height;
     const float lw = std::log2(w / std::max(1.0f, referenceResolution.x));
     const float lh = std::log2(h / std::max(1.0f, referenceResolution.y));
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
