@@ -402,8 +402,19 @@ ThrowedChicken* SpawnThrowedChicken(const Vec3& start, const Vec3& landing, floa
     auto* thrown = chicken->AddComponent<ThrowedChicken>();
     thrown->rb = chicken->GetComponent<Rigidbody>();
     thrown->customGravity = chicken->GetComponent<CustomGravity>();
+    thrown->footHeight = kChickenRootHeight;
     thrown->ThrowTo(target, source, landing, angleDegrees);
     return thrown;
+}
+
+GameObject* MakeHeldChicken(Transform* hand) {
+    BuildScope scope;
+    GameObject* root = GameObject::Create("HeldChicken", hand);
+    GameObject* model = GameObject::Create("Model", &root->transform());
+    // Held by the body, head up: the root is the grip, the body hangs just below it.
+    model->transform().setLocalPosition(Vec3(0, -0.12f, 0));
+    BuildChicken(&model->transform());
+    return root;
 }
 
 ThrowedChicken* SpawnThrowedChicken(const Vec3& start, Transform* source, Transform* target, Transform* zone) {
@@ -413,6 +424,7 @@ ThrowedChicken* SpawnThrowedChicken(const Vec3& start, Transform* source, Transf
     auto* thrown = chicken->AddComponent<ThrowedChicken>();
     thrown->rb = chicken->GetComponent<Rigidbody>();
     thrown->customGravity = chicken->GetComponent<CustomGravity>();
+    thrown->footHeight = kChickenRootHeight;
     thrown->ThrowToTarget(target, source);
     return thrown;
 }

@@ -37,6 +37,9 @@ engine::GameObject* MakeSmokePuff(const engine::Vec3& at);
 // thrower's zone object) when given.
 ThrowedChicken* SpawnThrowedChicken(const engine::Vec3& start, const engine::Vec3& landing, float angleDegrees,
                                     engine::Transform* source, engine::Transform* target, engine::Transform* zone);
+// The look of a chicken held in a thrower's hand (meshes only: no body, no
+// enemy); the thrower swaps it for a live one from SpawnThrowedChicken at the release.
+engine::GameObject* MakeHeldChicken(engine::Transform* hand);
 // The same with the thrower's own toss: 2 ahead, 1 up, up to 1 to a side.
 ThrowedChicken* SpawnThrowedChicken(const engine::Vec3& start, engine::Transform* source, engine::Transform* target,
                                     engine::Transform* zone);

@@ -56,7 +56,7 @@ struct EnemyData {
     float throwCooldown = 3;    // seconds between the starts of two throws
     int ammo = 3;               // throws before it walks in
     float throwSpeed = 1;       // speed of the throw animation (> 0)
-    std::string throwObject;    // "Bottle", "Brick", "Barrel"; empty: a random one
+    std::string throwObject;    // "Bottle", "Brick", "Barrel", "Chicken" (live ones); empty: a random object
     bool throwTutorial = false; // this thrower teaches flicking an object back
     // The army boss only.
     int sendArmyCount = 3;      // waves (at least 1)

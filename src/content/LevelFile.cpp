@@ -257,8 +257,9 @@ EnemyData ReadEnemy(const Node& n) {
     e.throwSpeed = n.Float("throwSpeed", 1);
     if (e.throwSpeed <= 0) n["throwSpeed"].Fail("must be above 0");
     e.throwObject = n.String("throwObject", "");
-    if (!e.throwObject.empty() && e.throwObject != "Bottle" && e.throwObject != "Brick" && e.throwObject != "Barrel")
-        n["throwObject"].Fail("must be Bottle, Brick or Barrel");
+    if (!e.throwObject.empty() && e.throwObject != "Bottle" && e.throwObject != "Brick" && e.throwObject != "Barrel" &&
+        e.throwObject != "Chicken")
+        n["throwObject"].Fail("must be Bottle, Brick, Barrel or Chicken");
     return e;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/render/ParticleSystem.h"
 #include "combat/PlayerKiller.h"
+#include "content/AnimalPrefabs.h"
 #include "content/Art.h"
 #include "content/EnemyPrefabs.h"
 #include "enemies/ArmyController.h"
@@ -108,7 +109,17 @@ GameObject* MakeThrower(const EnemyData& enemy, Transform* zone) {
         static const char* kinds[] = {"Bottle", "Brick", "Barrel"};
         kind = kinds[Random::Range(0, 3)];
     }
-    thrower->throwObjectTemplate = [kind](Transform* h) { return MakeThrowObject(kind, h); };
+    if (kind == "Chicken") {
+        // Live chickens: the hand shows one, the release tosses a real one onto
+        // the ground in front, under the thrower's zone object, where it joins the zone.
+        thrower->throwObjectTemplate = [](Transform* h) { return MakeHeldChicken(h); };
+        Ref<Transform> zoneRef(zone);
+        thrower->throwChicken = [zoneRef](const Vec3& from, Transform* source, Transform* target) {
+            SpawnThrowedChicken(from, source, target, zoneRef.Get());
+        };
+    } else {
+        thrower->throwObjectTemplate = [kind](Transform* h) { return MakeThrowObject(kind, h); };
+    }
     // The cap is its hat: of the random accessories it keeps only the glasses.
     if (auto* wear = root->GetComponent<EnemyRandomAccessory>()) wear->headAccessories.clear();
     auto* behaviour = root->GetComponent<EnemyBehaviour>();
@@ -126,7 +137,6 @@ GameObject* MakeThrower(const EnemyData& enemy, Transform* zone) {
             if (EnemyThrower* t = self.Get()) t->Activate();
         });
     }
-    // A thrower that throws a chicken takes a chicken template here in place of the object.
     return root;
 }
 

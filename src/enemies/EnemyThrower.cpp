@@ -4,6 +4,7 @@
 #include "combat/EnemyHealth.h"
 #include "combat/EnemyPhysic.h"
 #include "combat/MoveToTarget.h"
+#include "diag/PlayStats.h"
 #include "enemies/ThrowedObject.h"
 #include "platform/anim/AnimationEventHandlers.h"
 #include "platform/anim/Animator.h"
@@ -111,11 +112,17 @@ void EnemyThrower::OnThrowAnimationEvent() {
 void EnemyThrower::ThrowObject() {
     GameObject* obj = lastThrowObject.Get();
     if (!obj) return;
+    // Only an object still in the hand leaves it; a dropped one stays on the floor.
+    if (obj->transform().parent() != handTransform.Get()) return;
+    if (throwChicken) {
+        if (!throwLaugh.empty()) SoundManager::PlaySound(throwLaugh, false, false, 1, false, 0.08f);
+        ReleaseChicken(obj);
+        --ammoCount;
+        return;
+    }
     ThrowedObject* thrown = obj->GetComponent<ThrowedObject>();
     Transform* t = target.Get();
     if (!thrown || !t) return;
-    // Only an object still in the hand leaves it; a dropped one stays on the floor.
-    if (obj->transform().parent() != handTransform.Get()) return;
     if (!throwLaugh.empty()) SoundManager::PlaySound(throwLaugh, false, false, 1, false, 0.08f);
     obj->transform().DetachToRoot();
     thrown->ThrowToTarget(*t, transform());
@@ -123,8 +130,23 @@ void EnemyThrower::ThrowObject() {
     --ammoCount;
 }
 
+void EnemyThrower::ReleaseChicken(GameObject* held) {
+    const Vec3 from = held->transform().position();
+    held->transform().DetachToRoot();
+    held->SetActive(false);
+    GameObject::Destroy(held);
+    lastThrowObject = nullptr;
+    throwChicken(from, &transform(), target.Get());
+    PlayStats::Count("chickensThrown");
+}
+
 void EnemyThrower::OnForceImpact(ForceSource, const Vec3&) {
-    if (GameObject* obj = lastThrowObject.Get(); obj && handTransform && obj->transform().parent() == handTransform.Get()) {
+    if (GameObject* obj = lastThrowObject.Get(); obj && throwChicken && handTransform &&
+                                                 obj->transform().parent() == handTransform.Get()) {
+        // A live chicken is not dropped like a brick: it flutters out of the
+        // hand onto the ground in front and joins the zone all the same.
+        ReleaseChicken(obj);
+    } else if (obj && handTransform && obj->transform().parent() == handTransform.Get()) {
         obj->transform().DetachToRoot();
         if (ThrowedObject* thrown = obj->GetComponent<ThrowedObject>()) {
             // It falls where it was held and lands on the floor, harmless.

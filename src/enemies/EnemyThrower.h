@@ -29,6 +29,11 @@ class EnemyThrower : public engine::Behaviour {
 public:
     // Builds a fresh object to throw under the given parent (the hand); it carries a ThrowedObject.
     std::function<engine::GameObject*(engine::Transform* hand)> throwObjectTemplate;
+    // A thrower of live chickens sets this: the object in its hand is only the
+    // chicken's look, and at the release this builds the live chicken at `from`
+    // (the hand) and tosses it onto the ground in front of `source` (the
+    // thrower), where it gets up facing `target` and joins the zone.
+    std::function<void(const engine::Vec3& from, engine::Transform* source, engine::Transform* target)> throwChicken;
     engine::Ref<engine::Animator> animator;
     engine::Ref<engine::Transform> handTransform;
     float ActivateDelay = 0;
@@ -64,6 +69,8 @@ private:
     void TurnToTarget();
     void TakeObject();
     bool Alive() const;
+    // Swaps the chicken held in the hand for a live one tossed from there.
+    void ReleaseChicken(engine::GameObject* held);
     engine::Ref<MoveToTarget> move;
     engine::Ref<EnemyHealth> health;
     engine::Ref<EnemyPhysic> physic;

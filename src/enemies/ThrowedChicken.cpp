@@ -1,5 +1,6 @@
 #include "enemies/ThrowedChicken.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "combat/CustomGravity.h"
@@ -13,6 +14,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
@@ -22,7 +25,10 @@ using namespace engine;
 void ThrowedChicken::ThrowToTarget(Transform* target, Transform* source) {
     if (!source) return;
     const float side = Random::Range(-1.0f, 1.0f);
-    const Vec3 landing = source->position() + Vectors::up + source->forward() * 2.0f + source->right() * side;
+    // From the floor, not the thrower's origin at its pelvis: aimed 1 m above
+    // that, the spot would lie above the hand and a low arc onto it would
+    // need an absurd speed.
+    const Vec3 landing = FloorUnder(*source) + Vectors::up + source->forward() * 2.0f + source->right() * side;
     ThrowTo(target, source, landing, static_cast<float>(Random::Range(20, 40)));
 }
 
@@ -36,7 +42,7 @@ void ThrowedChicken::ThrowTo(Transform* target, Transform* source, const Vec3& l
     }
     Source = source;
     moveTarget = target;
-    sourcePosition = source ? source->position() : transform().position();
+    sourcePosition = source ? FloorUnder(*source) : transform().position() - Vectors::up * footHeight;
     const float scale = customGravity ? customGravity.Get()->gravityScale : 1.0f;
     if (body) body->setVelocity(ChickenJump::BallisticVelocity(transform().position(), landing, angleDegrees, scale));
     state = ChickenState::Fly;
@@ -53,7 +59,17 @@ void ThrowedChicken::ThrowTo(Transform* target, Transform* source, const Vec3& l
         collidersDelay, true);
 }
 
-bool ThrowedChicken::Landed() const { return transform().position().y <= sourcePosition.y; }
+Vec3 ThrowedChicken::FloorUnder(const Transform& source) {
+    const Vec3 at = source.position();
+    RaycastHit floor;
+    if (Physics::Raycast(at + Vec3(0, 0.1f, 0), Vec3(0, -1, 0), floor, 3.0f, 1u << Layers::Default,
+                         QueryTriggerInteraction::Ignore))
+        return floor.point;
+    return at;
+}
+
+// Feet at the thrower's floor (a hair above: the body rests on its collider).
+bool ThrowedChicken::Landed() const { return transform().position().y - footHeight <= sourcePosition.y + 0.02f; }
 
 void ThrowedChicken::Update() {
     Rigidbody* body = rb.Get();
@@ -72,7 +88,15 @@ void ThrowedChicken::Update() {
         case ChickenState::Fly:
             // It tumbles in the air (on the ground it stops spinning itself).
             if (body && !resting) body->AddTorque(Vectors::forward, ForceMode::VelocityChange);
-            if (Landed() || settled) state = ChickenState::TryStandUp;
+            if (Landed() || settled) {
+                state = ChickenState::TryStandUp;
+                // Down where it fell: its round body would otherwise roll on
+                // towards the player with the speed of the throw.
+                if (body) {
+                    body->setAngularVelocity(Vec3(0));
+                    body->setVelocity(Vec3(0, std::min(body->velocity().y, 0.0f), 0));
+                }
+            }
             break;
         case ChickenState::TryStandUp: {
             standUpDelay -= Time::deltaTime();

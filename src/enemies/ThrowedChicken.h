@@ -27,7 +27,10 @@ public:
     bool isReady = false;
     engine::Ref<engine::Transform> moveTarget;
     engine::Ref<engine::Transform> Source;
-    engine::Vec3 sourcePosition{0};
+    engine::Vec3 sourcePosition{0};  // the floor under the thrower at the moment of the throw
+    // Height of the chicken's origin (the middle of its body) above its feet:
+    // it has landed when its feet are down at the thrower's floor.
+    float footHeight = 0;
     ChickenState state = ChickenState::None;
     engine::Ref<engine::Rigidbody> rb;
     engine::Ref<CustomGravity> customGravity;
@@ -41,13 +44,18 @@ public:
     // has not fallen for this long.
     static constexpr float restingWake = 0.25f;
 
-    // The thrower's toss: a spot just in front of the thrower (2 ahead, 1 up,
-    // up to 1 to either side), on an arc of 20 to 39 degrees.
+    // The thrower's toss: a spot just in front of the thrower (2 ahead, 1 up
+    // from the floor it stands on, up to 1 to either side), on an arc of 20
+    // to 39 degrees.
     void ThrowToTarget(engine::Transform* target, engine::Transform* source);
     // A toss to a chosen landing spot on an arc of the given angle.
     void ThrowTo(engine::Transform* target, engine::Transform* source, const engine::Vec3& landing, float angleDegrees);
 
     void Update() override;
+
+    // Where `source` stands: the floor under it (a figure's origin is its
+    // pelvis, not its feet), or its own position over no floor.
+    static engine::Vec3 FloorUnder(const engine::Transform& source);
 
 private:
     bool Landed() const;

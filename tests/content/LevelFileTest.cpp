@@ -97,7 +97,7 @@ TEST(LevelFileTest, MalformedFilesNameFilePlaceAndProblem) {
         {Level(kRoute, R"([{"id":"a","enemies":[{"type":"Thrower","position":[0,0,9],"ammo":-2}]}])"),
          "zones[0].enemies[0].ammo: must not be negative"},
         {Level(kRoute, R"([{"id":"a","enemies":[{"type":"Thrower","position":[0,0,9],"throwObject":"Piano"}]}])"),
-         "zones[0].enemies[0].throwObject: must be Bottle, Brick or Barrel"},
+         "zones[0].enemies[0].throwObject: must be Bottle, Brick, Barrel or Chicken"},
         {Level(kRoute, R"([{"id":"a","enemies":[{"type":"Man","position":[0,0,9],"ammo":2}]}])"),
          "zones[0].enemies[0].ammo: only a Thrower takes this"},
         {Level(kRoute, R"([{"id":"a","enemies":[{"type":"Man","position":[0,0,9],"throwTutorial":true}]}])"),

@@ -1,10 +1,12 @@
 // Opens the window on the first hall of Level0 with special enemies in it and
 // saves screenshots of them at work, to look at by hand:
-//   flick_special_shots --scene throw|jetpack|boss|hats --out DIR
+//   flick_special_shots --scene throw|chickthrow|jetpack|boss|hats --out DIR
 // throw: a thrower's bottle coming at the camera, then flicked back at it;
 // jetpack: a jetpack stickman hovering, then struck and rocketing off;
 // boss: the army boss sending its first wave; hats: a row of enemies wearing
-// hats and glasses, struck so that they fly off.
+// hats and glasses, struck so that they fly off; chickthrow: a thrower with a
+// chicken in its hand, the chicken tumbling through the air, and it up on its
+// feet in front of the thrower.
 #include <cstdio>
 #include <string>
 
@@ -20,6 +22,7 @@
 #include "enemies/EnemyAccessories.h"
 #include "enemies/EnemyJetPack.h"
 #include "enemies/EnemyThrower.h"
+#include "enemies/ThrowedChicken.h"
 #include "enemies/ThrowedObject.h"
 #include "platform/app/App.h"
 #include "platform/app/Random.h"
@@ -58,7 +61,7 @@ int main(int argc, char** argv) {
     std::string out = ".", scene = "throw";
     uint64_t seed = 3;
     app.add_option("--out", out, "folder for the PNG files");
-    app.add_option("--scene", scene, "throw, jetpack, boss or hats");
+    app.add_option("--scene", scene, "throw, chickthrow, jetpack, boss or hats");
     app.add_option("--seed", seed, "seed of the random looks");
     CLI11_PARSE(app, argc, argv);
     Random::InitState(seed);
@@ -80,6 +83,12 @@ int main(int argc, char** argv) {
     if (scene == "throw") {
         EnemyData t = Enemy(EnemyKind::Thrower, Vec3(0.3f, 0, 13.2f));
         t.throwObject = "Bottle";
+        z.push_back(t);
+        z.push_back(Enemy(EnemyKind::Stickman, Vec3(-1.6f, 0, 12.6f)));
+        z.back().waits = true;
+    } else if (scene == "chickthrow") {
+        EnemyData t = Enemy(EnemyKind::Thrower, Vec3(0.3f, 0, 11.5f));
+        t.throwObject = "Chicken";
         z.push_back(t);
         z.push_back(Enemy(EnemyKind::Stickman, Vec3(-1.6f, 0, 12.6f)));
         z.back().waits = true;
@@ -151,6 +160,25 @@ int main(int argc, char** argv) {
         shot("3-flyingBack");
         run(0.5);
         shot("4-hitsThrower");
+    } else if (scene == "chickthrow") {
+        EnemyThrower* thrower = FindObjectOfType<EnemyThrower>();
+        auto held = [&] {
+            GameObject* o = thrower ? thrower->lastThrowObject.Get() : nullptr;
+            return o && o->transform().parent() == thrower->handTransform.Get();
+        };
+        for (int i = 0; i < 600 && !held(); ++i) frame();
+        run(0.2);
+        shot("0-inHand");
+        for (int i = 0; i < 300 && FindObjectsOfType<ThrowedChicken>().empty(); ++i) frame();
+        for (int k = 1; k <= 4; ++k) {
+            run(0.08);
+            shot(std::to_string(k) + "-inAir");
+        }
+        ThrowedChicken* c = FindObjectsOfType<ThrowedChicken>().empty() ? nullptr : FindObjectsOfType<ThrowedChicken>()[0];
+        for (int i = 0; i < 400 && c && !c->isReady; ++i) frame();
+        shot("5-upOnItsFeet");
+        run(0.8);
+        shot("6-coming");
     } else if (scene == "jetpack") {
         EnemyJetPack* jet = FindObjectOfType<EnemyJetPack>();
         shot("1-standing");

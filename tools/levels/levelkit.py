@@ -94,7 +94,8 @@ def Sh(r, f, hp=1, d=0.0, up=0.0):
 
 def T(r, f, hp=1, d=0.0, up=0.0, ammo=None, obj=None, delay=None, tutorial=False):
     """A thrower: stands where it is and throws at the rig (`ammo` throws, an `obj` of
-    Bottle/Brick/Barrel or a random one), then walks in. `tutorial`: it teaches the
+    Bottle/Brick/Barrel, a random one, or "Chicken": live chickens tossed onto the ground in
+    front, each joining the zone), then walks in. `tutorial`: it teaches the
     player to flick a thrown object back (put it alone in the first zone of its level:
     the first death in the level ends the lesson)."""
     e = _enemy("Thrower", r, f, hp, d, None, up)

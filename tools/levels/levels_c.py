@@ -78,7 +78,8 @@ def Level21():
 def Level22():
     L = Level("Level22", "A market street in the open: stalls on both sides, a left turn into the "
               "spice alley and out onto the fountain square. Groups mix stickmen, men and women "
-              "and come in two waves; a chicken has got loose in the alley. Later: pick-ups on the "
+              "and come in two waves; a chicken has got loose in the alley, and on the fountain "
+              "square a poulterer throws live chickens from his stall. Later: pick-ups on the "
               "stalls.")
     L.space(-6, 6, -2, 34, walls="B")
     L.block(-14, -7, -2, 34, 0, 6, "dark")
@@ -99,7 +100,7 @@ def Level22():
     L.space(-9, 9, 6, 26, walls="LR", parapet=True)
     L.block(1.2, 4.8, 18, 21.6, 0, 0.8, "light")
     L.stop([S(-1.5, 5.5), S(1.5, 5.5), S(0, 6.4), M(-2.6, 7.6, hp=2, d=0.6), M(2.6, 7.6, hp=2, d=0.6),
-            S(0.4, 8.6, d=1.2)])
+            T(0.4, 8.8, d=1.2, ammo=2, obj="Chicken")])
     L.go(7)
     L.go(4, r=-4)
     L.stop([S(-2.4, 6), W(-0.8, 7, hp=2), S(1, 6), S(2.6, 7.4, d=0.6), M(0, 8.8, hp=3, d=1.2)])
