@@ -31,7 +31,7 @@ namespace content {
 namespace {
 
 // What tells the two animals apart; the behaviours are the same.
-struct AnimalSpec {
+struct AnimalBuild {
     const char* name;
     float rootHeight;
     float colliderRadius;
@@ -41,11 +41,11 @@ struct AnimalSpec {
     Color puffA, puffB;  // feathers or wool
 };
 
-const AnimalSpec& SpecOf(AnimalKind k) {
-    static const AnimalSpec chicken{"Chicken", kChickenRootHeight, 0.3f, 2.0f, 0.25f, "ChickenDeath",
-                                    Hex(0xFFFFFF), Hex(0xFFE7C2)};
-    static const AnimalSpec sheep{"Sheep", kSheepRootHeight, 0.42f, 1.7f, 0.35f, "SheepDeath",
-                                  Hex(0xFFFFFF), Hex(0xEDE6DA)};
+const AnimalBuild& BuildOf(AnimalKind k) {
+    static const AnimalBuild chicken{"Chicken", kChickenRootHeight, 0.3f, 2.0f, 0.25f, "ChickenDeath",
+                                     Hex(0xFFFFFF), Hex(0xFFE7C2)};
+    static const AnimalBuild sheep{"Sheep", kSheepRootHeight, 0.42f, 1.7f, 0.35f, "SheepDeath",
+                                   Hex(0xFFFFFF), Hex(0xEDE6DA)};
     return k == AnimalKind::Chicken ? chicken : sheep;
 }
 
@@ -98,7 +98,7 @@ std::shared_ptr<const AnimatorController> AnimalController(AnimalKind kind) {
     Key(*jump, 0.12f, {0, -12, -25, -10, 55, 55}, four);
     Key(*jump, 0.24f, {0, -12, -25, 70, 55, 55}, four);
     auto c = std::make_shared<AnimatorController>();
-    c->name = SpecOf(kind).name;
+    c->name = BuildOf(kind).name;
     c->AddParameter("Move", AnimatorParameterType::Bool);
     c->AddParameter("MoveSpeed", AnimatorParameterType::Float);
     c->AddParameter("Jump", AnimatorParameterType::Bool);
@@ -235,7 +235,7 @@ Figure BuildSheep(Transform* model) {
     return f;
 }
 
-GameObject* MakePuffs(Transform* parent, const AnimalSpec& spec) {
+GameObject* MakePuffs(Transform* parent, const AnimalBuild& build) {
     GameObject* fx = GameObject::Create("Feathers", parent);
     auto* ps = fx->AddComponent<ParticleSystem>();
     ps->playOnAwake = false;
@@ -243,12 +243,12 @@ GameObject* MakePuffs(Transform* parent, const AnimalSpec& spec) {
     ps->rateOverTime = 0;
     ps->bursts = {{0, 26}};
     ps->shape = ParticleSystem::Shape::Sphere;
-    ps->shapeRadius = spec.colliderRadius * 0.7f;
+    ps->shapeRadius = build.colliderRadius * 0.7f;
     ps->startSpeed = Vec2(0.8f, 2.4f);
     ps->startLifetime = Vec2(0.9f, 1.6f);
     ps->startSize = Vec2(0.06f, 0.12f);
-    ps->startColorA = spec.puffA;
-    ps->startColorB = spec.puffB;
+    ps->startColorA = build.puffA;
+    ps->startColorB = build.puffB;
     ps->gravityModifier = 0.15f;
     ps->drag = 1.5f;
     ps->angularVelocity = Vec2(-200, 200);
@@ -260,10 +260,10 @@ GameObject* MakePuffs(Transform* parent, const AnimalSpec& spec) {
 
 GameObject* Build(AnimalKind kind, Transform* parent, const Vec3& floorAt, const Quat& rotation, const EnemyData* data) {
     BuildScope scope;
-    const AnimalSpec& spec = SpecOf(kind);
-    GameObject* root = GameObject::Create(spec.name, parent);
+    const AnimalBuild& build = BuildOf(kind);
+    GameObject* root = GameObject::Create(build.name, parent);
     root->setLayer(Layers::Animal);
-    root->transform().SetPositionAndRotation(floorAt + Vec3(0, spec.rootHeight, 0), rotation);
+    root->transform().SetPositionAndRotation(floorAt + Vec3(0, build.rootHeight, 0), rotation);
     GameObject* model = GameObject::Create("Model", &root->transform());
     const Figure fig = kind == AnimalKind::Chicken ? BuildChicken(&model->transform()) : BuildSheep(&model->transform());
 
@@ -275,11 +275,11 @@ GameObject* Build(AnimalKind kind, Transform* parent, const Vec3& floorAt, const
     rb->setDrag(0.05f);
     rb->setAngularDrag(0.5f);
     auto* shape = root->AddComponent<SphereCollider>();
-    shape->setRadius(spec.colliderRadius);
+    shape->setRadius(build.colliderRadius);
     auto* gravity = root->AddComponent<CustomGravity>();
 
     auto* shadow = root->AddComponent<BlobShadow>();
-    shadow->radius = spec.colliderRadius * 1.2f;
+    shadow->radius = build.colliderRadius * 1.2f;
     shadow->groundHeight = floorAt.y;
     auto* skinned = root->AddComponent<SkinnedMeshRenderer>();
     skinned->CollectParts();
@@ -287,21 +287,21 @@ GameObject* Build(AnimalKind kind, Transform* parent, const Vec3& floorAt, const
     animator->setRuntimeAnimatorController(AnimalController(kind));
 
     auto* agent = root->AddComponent<NavMeshAgent>();
-    agent->speed = spec.speed;
+    agent->speed = build.speed;
     agent->acceleration = 10;
     agent->angularSpeed = 480;
     agent->stoppingDistance = 0.5f;
-    agent->radius = spec.agentRadius;
-    agent->height = spec.rootHeight * 2;
-    agent->baseOffset = spec.rootHeight;
+    agent->radius = build.agentRadius;
+    agent->height = build.rootHeight * 2;
+    agent->baseOffset = build.rootHeight;
     agent->setEnabled(false);
 
     auto* physic = root->AddComponent<ChickenPhysic>();
     physic->rb = rb;
     physic->gravity = gravity;
     physic->animator = animator;
-    physic->deathSound = spec.deathSound;
-    physic->particle = MakePuffs(&root->transform(), spec);
+    physic->deathSound = build.deathSound;
+    physic->particle = MakePuffs(&root->transform(), build);
     physic->trigger = shape;
     // Velocity changes (m/s): the heavy body flies about as far as a flicked enemy.
     physic->forwardPower = 11;
@@ -317,7 +317,7 @@ GameObject* Build(AnimalKind kind, Transform* parent, const Vec3& floorAt, const
 
     auto* move = root->AddComponent<MoveToTarget>();
     move->agent = agent;
-    move->walkSpeed = spec.speed;
+    move->walkSpeed = build.speed;
     move->animator = animator;
     move->physic = physic;
 

@@ -118,18 +118,13 @@ RewardStrip RewardRollPanel::DressStrip(const std::vector<RewardRouletteData>& e
 // ---- widgets ------------------------------------------------------------------------------
 
 void RewardRollPanel::Build() {
-    GameObject* canvas = ui::MakeCanvas("RewardRollScreen", sortingOrder);
+    // The dim takes every press: the game behind takes no taps.
+    const ui::ScreenScaffold scaffold =
+        ui::MakeScreenScaffold("RewardRollScreen", sortingOrder, Color(0.05f, 0.06f, 0.2f, 0.78f), true);
+    GameObject* canvas = scaffold.root;
     root = canvas;
-    CanvasGroup* group = canvas->AddComponent<CanvasGroup>();
-    group->setAlpha(0);
-    group->setBlocksRaycasts(false);
-    group->setInteractable(false);
-    canvasGroup = group;
-    Image* dim = ui::Fill("Dim", &canvas->transform())->AddComponent<Image>();
-    dim->setColor(Color(0.05f, 0.06f, 0.2f, 0.78f));
-    dim->raycastTarget = true;  // the game behind takes no taps
-    GameObject* safe = ui::Fill("SafeArea", &canvas->transform());
-    safe->AddComponent<CanvasSafeArea>();
+    canvasGroup = scaffold.group;
+    GameObject* safe = scaffold.safe;
     Transform* s = &safe->transform();
 
     // The title.

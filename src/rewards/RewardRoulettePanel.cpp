@@ -184,18 +184,12 @@ void RewardRoulettePanel::OnDestroy() {
 }
 
 void RewardRoulettePanel::Build() {
-    GameObject* canvas = ui::MakeCanvas("RewardRouletteScreen", sortingOrder);
+    const ui::ScreenScaffold scaffold =
+        ui::MakeScreenScaffold("RewardRouletteScreen", sortingOrder, Color(0.05f, 0.06f, 0.2f, 0.78f), true);
+    GameObject* canvas = scaffold.root;
     root = canvas;
-    CanvasGroup* group = canvas->AddComponent<CanvasGroup>();
-    group->setAlpha(0);
-    group->setBlocksRaycasts(false);
-    group->setInteractable(false);
-    canvasGroup = group;
-    Image* dim = ui::Fill("Dim", &canvas->transform())->AddComponent<Image>();
-    dim->setColor(Color(0.05f, 0.06f, 0.2f, 0.78f));
-    dim->raycastTarget = true;
-    GameObject* safe = ui::Fill("SafeArea", &canvas->transform());
-    safe->AddComponent<CanvasSafeArea>();
+    canvasGroup = scaffold.group;
+    GameObject* safe = scaffold.safe;
     Transform* s = &safe->transform();
 
     ui::Picture("Ribbon", s, "Ribbon", Vec2(0, 500), Vec2(960, 220));

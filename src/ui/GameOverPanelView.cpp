@@ -31,19 +31,12 @@ GameObject* ScoreRow(const char* name, Transform* parent, float y, const char* i
 } // namespace
 
 void GameOverPanel::Build() {
-    GameObject* canvas = ui::MakeCanvas("GameOverScreen", sortingOrder);
+    const ui::ScreenScaffold scaffold =
+        ui::MakeScreenScaffold("GameOverScreen", sortingOrder, Color(0.06f, 0.07f, 0.17f, 0.62f), false);
+    GameObject* canvas = scaffold.root;
     root = canvas;
-    CanvasGroup* group = canvas->AddComponent<CanvasGroup>();
-    group->setAlpha(0);
-    group->setBlocksRaycasts(false);
-    group->setInteractable(false);
-    canvasGroup = group;
-    Image* dim = ui::Fill("Dim", &canvas->transform())->AddComponent<Image>();
-    dim->setColor(Color(0.06f, 0.07f, 0.17f, 0.62f));
-    dim->raycastTarget = false;
-
-    GameObject* safe = ui::Fill("SafeArea", &canvas->transform());
-    safe->AddComponent<CanvasSafeArea>();
+    canvasGroup = scaffold.group;
+    GameObject* safe = scaffold.safe;
     container = safe;
     Transform* s = &safe->transform();
 

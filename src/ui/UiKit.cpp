@@ -6,6 +6,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/Widgets.h"
 
 using namespace engine;
 
@@ -140,6 +141,21 @@ Window MakeWindow(const char* name, int sortingOrder, float dim) {
     w.safe = &safe->transform();
     w.root->SetActive(false);
     return w;
+}
+
+ScreenScaffold MakeScreenScaffold(const char* name, int sortingOrder, Color dimColor, bool dimCatches) {
+    ScreenScaffold sc;
+    sc.root = MakeCanvas(name, sortingOrder);
+    sc.group = sc.root->AddComponent<CanvasGroup>();
+    sc.group->setAlpha(0);
+    sc.group->setBlocksRaycasts(false);
+    sc.group->setInteractable(false);
+    sc.dim = Fill("Dim", &sc.root->transform())->AddComponent<Image>();
+    sc.dim->setColor(dimColor);
+    sc.dim->raycastTarget = dimCatches;
+    sc.safe = Fill("SafeArea", &sc.root->transform());
+    sc.safe->AddComponent<CanvasSafeArea>();
+    return sc;
 }
 
 Button* MakeTapArea(const char* name, Transform* parent) {

@@ -81,6 +81,17 @@ struct Window {
     engine::Transform* safe = nullptr;
 };
 Window MakeWindow(const char* name, int sortingOrder, float dim = 0.78f);
+// A full screen's scaffold: a persistent canvas in sortingOrder whose canvas
+// group starts closed (alpha 0, no pointer, not interactable), a dim over the
+// whole screen in dimColor (taking every press when dimCatches, so the game
+// behind gets none), and the canvas's safe area for the content.
+struct ScreenScaffold {
+    engine::GameObject* root = nullptr;
+    engine::CanvasGroup* group = nullptr;
+    engine::Image* dim = nullptr;
+    engine::GameObject* safe = nullptr;
+};
+ScreenScaffold MakeScreenScaffold(const char* name, int sortingOrder, engine::Color dimColor, bool dimCatches);
 // An invisible button over the whole parent (tap areas).
 engine::Button* MakeTapArea(const char* name, engine::Transform* parent);
 // A horizontal bar: the trough and a filled image over it (fill 0..1 from the left).
