@@ -54,7 +54,8 @@ void ShopButton::Build() {
     ui::PlainPicture("Icon", &b->transform(), "IconShop", Vec2(0, 8), Vec2(110, 110), ui::Fit::KeepAspect);
     Label("Caption", &b->transform(), Vec2(0, -70), Vec2(170, 50), 38)->setText("SHOP");
     shopButton = b;
-    Image* badge = ui::PlainPicture("Notification", &b->transform(), "Notification", Vec2(60, 60), Vec2(62, 62), ui::Fit::KeepAspect);
+    Image* badge = ui::PlainPicture("Notification", &b->transform(), "Notification", Vec2(60, 60), Vec2(62, 62),
+                                    ui::Fit::KeepAspect);
     badge->gameObject().SetActive(false);
     shopNotification = badge;
     r->SetActive(false);

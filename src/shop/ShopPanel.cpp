@@ -85,8 +85,11 @@ void ShopPanel::Build() {
     coinsText = ct;
 
     // The preview: a glow behind the turning model, the skin's name under it.
-    ui::PlainPicture("PreviewGlow", safe, "Glow", Vec2(0, 560), Vec2(640, 640), ui::Fit::KeepAspect, Color(1, 0.93f, 0.6f, 0.85f));
-    particleEffect = &ui::PlainPicture("Sparkles", safe, "Sparkle", Vec2(0, 560), Vec2(560, 560), ui::Fit::KeepAspect, Color(1, 1, 1, 0.55f))->gameObject();
+    ui::PlainPicture("PreviewGlow", safe, "Glow", Vec2(0, 560), Vec2(640, 640), ui::Fit::KeepAspect,
+                     Color(1, 0.93f, 0.6f, 0.85f));
+    particleEffect = &ui::PlainPicture("Sparkles", safe, "Sparkle", Vec2(0, 560), Vec2(560, 560), ui::Fit::KeepAspect,
+                                       Color(1, 1, 1, 0.55f))
+                          ->gameObject();
     Image* p = ui::Rect("Preview", safe, Vec2(0.5f), Vec2(0, 560), Vec2(560, 560))->AddComponent<Image>();
     p->raycastTarget = false;
     previewImage = p;
@@ -126,7 +129,8 @@ void ShopPanel::Build() {
 void ShopPanel::BuildTab(int tab, Transform* parent) {
     Tab& t = tabs[size_t(tab)];
     const Vec2 at(tab == 0 ? -215.0f : 215.0f, 200);
-    Image* img = ui::PlainPicture((std::string("Tab") + TabTitle(tab)).c_str(), parent, "Tab", at, Vec2(410, 100), ui::Fit::Sliced, kTabUnSelect);
+    Image* img = ui::PlainPicture((std::string("Tab") + TabTitle(tab)).c_str(), parent, "Tab", at, Vec2(410, 100),
+                                  ui::Fit::Sliced, kTabUnSelect);
     img->raycastTarget = true;
     Button* b = img->gameObject().AddComponent<Button>();
     b->targetGraphic = img;
@@ -135,7 +139,8 @@ void ShopPanel::BuildTab(int tab, Transform* parent) {
     t.text = Label("Text", &img->transform(), Vec2(0, 4), Vec2(340, 70), 54, kTabSelect);
     t.text->setText(TabTitle(tab));
 
-    GameObject* contents = ui::Rect((std::string("Contents") + TabTitle(tab)).c_str(), parent, Vec2(0.5f), Vec2(0, -220), Vec2(760, 720));
+    GameObject* contents =
+        ui::Rect((std::string("Contents") + TabTitle(tab)).c_str(), parent, Vec2(0.5f), Vec2(0, -220), Vec2(760, 720));
     t.contents = contents;
     int slots = 0;
     for (const ShopItemData& d : ShopManager::GetShopDataNew())
@@ -144,25 +149,31 @@ void ShopPanel::BuildTab(int tab, Transform* parent) {
     for (int i = 0; i < slots; ++i) {
         ShopItem& item = t.items[size_t(i)];
         const Vec2 pos((float(i % kColumns) - 1) * kSlotStep, (1 - float(i / kColumns)) * kSlotStep);
-        GameObject* slot = ui::Rect(("Slot" + std::to_string(i)).c_str(), &contents->transform(), Vec2(0.5f), pos, Vec2(kSlotSize));
+        GameObject* slot =
+            ui::Rect(("Slot" + std::to_string(i)).c_str(), &contents->transform(), Vec2(0.5f), pos, Vec2(kSlotSize));
         item.root = slot;
-        Image* back = ui::PlainPicture("Back", &slot->transform(), "Slot", Vec2(0), Vec2(kSlotSize), ui::Fit::Sliced, kUnSelectColor);
+        Image* back = ui::PlainPicture("Back", &slot->transform(), "Slot", Vec2(0), Vec2(kSlotSize), ui::Fit::Sliced,
+                                       kUnSelectColor);
         back->raycastTarget = true;
         item.backImage = back;
-        Image* border = ui::PlainPicture("Border", &slot->transform(), "SlotBorder", Vec2(0), Vec2(kSlotSize + 16), ui::Fit::Sliced, Color32(255, 214, 60));
+        Image* border = ui::PlainPicture("Border", &slot->transform(), "SlotBorder", Vec2(0), Vec2(kSlotSize + 16),
+                                         ui::Fit::Sliced, Color32(255, 214, 60));
         border->gameObject().SetActive(false);
         item.borderImage = border;
-        item.iconImage = ui::PlainPicture("Icon", &slot->transform(), "DefaultHand", Vec2(0, 8), Vec2(kSlotSize - 40), ui::Fit::KeepAspect);
+        item.iconImage = ui::PlainPicture("Icon", &slot->transform(), "DefaultHand", Vec2(0, 8), Vec2(kSlotSize - 40),
+                                          ui::Fit::KeepAspect);
         Button* button = back->gameObject().AddComponent<Button>();
         button->targetGraphic = back;
         item.button = button;
         GameObject* level = ui::Rect("Level", &slot->transform(), Vec2(0.5f), Vec2(0, -2), Vec2(170, 70));
-        ui::PlainPicture("LockBack", &level->transform(), "PanelDark", Vec2(0), Vec2(170, 70), ui::Fit::Sliced, Color(1, 1, 1, 0.92f));
+        ui::PlainPicture("LockBack", &level->transform(), "PanelDark", Vec2(0), Vec2(170, 70), ui::Fit::Sliced,
+                         Color(1, 1, 1, 0.92f));
         item.levelText = Label("Text", &level->transform(), Vec2(0, 2), Vec2(150, 54), 40);
         item.level = level;
         GameObject* price = ui::Rect("Price", &slot->transform(), Vec2(0.5f), Vec2(0, -88), Vec2(170, 62));
         ui::PlainPicture("Tag", &price->transform(), "PriceTag", Vec2(0), Vec2(170, 62), ui::Fit::Sliced);
-        item.priceImage = ui::PlainPicture("PriceIcon", &price->transform(), "IconAd", Vec2(-50, 2), Vec2(48, 48), ui::Fit::KeepAspect);
+        item.priceImage = ui::PlainPicture("PriceIcon", &price->transform(), "IconAd", Vec2(-50, 2), Vec2(48, 48),
+                                           ui::Fit::KeepAspect);
         item.priceText = Label("Text", &price->transform(), Vec2(22, 2), Vec2(100, 48), 38);
         item.price = price;
     }

@@ -50,8 +50,10 @@ void SkinRewardPanel::Build() {
     titleText = title;
     // The effect: rays of light behind the turning hand.
     GameObject* fx = ui::Rect("Effect", safe, Vec2(0.5f), Vec2(0, 190), Vec2(900, 900));
-    ui::PlainPicture("Glow", &fx->transform(), "Glow", Vec2(0), Vec2(900, 900), ui::Fit::KeepAspect, Color(1, 0.9f, 0.45f, 0.95f));
-    ui::PlainPicture("Sparkle", &fx->transform(), "Sparkle", Vec2(0), Vec2(760, 760), ui::Fit::KeepAspect, Color(1, 1, 1, 0.7f));
+    ui::PlainPicture("Glow", &fx->transform(), "Glow", Vec2(0), Vec2(900, 900), ui::Fit::KeepAspect,
+                     Color(1, 0.9f, 0.45f, 0.95f));
+    ui::PlainPicture("Sparkle", &fx->transform(), "Sparkle", Vec2(0), Vec2(760, 760), ui::Fit::KeepAspect,
+                     Color(1, 1, 1, 0.7f));
     effect = fx;
     Image* p = ui::Rect("Preview", safe, Vec2(0.5f), Vec2(0, 190), Vec2(760, 760))->AddComponent<Image>();
     p->raycastTarget = false;

@@ -44,8 +44,10 @@ void TestSkinPanel::Build() {
     Label("Title", &ribbon->transform(), Vec2(0, 14), Vec2(700, 120), 92)->setText("TRY IT!");
     Label("Subtitle", safe, Vec2(0, 580), Vec2(860, 80), 54, Color32(255, 240, 170))->setText("Special hand for this level");
     GameObject* fx = ui::Rect("Effect", safe, Vec2(0.5f), Vec2(0, 170), Vec2(880, 880));
-    ui::PlainPicture("Glow", &fx->transform(), "Glow", Vec2(0), Vec2(880, 880), ui::Fit::KeepAspect, Color(0.55f, 0.85f, 1, 0.95f));
-    ui::PlainPicture("Sparkle", &fx->transform(), "Sparkle", Vec2(0), Vec2(740, 740), ui::Fit::KeepAspect, Color(1, 1, 1, 0.7f));
+    ui::PlainPicture("Glow", &fx->transform(), "Glow", Vec2(0), Vec2(880, 880), ui::Fit::KeepAspect,
+                     Color(0.55f, 0.85f, 1, 0.95f));
+    ui::PlainPicture("Sparkle", &fx->transform(), "Sparkle", Vec2(0), Vec2(740, 740), ui::Fit::KeepAspect,
+                     Color(1, 1, 1, 0.7f));
     effect = fx;
     Image* p = ui::Rect("Preview", safe, Vec2(0.5f), Vec2(0, 170), Vec2(740, 740))->AddComponent<Image>();
     p->raycastTarget = false;
