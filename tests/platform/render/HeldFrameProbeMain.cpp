@@ -1,0 +1,55 @@
+// Loads a scene of a dark box on white, twice: once with held frames drawn
+// (the default, so they can be read back) and once with them skipped, and
+// prints for every frame whether it was held off the window, its draw calls
+// and how many dark pixels the frame just drawn holds. Run under Xvfb by the
+// window tests.
+#include <cstdio>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Display.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
+
+using namespace engine;
+
+int main() {
+    Display::SetWindowSize(270, 480);
+    std::string error;
+    if (!Display::Open(0, 0, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 3;
+    }
+    Engine::AddSystem(&Renderer::Instance());
+    SceneManager::RegisterBuilder("Room", [](Scene&) {
+        GameObject* camObject = GameObject::Create("Camera");
+        camObject->transform().setPosition(Vec3(0, 0, -5));
+        Camera* cam = camObject->AddComponent<Camera>();
+        cam->clearFlags = Camera::ClearFlags::SolidColor;
+        cam->backgroundColor = Colors::white;
+        GameObject* box = GameObject::Create("Box");
+        box->AddComponent<MeshRenderer>(Mesh::Box(Vec3(1.5f)), Material::Create(ShaderKind::Unlit, Colors::black, "Box"));
+    });
+    for (bool drawHeld : {true, false}) {
+        Renderer::SetDrawHeldFrames(drawHeld);
+        SceneManager::LoadSceneAsync("Room");
+        for (int i = 0; i < 4; ++i) {
+            Engine::Frame(1.0 / 60);
+            std::vector<uint8_t> px;
+            int w = 0, h = 0;
+            Renderer::ReadPixels(px, w, h);
+            int dark = 0;
+            for (size_t p = 0; p < px.size(); p += 4) dark += px[p] <= 24;
+            std::printf("drawHeld=%d held=%d calls=%d dark=%d\n", drawHeld ? 1 : 0, Renderer::PresentHeld() ? 1 : 0,
+                        Renderer::LastFrameStats().drawCalls, dark);
+            Display::Present();
+        }
+    }
+    Engine::Shutdown();
+    Display::Close();
+    return 0;
+}
