@@ -25,6 +25,7 @@
 #include "ui/UiKit.h"
 #include "flow/LevelsManager.h"
 #include "platform/app/ProcessStats.h"
+#include "platform/app/StartupTrace.h"
 #include "platform/time/Time.h"
 #include "save/EasySerializer.h"
 
@@ -138,7 +139,14 @@ std::string RunReport::ToJson() {
                      {"idleShare", game > 0 ? std::round(idle / game * 10000.0) / 10000.0 : 0.0}};
     FrameStats f = Frames();
     doc["frames"] = {{"count", f.count}, {"medianMs", f.median}, {"p99Ms", f.p99}, {"maxMs", f.max}};
-    if (startupSeconds >= 0) doc["startupSeconds"] = startupSeconds;
+    if (startupSeconds >= 0) {
+        doc["startupSeconds"] = startupSeconds;
+        // Where the start's time went: each stage and the second it ended.
+        auto stages = nlohmann::ordered_json::array();
+        for (const engine::StartupTrace::Stage& s : engine::StartupTrace::Stages())
+            stages.push_back({{"stage", s.name}, {"atSeconds", s.atSeconds}});
+        doc["startupStages"] = stages;
+    }
     nlohmann::ordered_json memory;
     memory["peakRssMB"] = engine::ProcessStats::PeakResidentMegabytes();
     if (!levels.empty()) {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "diag/RunReport.h"
+#include "platform/app/StartupTrace.h"
 #include "flow/GameManager.h"
 #include "flow/LevelResult.h"
 #include "support/EngineFixture.h"
@@ -69,6 +70,9 @@ TEST_F(RunReportTest, WindowedLevelsReportTheirBusiestFrameAndEveryRunItsMemory)
             if (c.windowed) RunReport::AddRenderFrame(draws, triangles);
         };
         frame(90, 90000);  // the start screen, before the level starts: not the level's
+        engine::StartupTrace::ResetForTests();
+        engine::StartupTrace::Mark("window open");
+        engine::StartupTrace::Mark("scene Level0 built");
         if (c.windowed) RunReport::SetStartupSeconds(0.25);
         GameManager::OnBeforeSceneLoad.Invoke(0);
         GameManager::OnStartLevel.Invoke(0);
@@ -91,9 +95,15 @@ TEST_F(RunReportTest, WindowedLevelsReportTheirBusiestFrameAndEveryRunItsMemory)
             EXPECT_EQ(doc["levels"][1]["render"]["maxDrawCalls"], 5);
             EXPECT_EQ(doc["levels"][1]["render"]["maxTriangles"], 50);
             EXPECT_DOUBLE_EQ(doc["startupSeconds"].get<double>(), 0.25);
+            const auto& stages = doc["startupStages"];
+            ASSERT_EQ(stages.size(), 2u) << "where the start's time went, stage by stage";
+            EXPECT_EQ(stages[0]["stage"], "window open");
+            EXPECT_EQ(stages[1]["stage"], "scene Level0 built");
+            EXPECT_LE(stages[0]["atSeconds"].get<double>(), stages[1]["atSeconds"].get<double>());
         } else {
             EXPECT_FALSE(doc["levels"][0].contains("render"));
             EXPECT_FALSE(doc.contains("startupSeconds"));
+            EXPECT_FALSE(doc.contains("startupStages"));
         }
         const auto& memory = doc["memory"];
         EXPECT_GT(memory["peakRssMB"].get<double>(), 0.0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/app/Log.h"
+#include "platform/app/StartupTrace.h"
 #include "platform/time/Time.h"
 
 namespace engine {
@@ -437,6 +438,7 @@ void SceneManager::CompletePendingLoad() {
         }
     }
     if (!lastError.empty()) FLICK_LOG("scene " << op->sceneName << ": " << lastError);
+    StartupTrace::Mark("scene " + op->sceneName + " built");
     op->isDone = true;
     lastLoadFrame = Time::frameCount();
     op->completed.Invoke();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/app/Log.h"
+#include "platform/app/StartupTrace.h"
 #include "platform/render/Display.h"
 
 namespace engine::render_detail {
@@ -347,6 +348,7 @@ bool InitGl() {
     if (!blobTexture) blobTexture = RadialTexture(true);
     if (!dotTexture) dotTexture = RadialTexture(false);
     glReady = true;
+    StartupTrace::Mark("shaders linked");
     return true;
 }
 
