@@ -10,6 +10,7 @@
 #include "CombatFixture.h"
 #include "content/EnemyPrefabs.h"
 #include "content/FaceArt.h"
+#include "diag/PlayStats.h"
 #include "enemies/EnemyAccessories.h"
 #include "platform/app/Random.h"
 #include "platform/core/GameObject.h"
@@ -77,6 +78,7 @@ TEST_F(FaceTest, TheSeedDecidesTheFacesAndEveryFaceTurnsUp) {
 TEST_F(FaceTest, OneLivingFaceShowsFromTheSharedAtlasInTheInkOfTheHead) {
     std::vector<GameObject*> enemies;
     const std::vector<int> chosen = Crowd(5, 6, &enemies);
+    EXPECT_EQ(PlayStats::Current().counts["facesWorn"], 6) << "the play record counts every face put on";
     for (size_t i = 0; i < enemies.size(); ++i) {
         SCOPED_TRACE(i);
         RandomSmiles* s = enemies[i]->GetComponent<RandomSmiles>();
