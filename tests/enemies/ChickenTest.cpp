@@ -173,8 +173,9 @@ TEST_P(CappedLeapTest, NeverFasterThanTheCapAndSteeperWhereTheArcRunsOut) {
     EXPECT_NEAR(glm::dot(glm::normalize(flat), glm::normalize(flatGap)), 1.0f, 1e-5f);
     const float t = glm::length(flatGap) / glm::length(flat);
     const float heightThere = k.from.y + v.y * t - 0.5f * 9.81f * t * t;
-    if (k.reaches) EXPECT_NEAR(heightThere, k.to.y, 1e-3f);
-    else {
+    if (k.reaches) {
+        EXPECT_NEAR(heightThere, k.to.y, 1e-3f);
+    } else {
         EXPECT_NEAR(glm::length(v), ChickenJump::maxLeapSpeed, 1e-3f);
         EXPECT_LT(heightThere, k.to.y) << "out of reach: it falls short";
     }

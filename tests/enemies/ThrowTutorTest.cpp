@@ -79,7 +79,9 @@ TEST_F(ThrowTutorTest, AThrowerOfLiveChickensTeachesWithChickensThatNeverBite) {
     EXPECT_EQ(player->health, PlayerDeath::maxHealth);
     EXPECT_FALSE(player->isDead);
     for (auto& c : chickens)
-        if (c) EXPECT_EQ(c->gameObject().GetComponent<PlayerDamager>(), nullptr);
+        if (c) {
+            EXPECT_EQ(c->gameObject().GetComponent<PlayerDamager>(), nullptr);
+        }
     EXPECT_TRUE(alive) << "no death yet: the lesson goes on";
 }
 
