@@ -71,7 +71,7 @@ public:
     // beyond it and no more than propShotDrop below or propShotRise above it;
     // the view is then held level (propShotPitch) so the body carries.
     static constexpr float propShotLineUp = 15.0f;
-    static constexpr float propShotNear = 0.5f, propShotRange = 5.0f;
+    static constexpr float propShotNear = 0.5f, propShotRange = 8.0f;
     static constexpr float propShotDrop = 1.5f, propShotRise = 2.5f;
     static constexpr float propShotPitch = 0.0f;
     struct PropSpot {

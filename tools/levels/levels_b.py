@@ -84,7 +84,7 @@ def Level12():
     L.space(-1, 1, 2.2, 8, walls="LR", parapet=True, color="trim")
     L.building(-7, 7, 8, 28, 6.0, ground=0, gaps={"B": [(0, 2)], "R": [(18, 2.4)]})
     L.go(10)
-    L.stop([M(-2.5, 6, hp=2), S(0, 7), S(2.5, 6), J(1, 8.5, hp=2, d=1)])
+    L.stop([M(-2.5, 6, hp=2), S(0, 7), S(2.5, 6), J(1, 8.5, d=1)])
     L.go(8)
     L.turn(90)
     L.go(7)
