@@ -43,7 +43,9 @@ public:
     // time after its target comes into reach, and is aimed off in bearing,
     // in tilt and in the distance it is judged at. The slips are drawn from
     // the player's own random stream (seeded here), never from the game's,
-    // so they change nothing else the seed decides.
+    // so they change nothing else the seed decides. A person also chooses, offer
+    // by offer, whether to revive (reviveChance), and sends bodies into the
+    // props that line up (PropShotYaw).
     void PlayLikeAPerson(uint64_t seed);
     bool PlaysLikeAPerson() const { return human; }
 
