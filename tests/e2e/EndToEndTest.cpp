@@ -27,9 +27,9 @@ constexpr int kLevels = 86;
 // No level of a run lasts longer than this many game seconds: a level that
 // does has stuck (an enemy out of reach, a screen nobody can leave).
 constexpr double kStuckLevelSeconds = 300;
-// The flawless run stands idle at its stops for about 5 % of its game time
-// (4.8 to 5.1 % over the seeds here); a run above this share has slowed down.
-constexpr double kMaxIdleShare = 0.055;
+// The flawless run stands idle at its stops for under 5 % of its game time
+// (4.4 to 4.9 % over the seeds here); a run above this share has slowed down.
+constexpr double kMaxIdleShare = 0.05;
 
 struct GameRun {
     int status = -1;
