@@ -12,14 +12,25 @@ Transform::Transform(GameObject& o, std::shared_ptr<LifeToken> life) : Object(st
 Transform::~Transform() = default;
 
 void Transform::MarkDirty() {
-    // Children of a dirty transform are dirty too; a transform already dirty
-    // may still have clean children (they were read since), so always descend.
-    dirty = true;
     version = ++versionCounter;
-    for (Transform* c : children) c->MarkDirty();
+    if (dirty) return;  // its children are dirty already
+    dirty = true;
+    for (Transform* c : children) c->MarkMatrixDirty();
 }
 
-uint64_t Transform::Version() const { return version; }
+void Transform::MarkMatrixDirty() {
+    if (dirty) return;
+    dirty = true;
+    for (Transform* c : children) c->MarkMatrixDirty();
+}
+
+uint64_t Transform::Version() const {
+    // Own changes and parents' all draw from one rising counter, so the
+    // newest along the chain changes whenever any of them does.
+    uint64_t v = version;
+    for (const Transform* t = parentT; t; t = t->parentT) v = std::max(v, t->version);
+    return v;
+}
 
 const Mat4& Transform::localToWorldMatrix() const {
     if (dirty) {
@@ -85,7 +96,7 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
 
 void Transform::SetWorldFromPhysics(const Vec3& p, const Quat& q) {
     SetPositionAndRotation(p, q);
-    lastPhysicsVersion = version;
+    lastPhysicsVersion = Version();
 }
 
 Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1)); }
