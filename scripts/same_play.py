@@ -33,13 +33,18 @@ def run(binary, seed, levels, work):
     cmd = [binary, "--headless", "--autoplay", "--levels", str(levels), "--seed", str(seed),
            "--data-dir", data, "--report", report]
     begin = time.monotonic()
-    start = os.times()
-    proc = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-    end = os.times()
+    with open(os.path.join(work, "stderr"), "w+") as err:
+        proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=err)
+        # This run's own processor time (runs go side by side, so the
+        # process-wide total of finished children would mix them up).
+        _, status, usage = os.wait4(proc.pid, 0)
+        proc.returncode = os.waitstatus_to_exitcode(status)
+        err.seek(0)
+        stderr = err.read()
     wall = time.monotonic() - begin
-    cpu = (end.children_user - start.children_user) + (end.children_system - start.children_system)
+    cpu = usage.ru_utime + usage.ru_stime
     if proc.returncode != 0:
-        raise RuntimeError(f"{binary} seed {seed} exited with {proc.returncode}: {proc.stderr.strip()[-400:]}")
+        raise RuntimeError(f"{binary} seed {seed} exited with {proc.returncode}: {stderr.strip()[-400:]}")
     with open(report) as f:
         doc = json.load(f)
     return doc, wall, cpu
@@ -66,6 +71,12 @@ def differences(a, b, path=""):
             yield from differences(x, y, f"{path}[{i}]")
     elif a != b:
         yield f"{path}: {a!r} against {b!r}"
+
+
+def cpu_p99(old, new):
+    if "cpuP99Ms" not in old["frames"] or "cpuP99Ms" not in new["frames"]:
+        return ""
+    return f" (processor time {old['frames']['cpuP99Ms']:.3f} -> {new['frames']['cpuP99Ms']:.3f} ms)"
 
 
 def main():
@@ -98,7 +109,8 @@ def main():
         diff = list(differences(game_part(old), game_part(new), "levels"))
         print(f"seed {seed}: {len(new['levels'])} levels, {game:.0f} game s; "
               f"processor time {old_cpu:.1f} s -> {new_cpu:.1f} s; "
-              f"p99 frame {old['frames']['p99Ms']:.3f} -> {new['frames']['p99Ms']:.3f} ms; "
+              f"p99 frame {old['frames']['p99Ms']:.3f} -> {new['frames']['p99Ms']:.3f} ms"
+              f"{cpu_p99(old, new)}; "
               f"{'same play' if not diff else f'{len(diff)} differences'}")
         for line in diff[:20]:
             print("   ", line)

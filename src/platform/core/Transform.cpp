@@ -34,7 +34,11 @@ uint64_t Transform::Version() const {
 
 const Mat4& Transform::localToWorldMatrix() const {
     if (dirty) {
-        Mat4 local = glm::translate(Mat4(1), localPos) * glm::mat4_cast(localRot) * glm::scale(Mat4(1), localScl);
+        // Translation * rotation * scale, written out: the rotation's columns
+        // scaled, the position as the last column (the same numbers the three
+        // matrix products give, without their 128 multiplications).
+        const glm::mat3 r = glm::mat3_cast(localRot);
+        Mat4 local(Vec4(r[0] * localScl.x, 0), Vec4(r[1] * localScl.y, 0), Vec4(r[2] * localScl.z, 0), Vec4(localPos, 1));
         worldMatrix = parentT ? parentT->localToWorldMatrix() * local : local;
         dirty = false;
     }
