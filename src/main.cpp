@@ -560,6 +560,7 @@ int main(int argc, char** argv) {
             recorder.BeginFrame(dt, frameWall);
         }
         const auto begin = Clock::now();
+        const double cpuBegin = opt.report.empty() ? 0 : ProcessStats::ThreadCpuSeconds();
         Engine::Frame(dt);
         ++frame;
         if (!StartupTrace::Finished()) StartupTrace::Mark("frame " + std::to_string(frame) + " run");
@@ -602,7 +603,8 @@ int main(int argc, char** argv) {
         // Frame times are kept only for the report: a run without one grows no
         // list. The whole frame counts: its work and, in a window, the present.
         if (!opt.report.empty()) {
-            RunReport::AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+            RunReport::AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - begin).count(),
+                                (ProcessStats::ThreadCpuSeconds() - cpuBegin) * 1000.0);
             if (!opt.headless)
                 RunReport::AddRenderFrame(Renderer::LastFrameStats().drawCalls, Renderer::LastFrameStats().triangles);
         }

@@ -31,7 +31,19 @@ TEST_F(RunReportTest, FrameStatisticsMatchTheExactOnesWithinOnePercent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RunReport::ResetForTests();
-        for (double ms : c.frames) RunReport::AddFrame(ms);
+        // Processor time given beside the wall time: a tenth of it plus a
+        // rank-dependent share, so both orders and both sets of figures differ.
+        std::vector<double> cpu;
+        for (size_t i = 0; i < c.frames.size(); ++i) cpu.push_back(c.frames[i] * 0.1 + double(i % 7) * 0.01);
+        for (size_t i = 0; i < c.frames.size(); ++i) RunReport::AddFrame(c.frames[i], cpu[i]);
+        std::sort(cpu.begin(), cpu.end());
+        const RunReport::FrameStats k = RunReport::CpuFrames();
+        EXPECT_EQ(k.count, cpu.size());
+        EXPECT_DOUBLE_EQ(k.max, cpu.back());
+        const double cpuMedian = cpu[cpu.size() / 2];
+        const double cpuP99 = cpu[std::min(cpu.size() - 1, static_cast<size_t>(cpu.size() * 0.99))];
+        EXPECT_NEAR(k.median, cpuMedian, std::max(cpuMedian * 0.01, 0.001));
+        EXPECT_NEAR(k.p99, cpuP99, std::max(cpuP99 * 0.01, 0.001));
         std::vector<double> sorted = c.frames;
         std::sort(sorted.begin(), sorted.end());
         const double median = sorted[sorted.size() / 2];
@@ -51,6 +63,22 @@ TEST_F(RunReportTest, NoFramesGiveZeros) {
     EXPECT_EQ(s.count, 0u);
     EXPECT_EQ(s.median, 0);
     EXPECT_EQ(s.max, 0);
+}
+
+TEST_F(RunReportTest, ProcessorTimesAppearOnlyWhenGiven) {
+    RunReport::ResetForTests();
+    for (int i = 0; i < 100; ++i) RunReport::AddFrame(1.0);
+    EXPECT_EQ(RunReport::CpuFrames().count, 0u);
+    auto frames = nlohmann::json::parse(RunReport::ToJson())["frames"];
+    EXPECT_FALSE(frames.contains("cpuP99Ms"));
+    RunReport::ResetForTests();
+    for (int i = 0; i < 100; ++i) RunReport::AddFrame(2.0, i < 98 ? 0.5 : 1.5);
+    frames = nlohmann::json::parse(RunReport::ToJson())["frames"];
+    ASSERT_TRUE(frames.contains("cpuP99Ms"));
+    EXPECT_NEAR(frames["cpuMedianMs"].get<double>(), 0.5, 0.01);
+    EXPECT_NEAR(frames["cpuP99Ms"].get<double>(), 1.5, 0.02);
+    EXPECT_DOUBLE_EQ(frames["cpuMaxMs"].get<double>(), 1.5);
+    EXPECT_NEAR(frames["p99Ms"].get<double>(), 2.0, 0.02);
 }
 
 
