@@ -15,6 +15,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
+#include "support/Window.h"
 
 using namespace engine;
 
@@ -37,13 +38,7 @@ std::vector<uint8_t> Frame(int& draws) {
 } // namespace
 
 int main() {
-    Display::SetWindowSize(270, 480);
-    std::string error;
-    if (!Display::Open(0, 0, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 3;
-    }
-    Engine::AddSystem(&Renderer::Instance());
+    if (!testing_support::OpenProgramWindow(270, 480)) return 3;
     Renderer::SetAntiAliasing(0);  // hard edges: a pixel is in or out
     GameObject* camObject = GameObject::Create("Camera");
     camObject->transform().setPosition(Vec3(0, 0, -6));
