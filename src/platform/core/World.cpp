@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/app/Log.h"
+#include "platform/app/ProcessStats.h"
 #include "platform/time/Time.h"
 
 namespace engine {
@@ -422,6 +423,7 @@ void SceneManager::CompletePendingLoad() {
     std::vector<Scene*> old;
     for (auto& s : w.scenes) old.push_back(s.get());
     for (Scene* s : old) w.UnloadScene(s);
+    ProcessStats::ReturnFreeMemory();
     Scene* scene = w.CreateScene(op->sceneName);
     lastError.clear();
     {
