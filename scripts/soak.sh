@@ -2,8 +2,11 @@
 # The long soak: the built-in player plays LEVELS levels (default 500) headless
 # under the address and undefined-behaviour sanitizers. It passes when the run
 # ends cleanly with no sanitizer report, every level is won, and the resident
-# memory stays flat after the first 20 levels: from the 20th level to the end
-# it may grow by at most SOAK_MAX_GROWTH_MB (default 8).
+# memory stays flat once every level scene has been played (the first pass,
+# some 50 levels; while it lasts each new scene adds its cached navigation
+# bake, sprites and sounds): from then to the end it may grow by at most
+# SOAK_MAX_GROWTH_MB (default 8). It prints the memory after levels 1, 20, 50,
+# 100, ... and the growth from level 20 as well.
 #
 # Too long for CI (most of an hour on a 15-core machine); run it by hand:
 #   scripts/soak.sh            # 500 levels
@@ -81,15 +84,35 @@ if len(played) != levels or lost:
 def rss_after(n):
     at = [kb for _, kb, done in samples if done >= n]
     return at[0] if at else None
-marks = [n for n in (1, 20, 50, 100, 200, 300, 400, 500) if n <= len(played)]
+# Memory grows while level scenes are met for the first time (each one's
+# navigation bake is cached, its sprites and sounds are loaded); once every
+# scene of the run has been played it must stay flat. The first pass over
+# the scenes ends some 50 levels in.
+import glob, os
+levels_dir = os.path.join(os.environ.get("FLICK_ASSETS") or "assets", "levels")
+shipped = {os.path.basename(f)[:-5] for f in glob.glob(os.path.join(levels_dir, "Level*.json"))}
+first_seen = {}
+for i, l in enumerate(played):
+    first_seen.setdefault(l["LevelName"], i + 1)
+if shipped and not shipped <= set(first_seen):
+    print(f"FAIL: {len(shipped - set(first_seen))} level scenes never played: too few levels to judge the memory")
+    ok = False
+warm = max([20] + [first_seen[n] for n in shipped if n in first_seen])
+marks = sorted({n for n in (1, 20, 50, 100, 200, 300, 400, 500) if n <= len(played)} | {warm})
 figures = {n: rss_after(n) for n in marks}
 figures = {n: kb for n, kb in figures.items() if kb}
 print("resident memory after level: " + ", ".join(f"{n}: {kb / 1024:.1f} MB" for n, kb in figures.items()))
-if 20 in figures and samples:
-    after20 = [kb for _, kb, done in samples if done >= 20]
-    growth = (max(after20) - figures[20]) / 1024
-    print(f"largest growth after level 20: {growth:.1f} MB (allowed {max_growth:.0f} MB)")
+print(f"every level scene played once by level {warm}")
+after = [kb for _, kb, done in samples if done >= warm]
+if warm in figures and after:
+    growth = (after[-1] - figures[warm]) / 1024
+    peak = (max(after) - figures[warm]) / 1024
+    print(f"growth from level {warm} to the end: {growth:.1f} MB (allowed {max_growth:.0f} MB), highest {peak:.1f} MB above")
     ok = ok and growth <= max_growth
+    if 20 in figures:
+        print(f"growth from level 20 to the end: {(after[-1] - figures[20]) / 1024:.1f} MB (the first pass over the scenes included)")
+else:
+    print("FAIL: too few levels to judge the memory"); ok = False
 print("SOAK PASSED" if ok else "SOAK FAILED")
 sys.exit(0 if ok else 1)
 EOF

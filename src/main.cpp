@@ -74,6 +74,7 @@ struct Options {
     std::string window;
     std::string screenshot;
     bool autoplay = false;
+    bool human = false;
     bool debug = false;
     std::string record;
     std::string replay;
@@ -311,7 +312,10 @@ int main(int argc, char** argv) {
             int count, delay;
             return ParseShotOn(v, name, count, delay) ? std::string() : std::string("expected COUNTER[:COUNT][+FRAMES]");
         });
-    cli.add_flag("--autoplay", opt.autoplay, "Let the built-in player play (also in the window)");
+    CLI::Option* autoplayFlag = cli.add_flag("--autoplay", opt.autoplay, "Let the built-in player play (also in the window)");
+    cli.add_flag("--human", opt.human, "With --autoplay: the built-in player reacts late and aims off as a person does "
+                                       "(drawn from its own random stream, seeded by --seed)")
+        ->needs(autoplayFlag);
     cli.add_flag("--debug", opt.debug, "Developer controls: the debug keys, the performance test, next-level button");
     cli.add_option("--ads", opt.ads, "Advertisements: local (placeholders), none (never ready), instant")
         ->check(CLI::IsMember({"local", "none", "instant"}));
@@ -500,7 +504,8 @@ int main(int argc, char** argv) {
     content::RegisterGameScenes();
     RunReport::Begin();
     if (opt.autoplay) {
-        AutoPlayer::Install();
+        AutoPlayer* player = AutoPlayer::Install();
+        if (opt.human) player->PlayLikeAPerson(seed);
         // The built-in player does not watch advertisements unless asked to.
         if (opt.ads == "local" && !cli.count("--ads")) kit::VessikIntegration::SetAdMode(kit::AdMode::None);
     } else if (opt.levels > 0) {

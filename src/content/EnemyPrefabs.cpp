@@ -492,7 +492,7 @@ GameObject* BuildEnemy(const EnemyData& data, Transform* zone, const Look& look,
 
     // Off until the enemy sets off: an agent that is on holds its body on the mesh.
     auto* walker = root->AddComponent<NavMeshAgent>();
-    walker->speed = 1.6f;
+    walker->speed = data.walkSpeed > 0 ? data.walkSpeed : 1.6f;
     walker->acceleration = 8;
     walker->angularSpeed = 360;
     walker->stoppingDistance = 0.6f;  // stays below the punch range

@@ -48,6 +48,7 @@ struct EnemyData {
     float delay = 0;            // seconds after zone activation before it sets off
     float forwardPower = 0;     // 0 = the prefab's default
     float upPower = 0;          // 0 = the prefab's default
+    float walkSpeed = 0;        // walking speed in metres per second; 0 = the prefab's default
     std::string animation;      // idle animation set ("Idle", "Talking", "Dancing", ...)
     bool waits = false;         // stays where it stands (speed levels)
     // Throwers only.

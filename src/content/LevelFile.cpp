@@ -217,7 +217,7 @@ std::vector<SegmentData> ReadSegments(const Node& n) {
 }
 
 EnemyData ReadEnemy(const Node& n) {
-    n.OnlyKeys({"type", "position", "rotation", "health", "delay", "forwardPower", "upPower", "animation", "waits", "activateDelay",
+    n.OnlyKeys({"type", "position", "rotation", "health", "delay", "forwardPower", "upPower", "speed", "animation", "waits", "activateDelay",
                 "throwCooldown", "ammo", "throwSpeed", "throwObject", "throwTutorial", "sendArmyCount", "sendArmyDelay",
                 "waitForDeath", "escapePoint"});
     EnemyData e;
@@ -229,6 +229,8 @@ EnemyData ReadEnemy(const Node& n) {
     if (e.delay < 0) n["delay"].Fail("must not be negative");
     e.forwardPower = n.Float("forwardPower", 0);
     e.upPower = n.Float("upPower", 0);
+    e.walkSpeed = n.Float("speed", 0);
+    if (e.walkSpeed < 0) n["speed"].Fail("must not be negative");
     e.animation = n.String("animation", "");
     e.waits = n.Bool("waits", false);
     const bool thrower = e.kind == EnemyKind::Thrower;

@@ -14,6 +14,7 @@
 #include "content/HandPrefab.h"
 #include "enemies/ThrowedObject.h"
 #include "platform/physics/Rigidbody.h"
+#include "diag/IdleMeter.h"
 #include "flow/GameManager.h"
 #include "platform/app/Log.h"
 #include "platform/core/World.h"
@@ -64,6 +65,23 @@ AutoPlayer* AutoPlayer::Install() {
     return go->AddComponent<AutoPlayer>();
 }
 
+void AutoPlayer::PlayLikeAPerson(uint64_t seed) {
+    human = true;
+    // Apart from the game's stream: the same seed deals the same level, and the person's slips on top.
+    humanRandom.seed(seed ^ 0x9E3779B97F4A7C15ull);
+}
+
+void AutoPlayer::DrawSlip() {
+    slip = Slip{};
+    inReachSince = -1;
+    if (!human) return;
+    auto uniform = [this](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(humanRandom); };
+    slip.reaction = uniform(minReaction, maxReaction);
+    slip.yawError = static_cast<float>(uniform(-maxYawError, maxYawError));
+    slip.pitchError = static_cast<float>(uniform(0, maxPitchError));
+    slip.reachError = static_cast<float>(uniform(minReachError, maxReachError));
+}
+
 void AutoPlayer::Press(Vec2 at) {
     ScriptedInput::Press(at, Time::frameCount() + 1);
     pointer = at;
@@ -109,7 +127,14 @@ EnemyHealth* AutoPlayer::PickTarget(bool onlyComing, const EnemyZone* holdZone) 
         if (VectorAngle(ahead, d) > 100.0f) return;
         // The zone's last enemy is spared while a flick would kill it.
         if (lastOfHeldZone && h->ShelbanHitCount <= 1.0f) return;
-        if (dist < bestDist) best = h, bestDist = dist;
+        // One about to punch comes first; then one that takes more than one
+        // flick, a little ahead of its place: it walks back while the rest are fought.
+        float rank = dist;
+        if (dist < closeThreat)
+            rank -= 100.0f;
+        else if (h->ShelbanHitCount > 1.0f)
+            rank -= toughFirst;
+        if (rank < bestDist) best = h, bestDist = rank;
     };
     // Whatever comes near, from any zone: a body knocked into a later zone
     // can wake its enemies early.
@@ -160,7 +185,7 @@ bool AutoPlayer::EarlyFoeOnTheWay(const EnemyZone* current) const {
             const float dist = glm::length(d);
             if (dist <= reachOfTheWay && VectorAngle(rig->transform().forward(), d) <= 100.0f) {
                 if (Log::Enabled() && Time::frameCount() % 60 == 0)
-                    FLICK_LOG("autoplay: waiting for " << e->name() << " at " << dist << " m, ragdoll "
+                    FLICK_LOG("autoplay: waiting for " << e->name() << " at " << dist << " m at " << h->transform().position().x << "," << h->transform().position().z << " rig " << here.x << "," << here.z << ", ragdoll "
                                                        << (body && body->IsRagDoll) << " coming " << IsComing(*e));
                 return true;
             }
@@ -238,7 +263,21 @@ bool AutoPlayer::IsComing(EnemyBehaviour& e) {
 
 // A full skill at a zone with a crowd: press the skill button, as a person
 // would, and wait while the super flick winds up.
-bool AutoPlayer::TryTheSkill(EnemyZone& zone) {
+bool AutoPlayer::EnemyBesideTheRig(EnemyZone& zone) const {
+    MoveController* rig = FindObjectOfType<MoveController>();
+    if (!rig) return false;
+    const Vec3 here = rig->transform().position();
+    for (EnemyBehaviour* e : zone.GetEnemies()) {
+        ::EnemyHealth* h = e->EnemyHealth.Get();
+        if (!h || h->IsDeath() || !e->gameObject().activeInHierarchy()) continue;
+        Vec3 d = h->transform().position() - here;
+        d.y = 0;
+        if (glm::length(d) <= besideRange && VectorAngle(rig->transform().forward(), d) > besideBearing) return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::TryTheSkill(EnemyZone& zone, bool whateverTheCrowd) {
     if (Time::frameCount() < skillBusyUntil) return true;
     if (SkillManager::GetSkillCharge() < SkillManager::FullCharge) return false;
     SkillPanel* panel = SkillPanel::Instance();
@@ -247,7 +286,7 @@ bool AutoPlayer::TryTheSkill(EnemyZone& zone) {
     int living = 0;
     for (EnemyBehaviour* e : zone.GetEnemies())
         if (::EnemyHealth* h = e->EnemyHealth.Get(); h && !h->IsDeath() && e->IsActive) ++living;
-    if (living < 3) return false;
+    if (living < 3 && !(whateverTheCrowd && living > 0)) return false;
     const Rect r = button->gameObject().GetComponent<RectTransform>()->screenRect();
     const Vec2 at(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
     ScriptedInput::Press(at, Time::frameCount() + 1);
@@ -265,12 +304,6 @@ bool AutoPlayer::TryAnUpgrade() {
     const auto& items = panel->Items();
     if (items.empty()) return false;
     UpgradeItem* item = items[static_cast<size_t>(nextUpgrade % static_cast<int>(items.size()))].Get();
-    // Its aim and timing are tuned to the flick's base power: a stronger flick
-    // throws bodies where it does not expect them, so it leaves that one be.
-    if (item && item->upgradeType == UpgradeType::FlickPower) {
-        ++nextUpgrade;
-        item = items[static_cast<size_t>(nextUpgrade % static_cast<int>(items.size()))].Get();
-    }
     if (!item || item->isMaxLevel) return false;
     const int level = PlayerUpgrades::GetUpgrade(item->upgradeType).Level;
     if (ScoreManager::GetTotalCoins() < UpgradesPanel::Price(level)) return false;
@@ -400,14 +433,29 @@ void AutoPlayer::Update() {
     // harm), holding the rig here until the early one is dealt with - for a
     // while, and never at the cost of the player's last hit.
     const EnemyZone* holdZone = nullptr;
-    if (fighting && !speedLevel && EarlyFoeOnTheWay(zone)) {
+    const bool earlyFoe = fighting && !speedLevel && EarlyFoeOnTheWay(zone);
+    if (earlyFoe) {
         if (holdSince < 0) holdSince = Time::time();
         PlayerDeath* player = PlayerDeath::Instance();
         if (Time::time() - holdSince < maxHoldSeconds && player && player->health > 1) holdZone = zone;
     } else {
         holdSince = -1;
     }
-    if (phase == Phase::Idle && !speedLevel && fighting && TryTheSkill(*zone)) return;
+    // The super flick clears the whole zone at once: never while an early foe
+    // is on its way, or the rig would set off and meet it side by side. It is
+    // the one answer to an enemy of the zone that stands (or lies) right
+    // beside or behind the rig, where no flick reaches; and it saves standing
+    // about while the zone's last enemies walk back from far away.
+    if (!speedLevel && fighting && !earlyFoe) {
+        const bool beside = EnemyBesideTheRig(*zone);
+        const bool waiting = !beside && IdleMeter::IdleNow();
+        if ((beside || waiting) && phase == Phase::Holding && SkillManager::GetSkillCharge() >= SkillManager::FullCharge) {
+            Release(pointer);  // let the flick go: the skill button needs the finger
+            phase = Phase::Idle;
+            return;
+        }
+        if (phase == Phase::Idle && TryTheSkill(*zone, beside || waiting)) return;
+    }
 
     // A thrown object on its way in comes first: met in the flick zone it
     // flies back at its thrower; let through it costs a hit.
@@ -456,6 +504,7 @@ void AutoPlayer::Update() {
         Press(pressAt);
         pressTime = Time::time();
         phase = Phase::Holding;
+        DrawSlip();
         return;
     }
     if (Log::Enabled() && Time::frameCount() % 20 == 0)
@@ -464,20 +513,31 @@ void AutoPlayer::Update() {
     // Aimed at the target's bearing with the view tipped fully down: the
     // struck body is driven into the floor close by instead of sailing on
     // into the groups of later zones and waking them early.
-    const float aimPitch = kMaxPitch;
-    MoveTo(AimPoint(yaw, aimPitch));
+    const float aimPitch = kMaxPitch - slip.pitchError;
+    const float aimYaw = yaw + slip.yawError;
+    MoveTo(AimPoint(aimYaw, aimPitch));
     // Wait for the wind-up and for the view, which eases after the finger,
     // to come round to the aim; unless the enemy is about to punch. A bonus
     // run never stops, so there it strikes as the enemy comes into reach
     // (its flick zone sits further ahead and the enemies wait on the route).
     const Vec3 e = cam->transform().localEulerAngles();
     const float viewYaw = Unwrap(e.y, kMinYaw - 30, kMaxYaw + 30), viewPitch = Unwrap(e.x, kMinPitch - 30, kMaxPitch + 30);
-    const bool onAim = speedLevel || (std::abs(viewYaw - std::clamp(yaw, kMinYaw, kMaxYaw)) < aimTolerance &&
+    const bool onAim = speedLevel || (std::abs(viewYaw - std::clamp(aimYaw, kMinYaw, kMaxYaw)) < aimTolerance &&
                                       std::abs(viewPitch - aimPitch) < aimTolerance);
     const bool threat = horizontal < closeThreat;
     const double held = Time::time() - pressTime;
     const bool woundUp = (held >= windUpSeconds && onAim) || held >= windUpSeconds + maxAimWait || threat;
-    if (woundUp && horizontal <= reach && horizontal >= strikeNear) {
+    // A person judges the reach by eye and lets go a moment after seeing it.
+    const bool judgedInReach = horizontal <= reach + slip.reachError && horizontal >= strikeNear;
+    bool reacted = true;
+    if (human) {
+        if (!judgedInReach)
+            inReachSince = -1;
+        else if (inReachSince < 0)
+            inReachSince = Time::time();
+        reacted = judgedInReach && Time::time() - inReachSince >= slip.reaction;
+    }
+    if (woundUp && judgedInReach && reacted) {
         FLICK_LOG("autoplay: flick at " << t->name() << " " << horizontal << " m, yaw " << yaw << " pitch " << pitch);
         Release(pointer);
         ++flicks;

@@ -16,6 +16,7 @@
 // reward roll it takes the won card and rolls once more when an advertisement is ready.
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -38,6 +39,27 @@ public:
 
     void Update() override;
 
+    // Plays with a person's slips from now on: each flick waits a reaction
+    // time after its target comes into reach, and is aimed off in bearing,
+    // in tilt and in the distance it is judged at. The slips are drawn from
+    // the player's own random stream (seeded here), never from the game's,
+    // so they change nothing else the seed decides.
+    void PlayLikeAPerson(uint64_t seed);
+    bool PlaysLikeAPerson() const { return human; }
+
+    // The ranges a person's slips are drawn from (uniformly, one set per flick).
+    static constexpr double minReaction = 0.2, maxReaction = 0.6;  // seconds from "in reach" to the release
+    static constexpr float maxYawError = 22.0f;                    // degrees either side of the target's bearing
+    static constexpr float maxPitchError = 8.0f;                   // degrees less tipped down than meant
+    static constexpr float minReachError = -0.4f, maxReachError = 0.8f;  // metres: released that much too late/early
+
+    struct Slip {
+        double reaction = 0;
+        float yawError = 0, pitchError = 0, reachError = 0;
+    };
+    // The slip drawn for the flick being aimed now (all zero for the flawless player).
+    const Slip& CurrentSlip() const { return slip; }
+
     // Flicks asked for so far (for the report and tests).
     int flicks = 0;
 
@@ -52,6 +74,9 @@ public:
     static constexpr double maxAimWait = 0.15;   // longest wait for the view after the wind-up
     static constexpr double maxHoldSeconds = 10.0;  // longest wait for an early-woken enemy
     static constexpr float wayMargin = 6.0f;        // how far past the next stop it still lies in the way
+    static constexpr float besideRange = 1.6f;      // metres from the rig: about to punch
+    static constexpr float besideBearing = 55.0f;   // degrees off the heading: out of the flick zone's way
+    static constexpr float toughFirst = 1.0f;       // metres nearer an enemy of more than one hit is taken for
     // Thrown objects: watched from this far (horizontal metres from the eye), and
     // released at when the swing (kFlickImpactTime after the release) meets them
     // this far ahead, in the middle of the flick zone.
@@ -75,7 +100,11 @@ private:
     // little past its next stop (where it would meet the rig on the way).
     bool EarlyFoeOnTheWay(const EnemyZone* current) const;
     static std::optional<engine::Vec3> NextStop(const MoveController& rig);
-    bool TryTheSkill(EnemyZone& zone);
+    // Presses the skill button when it is charged: at a crowd of three or
+    // more, or whatever the crowd when asked to.
+    bool TryTheSkill(EnemyZone& zone, bool whateverTheCrowd = false);
+    // An enemy of the zone alive right beside or behind the rig, out of the flick's way.
+    bool EnemyBesideTheRig(EnemyZone& zone) const;
     bool TryAnUpgrade();
     // The start screen's windows: collect the daily gift, claim a quest, rate, close.
     bool WorkTheWindows();
@@ -91,6 +120,13 @@ private:
     void Tap(engine::Vec2 at);
     // Taps through the start and end screens; true while one is up.
     bool TapThroughScreens();
+
+    void DrawSlip();
+
+    bool human = false;
+    std::mt19937_64 humanRandom;
+    Slip slip;
+    double inReachSince = -1;  // when the target came into the reach it is judged at (a person's flick)
 
     Phase phase = Phase::Idle;
     engine::Ref<EnemyHealth> target;

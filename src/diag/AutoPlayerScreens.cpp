@@ -14,6 +14,7 @@
 #include "shop/ShopPanel.h"
 #include "shop/SkinRewardPanel.h"
 #include "shop/TestSkinPanel.h"
+#include "ui/PauseOverlay.h"
 #include "ui/StartLevelPanel.h"
 #include "ui/UiKit.h"
 
@@ -72,6 +73,12 @@ Button* AutoPlayer::NextShopTap() {
 bool AutoPlayer::TapScreens() {
     const uint64_t now = Time::frameCount();
     if (ApplovinManager::IsShowAdNow()) return true;
+    // The pause overlay (in a window: Esc, or the window lost focus): play on.
+    if (PauseOverlay* pause = PauseOverlay::openOnFocusLoss ? PauseOverlay::Instance() : nullptr;
+        pause && pause->IsOpen()) {
+        if (now >= screenTapAt && Usable(pause->ResumeButton())) Tap(pause->ResumeButton());
+        return true;
+    }
     // The reward roll: roll, take the card, roll once more when an advertisement
     // is ready (and take that card too), then go on.
     if (RewardRollPanel* roll = RewardRollPanel::Instance(); roll && roll->IsOpen()) {

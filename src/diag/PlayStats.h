@@ -23,6 +23,7 @@ struct LevelStats {
     int coinsSpent = 0;                // money taken while the level was current
     int maxCombo = 0;                  // longest death chain
     int revives = 0;                   // revives taken
+    double idleSeconds = 0;            // game seconds stood at an awake stop with nothing in flick reach (IdleMeter)
     std::string skin;                  // the hand skin worn when play began
     std::map<std::string, int> adsWatched;  // rewarded advertisements completed, by placement
     std::map<std::string, int> counts; // every other feature's counter, by name

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "combat/EnemyZone.h"
+#include "diag/IdleMeter.h"
 #include "diag/PlayStats.h"
 #include "shop/SkinRewardPanel.h"
 #include "shop/TestSkinPanel.h"
@@ -50,6 +51,7 @@ nlohmann::ordered_json StatsJson(const LevelStats& s) {
     j["coinsSpent"] = s.coinsSpent;
     j["maxCombo"] = s.maxCombo;
     j["revives"] = s.revives;
+    j["idleSeconds"] = std::round(s.idleSeconds * 100.0) / 100.0;
     j["skin"] = s.skin;
     nlohmann::ordered_json ads = nlohmann::ordered_json::object();
     for (const auto& [placement, n] : s.adsWatched) ads[placement] = n;
@@ -61,6 +63,7 @@ nlohmann::ordered_json StatsJson(const LevelStats& s) {
 
 void RunReport::Begin() {
     PlayStats::Begin();
+    IdleMeter::Install();
     LevelsManager::Initialization();  // the catalogue hears the result first
     GameManager::OnStartLevel.AddUnique(&reportKey, [](int) {
         startWall = WallNow();
@@ -124,6 +127,15 @@ std::string RunReport::ToJson() {
         if (l.maxDrawCalls >= 0) entry["render"] = {{"maxDrawCalls", l.maxDrawCalls}, {"maxTriangles", l.maxTriangles}};
         doc["levels"].push_back(entry);
     }
+    // The run as a whole: its game seconds and those stood idle at a stop.
+    double game = 0, idle = 0;
+    for (const Level& l : levels) {
+        game += l.gameSeconds;
+        idle += PlayStats::History().at(l.statsIndex).idleSeconds;
+    }
+    doc["totals"] = {{"gameSeconds", std::round(game * 100.0) / 100.0},
+                     {"idleSeconds", std::round(idle * 100.0) / 100.0},
+                     {"idleShare", game > 0 ? std::round(idle / game * 10000.0) / 10000.0 : 0.0}};
     FrameStats f = Frames();
     doc["frames"] = {{"count", f.count}, {"medianMs", f.median}, {"p99Ms", f.p99}, {"maxMs", f.max}};
     if (startupSeconds >= 0) doc["startupSeconds"] = startupSeconds;

@@ -30,7 +30,10 @@ void EnemyThrower::Activate() {
     physic = gameObject().GetComponent<EnemyPhysic>();
     if (MoveToTarget* m = move.Get()) m->IsCanMove = false;
     if (EnemyPhysic* p = physic.Get(); p && !subscribed) {
-        p->OnForceImpact.Add(this, [this](ForceSource s, Vec3 at) { OnForceImpact(s, at); });
+        // Ahead of the thrower's own health: a live chicken in the hand is let
+        // go, and joins the zone, before a killing hit can count the zone done
+        // without it (it would land behind a rig already on its way).
+        p->OnForceImpact.AddFirst(this, [this](ForceSource s, Vec3 at) { OnForceImpact(s, at); });
         subscribed = true;
     }
     if (MoveController* mc = FindObjectOfType<MoveController>()) target = &mc->transform();

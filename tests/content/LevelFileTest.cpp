@@ -59,6 +59,10 @@ TEST(LevelFileTest, AValidLevelReads) {
     EXPECT_FLOAT_EQ(d.route[0].waypoints[0].speed, 1.0f);
     ASSERT_EQ(d.zones.size(), 1u);
     EXPECT_EQ(d.zones[0].enemies[0].health, 1);
+    EXPECT_FLOAT_EQ(d.zones[0].enemies[0].walkSpeed, 0.0f) << "no speed given: the enemy's own";
+    const content::LevelData fast = LevelFile::Parse(
+        Level(kRoute, R"([{"id":"a","enemies":[{"type":"Man","position":[0,0,9],"health":2,"speed":3}]}])"), "Level7.json");
+    EXPECT_FLOAT_EQ(fast.zones[0].enemies[0].walkSpeed, 3.0f);
 }
 
 TEST(LevelFileTest, MalformedFilesNameFilePlaceAndProblem) {
@@ -131,6 +135,8 @@ TEST(LevelFileTest, MalformedFilesNameFilePlaceAndProblem) {
          "zones[0].enemies[0].health: whole number out of range (-4294967297)"},
         {Level(kRoute, R"([{"id":"a","enemies":[{"type":"Man","position":[0,0,9],"health":2.5}]}])"),
          "zones[0].enemies[0].health: expected a whole number"},
+        {Level(kRoute, R"([{"id":"a","enemies":[{"type":"Man","position":[0,0,9],"speed":-2}]}])"),
+         "zones[0].enemies[0].speed: must not be negative"},
         {Level(kRoute, R"([{"id":"a","enemies":[{"type":"Man","position":[0,1e30,9]}]}])"),
          "zones[0].enemies[0].position[1]: outside the world"},
         {Level(kRoute, kZones, false, R"(,"geometry":[{"kind":"stairs","position":[0,0,0],"size":[2,50000,2]}])"),

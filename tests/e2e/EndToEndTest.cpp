@@ -1,44 +1,99 @@
 // The built-in player wins every level scene: indices 0 to 63 and every
-// bonus level they unlock (86 levels in all), for several seeds. Rewarded
-// advertisements complete at once, so the run also takes every offer the
-// screens make: triple rewards, shop unlocks, skin rewards and trials, revives.
+// bonus level they unlock (86 levels in all), for several seeds, with
+// rewarded advertisements that complete at once (the run also takes every
+// offer the screens make: triple rewards, shop unlocks, skin rewards and
+// trials, revives) and with none at all (no revive to fall back on). Its
+// flawless run keeps the player busy: little of it is spent standing at a
+// stop with nothing in reach. With a person's slips (--human) it still plays
+// all 86 levels through, losing some and replaying them, and no level ever
+// sticks.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "content/LevelFile.h"
 
 namespace {
 
-class EndToEnd : public ::testing::TestWithParam<int> {};
+constexpr int kLevels = 86;
+// No level of a run lasts longer than this many game seconds: a level that
+// does has stuck (an enemy out of reach, a screen nobody can leave).
+constexpr double kStuckLevelSeconds = 300;
+// The flawless run stands idle at its stops for under 5 % of its game time
+// (4.4 to 4.9 % over the seeds here); a run above this share has slowed down.
+constexpr double kMaxIdleShare = 0.05;
 
-TEST_P(EndToEnd, BuiltInPlayerWinsEveryLevel) {
-    const int seed = GetParam();
+struct GameRun {
+    int status = -1;
+    nlohmann::json doc;
+    std::string command;
+};
+
+GameRun PlayRun(int seed, const std::string& ads, bool human) {
     const auto dir = std::filesystem::temp_directory_path() /
-                     ("flick-e2e-" + std::to_string(seed) + "-" + std::to_string(getpid()));
+                     ("flick-e2e-" + ads + (human ? "-human-" : "-") + std::to_string(seed) + "-" +
+                      std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto report = dir / "report.json";
-    const std::string cmd = std::string(FLICK_BINARY) + " --headless --autoplay --ads instant --levels 86 --seed " +
-                            std::to_string(seed) + " --data-dir " + dir.string() + " --report " + report.string() +
-                            " > " + (dir / "out.txt").string() + " 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    GameRun run;
+    run.command = std::string(FLICK_BINARY) + " --headless --autoplay" + (human ? " --human" : "") + " --ads " + ads +
+                  " --levels " + std::to_string(kLevels) + " --seed " + std::to_string(seed) + " --data-dir " +
+                  dir.string() + " --report " + report.string() + " > " + (dir / "out.txt").string() + " 2>&1";
+    run.status = std::system(run.command.c_str());
     std::ifstream in(report);
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    ASSERT_FALSE(doc.is_discarded());
-    ASSERT_EQ(doc["levels"].size(), 86u);
+    run.doc = nlohmann::json::parse(in, nullptr, false);
+    if (run.status == 0 && !run.doc.is_discarded()) std::filesystem::remove_all(dir);
+    return run;
+}
+
+// What holds for every run, flawless or not: the levels all finished, none stuck,
+// and the play record adds up.
+void CheckRun(const GameRun& run) {
+    ASSERT_EQ(run.status, 0) << run.command;
+    ASSERT_FALSE(run.doc.is_discarded()) << run.command;
+    ASSERT_EQ(run.doc["levels"].size(), static_cast<size_t>(kLevels)) << run.command;
+    for (const auto& l : run.doc["levels"]) {
+        const std::string name = l["LevelName"].get<std::string>();
+        EXPECT_LE(l["gameSeconds"].get<double>(), kStuckLevelSeconds) << name << " (index " << l["Level"] << ") stuck";
+        const auto& stats = l["stats"];
+        EXPECT_LE(stats["misses"].get<int>(), stats["flicks"].get<int>()) << name;
+        // Falls are for bodies flicked or knocked off an edge: no enemy walks off one.
+        EXPECT_FALSE(stats.contains("walkedOffEdge")) << name << ": " << stats.dump();
+        EXPECT_GE(stats["idleSeconds"].get<double>(), 0.0) << name;
+        EXPECT_LE(stats["idleSeconds"].get<double>(), l["gameSeconds"].get<double>() + 1.0) << name;
+    }
+    EXPECT_GT(run.doc["frames"]["count"].get<size_t>(), 0u);
+}
+
+struct Flawless {
+    int seed;
+    const char* ads;
+};
+
+class EndToEnd : public ::testing::TestWithParam<Flawless> {};
+
+TEST_P(EndToEnd, BuiltInPlayerWinsEveryLevel) {
+    const GameRun run = PlayRun(GetParam().seed, GetParam().ads, false);
+    CheckRun(run);
+    if (HasFailure()) return;
     std::set<std::string> scenes;
-    for (const auto& l : doc["levels"]) {
+    double game = 0, idle = 0;
+    for (const auto& l : run.doc["levels"]) {
         const std::string name = l["LevelName"].get<std::string>();
         scenes.insert(name);
         EXPECT_TRUE(l["IsComplete"].get<bool>()) << name << " (index " << l["Level"] << ") lost: killed by "
                                                  << l["KilledByEnemyType"] << " in zone " << l["KilledInZoneId"];
+        game += l["gameSeconds"].get<double>();
+        idle += l["stats"]["idleSeconds"].get<double>();
         // The play record: in a won level every enemy spawned was killed, by some
         // cause, or turned into an animal (which was then killed in its turn),
         // except an army boss that fled once its zone was done.
@@ -55,10 +110,47 @@ TEST_P(EndToEnd, BuiltInPlayerWinsEveryLevel) {
     }
     // Every scene the game ships was played at least once.
     for (const std::string& s : content::LevelFile::ShippedSceneNames()) EXPECT_TRUE(scenes.count(s)) << s;
-    EXPECT_GT(doc["frames"]["count"].get<size_t>(), 0u);
-    std::filesystem::remove_all(dir);
+    // The run's totals are the sum of its levels, and the pacing keeps the player busy.
+    const auto& totals = run.doc["totals"];
+    EXPECT_NEAR(totals["gameSeconds"].get<double>(), game, 0.1);
+    EXPECT_NEAR(totals["idleSeconds"].get<double>(), idle, 0.1);
+    EXPECT_LE(totals["idleShare"].get<double>(), kMaxIdleShare) << idle << " s idle of " << game << " s";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, EndToEnd, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Seeds, EndToEnd,
+                         ::testing::Values(Flawless{1, "instant"}, Flawless{2, "instant"}, Flawless{3, "instant"},
+                                           Flawless{1, "none"}, Flawless{2, "none"}, Flawless{3, "none"}),
+                         [](const ::testing::TestParamInfo<Flawless>& info) {
+                             return std::string(info.param.ads) + "_seed" + std::to_string(info.param.seed);
+                         });
+
+// A person's slips: three seeds, played side by side. Each run finishes its 86
+// levels (a lost level is played again and counts), no level sticks, the slips
+// show (flicks that miss, punches that land) and each seed plays its own game.
+TEST(EndToEndHuman, EachSeedPlaysItsOwnGameToTheEnd) {
+    std::vector<std::future<GameRun>> runs;
+    for (int seed : {1, 2, 3}) runs.push_back(std::async(std::launch::async, PlayRun, seed, "instant", true));
+    std::vector<std::string> games;
+    int misses = 0, hits = 0;
+    for (auto& f : runs) {
+        const GameRun run = f.get();
+        CheckRun(run);
+        if (HasFailure()) return;
+        // The game a run played: what happened in each level, in order.
+        nlohmann::json game = nlohmann::json::array();
+        for (const auto& l : run.doc["levels"]) {
+            const auto& s = l["stats"];
+            misses += s["misses"].get<int>();
+            hits += s["hitsTaken"].get<int>();
+            game.push_back({l["LevelName"], l["IsComplete"], s["flicks"], s["misses"], s["hitsTaken"], s["revives"]});
+        }
+        games.push_back(game.dump());
+    }
+    EXPECT_GT(misses, 0) << "a person's aim misses now and then";
+    EXPECT_GT(hits, 0) << "a person's late reactions let punches land";
+    EXPECT_NE(games[0], games[1]);
+    EXPECT_NE(games[0], games[2]);
+    EXPECT_NE(games[1], games[2]);
+}
 
 } // namespace

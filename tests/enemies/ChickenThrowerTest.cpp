@@ -132,4 +132,23 @@ TEST_F(ChickenThrowerTest, AHitLetsTheHeldChickenGoAsALiveOneAndEndsTheThrowing)
     EXPECT_EQ(Chickens().size(), 1u) << "the knocked thrower throws no more";
 }
 
+TEST_F(ChickenThrowerTest, AKillingHitWithAChickenInHandLeavesTheZoneOpenUntilThatChickenDies) {
+    BuildThrower();
+    ASSERT_TRUE(StepUntil([&] { return Held() != nullptr; }, 5));
+    // The thrower is the zone's last enemy and the hit kills it: the chicken
+    // it let go is in the zone before its death is counted.
+    thrower->gameObject().GetComponent<EnemyPhysic>()->OnForceImpact.Invoke(ForceSource::Shelban, Vec3(0));
+    ASSERT_TRUE(thrower->gameObject().GetComponent<EnemyHealth>()->IsDeath());
+    ASSERT_EQ(Chickens().size(), 1u);
+    EXPECT_EQ(zone->GetEnemies().size(), 2u);
+    Step(2);
+    EXPECT_FALSE(zone->isDone) << "the rig would leave the live chicken behind";
+    ThrowedChicken* c = Chickens()[0];
+    ASSERT_TRUE(StepUntil([&] { return c->isReady; }, 5));
+    EXPECT_FALSE(zone->isDone);
+    c->gameObject().GetComponent<EnemyHealth>()->Death("test");
+    Step(2);
+    EXPECT_TRUE(zone->isDone);
+}
+
 } // namespace

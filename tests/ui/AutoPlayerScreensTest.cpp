@@ -15,6 +15,7 @@
 #include "flow/LevelsManager.h"
 #include "platform/kit/VessikIntegration.h"
 #include "ui/GameOverPanel.h"
+#include "ui/PauseOverlay.h"
 #include "ui/ScreenFixture.h"
 #include "ui/StartLevelPanel.h"
 
@@ -67,6 +68,25 @@ TEST_F(AutoPlayerScreens, RestartsAfterALossWithoutAnAdvertisement) {
     ASSERT_TRUE(StepUntil([] { return GameManager::IsGameStarted; }, 10));
     EXPECT_EQ(LevelsManager::CurrentLevel(), 0) << "the same level again";
     EXPECT_EQ(ScoreManager::GetTotalCoins(), 0) << "a lost level pays nothing";
+}
+
+} // namespace
+
+namespace {
+
+// In a window the pause overlay can come up in the middle of a fight (the
+// window lost focus): the built-in player taps Resume and plays on.
+TEST_F(AutoPlayerScreens, ResumesFromThePauseOverlay) {
+    PauseOverlay::openOnFocusLoss = true;
+    struct Restore {
+        ~Restore() { PauseOverlay::openOnFocusLoss = false; }
+    } restore;
+    Boot(kit::AdMode::None);
+    PauseOverlay* pause = PauseOverlay::Instance();
+    ASSERT_TRUE(pause);
+    pause->Open();
+    ASSERT_TRUE(pause->IsOpen());
+    EXPECT_TRUE(StepUntil([pause] { return !pause->IsOpen(); }, 5)) << "Resume was tapped";
 }
 
 } // namespace

@@ -16,6 +16,13 @@ import math
 
 EYE = 1.6
 STEP = 0.22          # preferred step rise
+# Pacing: an enemy that takes more than one flick is flicked away and walks
+# back to the stop, and the player has nothing to flick meanwhile. Such an
+# enemy is heavier (a flick sends it less far: forward push in place of the
+# enemy's own 200) and strides back fast (m/s; the others keep the enemy's
+# own 1.6: faster, they crowd the player and it loses levels).
+TOUGH_WALK_SPEED = 4.5
+TOUGH_FORWARD_POWER = 90
 WALKABLE = ("floor", "stairs", "ramp")
 # Props a flicked enemy sets off; they stand off the route, where a stop's flicks fly.
 HAZARDS = ("Fan", "Glass", "Wall", "Extinguisher", "ElectricBox")
@@ -340,6 +347,9 @@ class Level:
                 en["health"] = e["hp"]
             if e["d"]:
                 en["delay"] = e["d"]
+            if e["hp"] >= 2 and not waits:
+                en["speed"] = TOUGH_WALK_SPEED
+                en["forwardPower"] = TOUGH_FORWARD_POWER
             if e.get("anim"):
                 en["animation"] = e["anim"]
             if waits:

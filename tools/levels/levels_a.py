@@ -236,7 +236,9 @@ def Level7():
     L.climb(5, -1.54, width=4, side_walls=True)
     L.space(-5, 5, 0, 19, walls="LR")
     L.go(2)
-    L.stop([S(-2, 6), S(0, 5), S(2, 6), M(0, 8, hp=2, d=1)])
+    # The man stands off the line of the middle stickman: struck straight into him it
+    # launched him out of the hall and the stop stood still until he was back.
+    L.stop([S(-2, 6), S(0, 5), S(2, 6), M(1.2, 7, hp=2, d=1)])
     L.go(7)
     L.stop([W(-1.5, 6), S(0.5, 7, d=0.5), S(2, 6), S(-0.5, 8.5, d=1)])
     L.finish(10, wall=10)

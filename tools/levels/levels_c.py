@@ -698,10 +698,12 @@ def Level39():
     L.stop(col("SMS", -1, 5, gap=1.2, hp=[1, 2, 1]) + col("SWS", 1, 5.2, gap=1.2, hp=[1, 2, 1], d=0.5)
            + [M(0, 7.6, hp=3, d=1)])
     L.door(9, frame=14)
-    L.space(-15, 15, 11, 41, walls="LRF", base=0)
-    for r, f in ((-10, 17), (10, 17), (-10, 31), (10, 31), (-4, 35), (4, 35)):
+    L.space(-15, 15, 11, 44, walls="LRF", base=0)
+    for r, f in ((-10, 20), (10, 20), (-10, 34), (10, 34), (-4, 38), (4, 38)):
         L.pillar(r, f, size=1.0, h=7, color="light")
-    L.go(11)
+    # The arena lies far enough past the doors that bodies flicked down the gallery
+    # do not land among its front row and wake it while the rig is on its way in.
+    L.go(14)
     L.go(10)
     L.stop(row("SSMSS", 5, 5.6, hp=[1, 1, 3, 1, 1]) + row("SWMWS", 6.6, 7.6, hp=[1, 2, 3, 2, 1], d=1.5)
            + row("MSWM", 8.3, 6.2, hp=[3, 1, 2, 3], d=3) + [J(-1.6, 5.8, d=0.5), J(1.6, 5.8, d=0.5)]

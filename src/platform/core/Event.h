@@ -43,6 +43,18 @@ public:
         if (fn) listeners.push_back(Entry{key, std::move(fn), true});
     }
     void Add(const void* owner, Fn fn) { Add(ListenerKey{owner, 0}, std::move(fn)); }
+    // Adds a keyed listener ahead of those already subscribed: for one whose
+    // work must be done before theirs (what it does changes what they see).
+    // Added during a raise it goes last like any other, so the raise in
+    // progress neither skips nor repeats a listener.
+    void AddFirst(const void* owner, Fn fn) {
+        if (!fn) return;
+        Entry entry{ListenerKey{owner, 0}, std::move(fn), true};
+        if (raising > 0)
+            listeners.push_back(std::move(entry));
+        else
+            listeners.insert(listeners.begin(), std::move(entry));
+    }
     // Removes the routine with this key first, so it is subscribed once.
     void AddUnique(ListenerKey key, Fn fn) {
         Remove(key);

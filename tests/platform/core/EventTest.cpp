@@ -114,3 +114,29 @@ TEST(EventTest, ThrowingListenerLeavesTheEventConsistent) {
     Log::SetCapture(false);
     Log::SetEnabled(false);
 }
+
+TEST(EventTest, AddFirstRunsAheadOfEarlierListenersButNotInTheRaiseInProgress) {
+    Event<> e;
+    std::string seen;
+    int early = 0, late = 0;
+    e.Add([&] { seen += "a"; });
+    e.AddFirst(&early, [&] { seen += "F"; });
+    e.Invoke();
+    EXPECT_EQ(seen, "Fa");
+    // Added while raising: the raise in progress neither repeats nor skips anyone.
+    seen.clear();
+    bool added = false;
+    e.Add([&] {
+        seen += "b";
+        if (!added) e.AddFirst(&late, [&] { seen += "L"; }), added = true;
+    });
+    e.Invoke();
+    EXPECT_EQ(seen, "Fab");
+    seen.clear();
+    e.Invoke();
+    EXPECT_EQ(seen, "FabL");
+    e.RemoveAll(&early);
+    seen.clear();
+    e.Invoke();
+    EXPECT_EQ(seen, "abL");
+}
