@@ -120,7 +120,8 @@ TEST_F(ClipCache, PreloadedClipsAreTheClipsReadOnRequest) {
     for (size_t i = 0; i < preloaded.size(); ++i) {
         EXPECT_EQ(preloaded[i]->name(), onRequest[i]->name());
         EXPECT_EQ(preloaded[i]->frequency(), onRequest[i]->frequency());
-        EXPECT_EQ(preloaded[i]->samples(), onRequest[i]->samples()) << preloaded[i]->name();
+        EXPECT_EQ(preloaded[i]->pcm16Samples(), onRequest[i]->pcm16Samples()) << preloaded[i]->name();
+        EXPECT_EQ(preloaded[i]->floatSamples(), onRequest[i]->floatSamples()) << preloaded[i]->name();
     }
     EXPECT_EQ(AudioClips::Get("Hit"), preloaded[1]) << "one clip per file: the cache holds the preloaded one";
 }
