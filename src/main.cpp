@@ -31,12 +31,15 @@
 #include "ui/PauseOverlay.h"
 #include "ui/StartLevelPanel.h"
 #include "platform/app/ProcessStats.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/app/StartupTrace.h"
 #include "platform/app/App.h"
 #include "platform/app/StorePage.h"
 #include "platform/time/WallDate.h"
 #include "platform/kit/AdOverlayView.h"
 #include "platform/kit/LocalAdKit.h"
 #include "platform/render/Display.h"
+#include "platform/render/Font.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/UISystem.h"
@@ -271,6 +274,7 @@ void RaiseSaveEventAndQuit() {
 } // namespace
 
 int main(int argc, char** argv) {
+    StartupTrace::Mark("main entered");  // the program and its libraries are loaded
     // A closed pipe on standard error or a file grown past the size limit is
     // an error for the writer to report, not a reason to end the game.
     std::signal(SIGPIPE, SIG_IGN);
@@ -348,6 +352,7 @@ int main(int argc, char** argv) {
     try {
         std::vector<std::string> reversed(args.rbegin(), args.rend());  // the order CLI11 reads
         cli.parse(reversed);
+        StartupTrace::Mark("options read");
     } catch (const CLI::ParseError& e) {
         const int code = cli.exit(e);
         return code == 0 ? 0 : 2;
@@ -445,12 +450,18 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "flick: no display available (DISPLAY is not set); run with --headless\n");
             return 1;
         }
+        // The interface's glyphs and the sounds are worked out and read on
+        // other cores while the window and its GL context come up; the first
+        // frame only packs the glyphs and finds the sounds read.
+        Font::Default().StartBaking();
+        AudioClips::Preload("Sounds");
         std::string error;
         if (!Display::Open(0, 0, &error)) {
             std::fprintf(stderr, "flick: cannot open the window: %s\n", error.c_str());
             return 1;
         }
         Display::SetTitle("Flick");
+        StartupTrace::Mark("window open");
     }
 
     // The player's progress: the durable store in the data folder. A damaged
@@ -461,6 +472,7 @@ int main(int argc, char** argv) {
     if (replaying)
         for (const auto& [key, value] : replay.Header().store) Prefs::Instance().Set(key, value);
     if (!opt.startLevel.empty() && !replaying && !StartAtLevel(opt.startLevel)) return 2;
+    StartupTrace::Mark("store open");
 
     // What decides the run, recorded as it happens (or fed back from a recording).
     const bool windowedRun = replaying ? replay.Header().windowed : !opt.headless;
@@ -499,6 +511,8 @@ int main(int argc, char** argv) {
     // buttons take the built-in player's taps as they take a person's.
     Engine::AddSystem(&UISystem::Instance());
     if (!opt.headless) Engine::AddSystem(&Renderer::Instance());
+    // A frame held off the window is drawn only when it may be read back.
+    Renderer::SetDrawHeldFrames(!opt.screenshot.empty());
     // The built-in player never presses close: its placeholders close themselves.
     if (windowedRun) kit::InstallAdOverlayView(opt.autoplay);
     content::RegisterGameScenes();
@@ -512,6 +526,7 @@ int main(int argc, char** argv) {
         ScriptedClear::Begin(0.5f, 180.0f);
     }
     SceneManager::LoadSceneAsync("Boot");
+    StartupTrace::Mark("engine set up");
 
     // Being told to go (Ctrl+C, a kill, the terminal closing) saves like quitting.
     std::signal(SIGINT, OnSignal);
@@ -545,8 +560,10 @@ int main(int argc, char** argv) {
             recorder.BeginFrame(dt, frameWall);
         }
         const auto begin = Clock::now();
+        const double cpuBegin = opt.report.empty() ? 0 : ProcessStats::ThreadCpuSeconds();
         Engine::Frame(dt);
         ++frame;
+        if (!StartupTrace::Finished()) StartupTrace::Mark("frame " + std::to_string(frame) + " run");
         // Escape opens the pause overlay (its Quit ends the run); without one it quits.
         if ((!opt.headless || windowedRun) && Input::GetKeyDown(KeyCode::Escape) && !PauseOverlay::Instance())
             App::Quit();
@@ -564,12 +581,19 @@ int main(int argc, char** argv) {
                 }
             }
             Display::Present();
+            if (!StartupTrace::Finished()) StartupTrace::Mark("frame " + std::to_string(frame) + " presented");
             if (!startupTold && !Renderer::PresentHeld() && StartLevelPanel::Instance() &&
                 StartLevelPanel::Instance()->IsShown()) {
                 // The start screen has reached the window: the game is up.
                 startupTold = true;
                 RunReport::SetStartupSeconds(ProcessStats::SecondsSinceStart());
                 FLICK_LOG("start screen shown " << ProcessStats::SecondsSinceStart() << " s after the process started");
+                StartupTrace::Finish();
+                double before = 0;
+                for (const StartupTrace::Stage& s : StartupTrace::Stages()) {
+                    FLICK_LOG("start-up: " << s.name << " at " << s.atSeconds << " s (+" << s.atSeconds - before << ")");
+                    before = s.atSeconds;
+                }
             }
             if (shotNow && !shotCounter.empty()) {
                 shotTaken = true;
@@ -579,7 +603,8 @@ int main(int argc, char** argv) {
         // Frame times are kept only for the report: a run without one grows no
         // list. The whole frame counts: its work and, in a window, the present.
         if (!opt.report.empty()) {
-            RunReport::AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+            RunReport::AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - begin).count(),
+                                (ProcessStats::ThreadCpuSeconds() - cpuBegin) * 1000.0);
             if (!opt.headless)
                 RunReport::AddRenderFrame(Renderer::LastFrameStats().drawCalls, Renderer::LastFrameStats().triangles);
         }

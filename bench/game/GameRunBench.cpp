@@ -1,6 +1,8 @@
 // Runs the game headless with the built-in player through a number of levels
 // and reports how much faster than real time it ran (game seconds per wall
-// second) and the frame work's median, 99th percentile and maximum.
+// second, and per processor second of the game, the steadier figure on a
+// machine busy with other work) and the frame work's median, 99th percentile
+// and maximum, in wall time and in the game thread's processor time.
 //
 //   bench_game [levels] [seed]      (default: 86 levels, seed 1)
 #include <chrono>
@@ -10,6 +12,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <sys/resource.h>
 
 int main(int argc, char** argv) {
     const int levels = argc > 1 ? std::atoi(argv[1]) : 86;
@@ -24,6 +27,10 @@ int main(int argc, char** argv) {
     const auto begin = std::chrono::steady_clock::now();
     const int status = std::system(cmd.c_str());
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    const double cpu = double(children.ru_utime.tv_sec) + double(children.ru_utime.tv_usec) * 1e-6 +
+                       double(children.ru_stime.tv_sec) + double(children.ru_stime.tv_usec) * 1e-6;
     if (status != 0) {
         std::fprintf(stderr, "bench_game: the game exited with status %d\n", status);
         return 1;
@@ -43,7 +50,11 @@ int main(int argc, char** argv) {
     const auto& f = doc["frames"];
     std::printf("levels %zu (won %d)  game %.1f s  wall %.2f s  speed %.1fx real time\n", doc["levels"].size(), won,
                 game, wall, game / wall);
+    std::printf("processor %.2f s  speed %.1fx real time per processor second\n", cpu, cpu > 0 ? game / cpu : 0.0);
     std::printf("frame work: %zu frames, median %.3f ms, p99 %.3f ms, max %.3f ms\n", f["count"].get<size_t>(),
                 f["medianMs"].get<double>(), f["p99Ms"].get<double>(), f["maxMs"].get<double>());
+    if (f.contains("cpuP99Ms"))
+        std::printf("frame work in processor time: median %.3f ms, p99 %.3f ms, max %.3f ms\n",
+                    f["cpuMedianMs"].get<double>(), f["cpuP99Ms"].get<double>(), f["cpuMaxMs"].get<double>());
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "combat/EnemyZone.h"
 
+#include <algorithm>
+
 #include "combat/EnemyBehaviour.h"
 #include "combat/EnemyHealth.h"
 #include "combat/Hand.h"
@@ -79,14 +81,29 @@ void EnemyZone::AddEnemyToZone(EnemyBehaviour* enemy) {
     enemy->EnemyZone = this;
     if (::EnemyHealth* h = enemy->EnemyHealth.Get()) {
         Ref<EnemyZone> self(this);
-        h->OnDeath.Add(this, [self] {
-            if (EnemyZone* z = self.Get()) z->OnEnemyDeath();
+        Ref<EnemyBehaviour> who(enemy);
+        h->OnDeath.Add(this, [self, who] {
+            if (EnemyZone* z = self.Get()) z->CountDeath(who);
         });
     }
 }
 
+void EnemyZone::CountDeath(const Ref<EnemyBehaviour>& who) {
+    countedDeaths.push_back(who);
+    OnEnemyDeath();
+}
+
 void EnemyZone::RemoveFromZone(EnemyBehaviour* enemy) {
-    std::erase_if(enemies, [enemy](const Ref<EnemyBehaviour>& e) { return e.Get() == enemy || !e; });
+    // The entry goes, and destroyed ones with it. Whatever deaths those had
+    // counted go with them: kept, the count would outrun the list and the
+    // zone would end with enemies of it still standing.
+    std::erase_if(enemies, [this, enemy](const Ref<EnemyBehaviour>& e) {
+        if (e && e.Get() != enemy) return false;
+        const auto same = [&e](const Ref<EnemyBehaviour>& d) { return d.Token() == e.Token(); };
+        deathEnemiesCount -= static_cast<int>(std::count_if(countedDeaths.begin(), countedDeaths.end(), same));
+        std::erase_if(countedDeaths, same);
+        return true;
+    });
 }
 
 void EnemyZone::OnTransformation(EnemyBehaviour* from, EnemyBehaviour* to) {

@@ -55,7 +55,11 @@ public:
 
 private:
     static void EnsureSubscribed();
+    // Counts the death of one of the zone's enemies and notes whose it was,
+    // so the death leaves the count again if the entry leaves the zone.
+    void CountDeath(const engine::Ref<EnemyBehaviour>& who);
     bool activated = false;
+    std::vector<engine::Ref<EnemyBehaviour>> countedDeaths;
     DelayCallManager::DelayCallData delayCall;
 
     static inline std::vector<engine::Ref<EnemyZone>> zones;

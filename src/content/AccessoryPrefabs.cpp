@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "combat/DeathEyes.h"
 #include "content/Art.h"
+#include "content/FaceArt.h"
 #include "enemies/EnemyAccessories.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
@@ -119,44 +121,29 @@ void Glasses(Transform* head, bool person, std::vector<Ref<AccessoryDirectionBas
 } // namespace
 
 void AddFaces(GameObject* root, Transform* head, bool person) {
-    GameObject* faces = GameObject::Create("Faces", head);
-    const float y = person ? 0.085f : 0.095f, z = person ? 0.142f : 0.156f;
-    faces->transform().setLocalPosition(Vec3(0, y, z));
-    Transform* f = &faces->transform();
-    const auto ink = Mat(person ? Hex(0x7A2E2E) : Hex(0xF4F4F8)), teeth = Mat(Hex(0xFFFFFF)), tongue = Mat(Hex(0xE8506A));
-    auto smile = [&](const std::string& name, float curve, float width) {
-        GameObject* g = GameObject::Create(name, f);
-        for (int i = 0; i < 5; ++i) {
-            const float u = (float(i) - 2) / 2;  // -1 .. 1
-            Part(&g->transform(), "Dot", Sphere(0.014f), ink, Vec3(u * width, curve * (u * u - 1), 0));
-        }
+    // The patches sit just off the skull, about its centre, so they follow its curve.
+    GameObject* eyes = GameObject::Create("Eyes", head);
+    eyes->transform().setLocalPosition(Vec3(0, 0.16f, 0));
+    eyes->transform().setLocalScale(Vec3(Skull(person) * 1.025f));
+    GameObject* dead = GameObject::Create("Dead", &eyes->transform());
+    GameObject* alive = GameObject::Create("Alive", &eyes->transform());
+    const faces::Ink ink = person ? faces::Ink::Dark : faces::Ink::Light;
+    auto patch = [&](Transform* parent, faces::Face f) {
+        GameObject* g = GameObject::Create(faces::Name(f), parent);
+        g->AddComponent<MeshRenderer>(faces::Patch(f, ink), faces::FaceMaterial());
         return g;
     };
-    std::vector<GameObject*> list;
-    list.push_back(smile("Smile", 0.025f, 0.05f));
-    list.push_back(smile("Frown", -0.02f, 0.045f));
-    {
-        GameObject* g = GameObject::Create("Grin", f);
-        Part(&g->transform(), "Mouth", RoundedBox(Vec3(0.1f, 0.04f, 0.02f), 0.012f), Mat(Hex(0x3A1518)), Vec3(0));
-        Part(&g->transform(), "Teeth", RoundedBox(Vec3(0.085f, 0.014f, 0.022f), 0.005f), teeth, Vec3(0, 0.008f, 0.002f));
-        list.push_back(g);
-    }
-    {
-        GameObject* g = GameObject::Create("Shout", f);
-        Part(&g->transform(), "Mouth", Sphere(0.03f), Mat(Hex(0x3A1518)), Vec3(0), IdentityQuat(), Vec3(1, 1.25f, 0.5f));
-        Part(&g->transform(), "Tongue", Sphere(0.018f), tongue, Vec3(0, -0.014f, 0.006f), IdentityQuat(), Vec3(1, 0.6f, 0.5f));
-        list.push_back(g);
-    }
-    {
-        GameObject* g = GameObject::Create("Smirk", f);
-        Part(&g->transform(), "Line", Capsule(0.011f, 0.07f), ink, Vec3(0.01f, 0, 0), EulerToQuat(Vec3(0, 0, 75)));
-        list.push_back(g);
-    }
+    patch(&dead->transform(), faces::Face::KnockedOut);
+    dead->SetActive(false);
     auto* smiles = root->AddComponent<RandomSmiles>();
-    for (GameObject* g : list) {
+    for (int i = 0; i < faces::kLivingFaces; ++i) {
+        GameObject* g = patch(&alive->transform(), faces::Face(i));
         g->SetActive(false);
         smiles->smiles.emplace_back(g);
     }
+    // At its death the living face goes and the knocked-out one shows.
+    auto* death = eyes->AddComponent<DeathEyes>();
+    death->eyes = alive;
 }
 
 void AddStickmanColours(GameObject* root) {

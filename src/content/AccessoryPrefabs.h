@@ -1,7 +1,8 @@
 #pragma once
-// The enemies' variety: faces (a random mouth), the stickmen's random body
-// colour, and the hats and glasses an enemy may wear (a random one of each,
-// about one enemy in three, knocked off by the first hit).
+// The enemies' variety: faces (a random painted face, a knocked-out one at
+// death), the stickmen's random body colour, and the hats and glasses an
+// enemy may wear (a random one of each, about one enemy in three, knocked off
+// by the first hit).
 namespace engine {
 class GameObject;
 class Transform;
@@ -9,7 +10,8 @@ class Transform;
 
 namespace content {
 
-// Mouths on the head, all hidden; RandomSmiles shows one on the first frame.
+// The faces on the head, all hidden; RandomSmiles shows one on the first
+// frame, and at the wearer's death DeathEyes swaps it for the knocked-out face.
 void AddFaces(engine::GameObject* root, engine::Transform* head, bool person);
 // The stickman's body renderers (those drawn in its body material) get one colour of a dark palette.
 void AddStickmanColours(engine::GameObject* root);

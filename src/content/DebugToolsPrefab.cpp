@@ -13,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
+#include "ui/UiKit.h"
 
 using namespace engine;
 
@@ -25,59 +26,18 @@ constexpr int kSortingOrder = 40;
 constexpr Color kInk = Color(0.13f, 0.16f, 0.32f, 1);
 constexpr Color kLabelOutline = Color(0.08f, 0.12f, 0.3f, 0.75f);
 
-GameObject* Rect(const char* name, Transform* parent, Vec2 aMin, Vec2 aMax, Vec2 pos, Vec2 size) {
-    GameObject* go = GameObject::Create(name, parent);
-    RectTransform* rt = go->AddComponent<RectTransform>();
-    rt->setAnchors(aMin, aMax);
-    rt->setSizeDelta(size);
-    rt->setAnchoredPosition(pos);
-    return go;
-}
-
-Image* Picture(const char* name, Transform* parent, const char* sprite, Vec2 aMin, Vec2 aMax, Vec2 pos, Vec2 size,
-               Color color = Colors::white) {
-    Image* img = Rect(name, parent, aMin, aMax, pos, size)->AddComponent<Image>();
-    if (sprite) {
-        img->setSprite(SpriteLibrary::Get(sprite));
-        if (img->sprite() && img->sprite()->HasBorder()) img->type = Image::Type::Sliced;
-        else img->preserveAspect = true;
-    }
-    img->setColor(color);
-    img->raycastTarget = false;
-    return img;
-}
-
-Text* Label(const char* name, Transform* parent, const std::string& s, int size, Color color, Vec2 pos, Vec2 box,
-            Vec2 anchor = Vec2(0.5f)) {
-    Text* t = Rect(name, parent, anchor, anchor, pos, box)->AddComponent<Text>();
-    t->setText(s);
-    t->fontSize = size;
-    t->resizeTextForBestFit = true;
-    t->resizeTextMaxSize = size;
-    t->resizeTextMinSize = size / 2;
-    t->wrap = false;
-    t->alignment = TextAnchor::MiddleCenter;
-    t->setColor(color);
-    t->raycastTarget = false;
-    return t;
-}
-
 // A white label with a dark outline, as on every button of the game.
-Text* ButtonLabel(Transform* parent, const std::string& s, int size, Vec2 box) {
-    Text* t = Label("Label", parent, s, size, Colors::white, Vec2(0, 4), box);
-    t->outline = true;
-    t->outlineColor = kLabelOutline;
-    t->outlineWidth = 3;
-    return t;
+Text* ButtonLabel(Transform* parent, const std::string& s, int size, Vec2 box, float outlineWidth) {
+    return ui::OutlinedLabel("Label", parent, s, size, Vec2(0, 4), box, outlineWidth, kLabelOutline);
 }
 
 Button* MakeButton(const char* name, Transform* parent, const char* sprite, Vec2 anchor, Vec2 pos, Vec2 size,
                    const std::string& text, int fontSize, std::function<void()> onClick, Text** labelOut = nullptr) {
-    Image* img = Picture(name, parent, sprite, anchor, anchor, pos, size);
+    Image* img = ui::Picture(name, parent, sprite, pos, size, Colors::white, anchor);
     img->raycastTarget = true;
     Button* b = img->gameObject().AddComponent<Button>();
     b->targetGraphic = img;
-    Text* label = ButtonLabel(&img->transform(), text, fontSize, size - Vec2(36, 30));
+    Text* label = ButtonLabel(&img->transform(), text, fontSize, size - Vec2(36, 30), 3);
     if (labelOut) *labelOut = label;
     b->onClick.Add(std::move(onClick));
     return b;
@@ -109,25 +69,27 @@ std::string LightLabel(const char* title, const char* objectName) {
 // The window: a title, the last level's frame-rate figures, a grid of the
 // switches (each label says the state it leaves), and the level jump.
 void BuildWindow(PerformenceTest& test, Transform* safe) {
-    GameObject* container = Rect("Container", safe, Vec2(0), Vec2(1), Vec2(0), Vec2(0));
+    GameObject* container = ui::Fill("Container", safe);
     test.container = container;
     Transform* c = &container->transform();
     // The dim backdrop catches the pointer, so a tap beside the panel is no flick.
-    Image* dim = Picture("Dim", c, nullptr, Vec2(0), Vec2(1), Vec2(0), Vec2(0), Color(0.02f, 0.03f, 0.1f, 0.55f));
+    Image* dim = ui::Fill("Dim", c)->AddComponent<Image>();
+    dim->setColor(Color(0.02f, 0.03f, 0.1f, 0.55f));
     dim->raycastTarget = true;
 
-    Image* panel = Picture("Panel", c, "Panel", Vec2(0.5f), Vec2(0.5f), Vec2(0, -20), Vec2(980, 1300));
+    Image* panel = ui::Picture("Panel", c, "Panel", Vec2(0, -20), Vec2(980, 1300));
     Transform* p = &panel->transform();
-    Image* header = Picture("Header", p, "PanelHeader", Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -20), Vec2(900, 140));
-    Text* title = ButtonLabel(&header->transform(), "PERFORMANCE TEST", 66, Vec2(760, 100));
-    title->outlineWidth = 4;
+    Image* header = ui::Picture("Header", p, "PanelHeader", Vec2(0, -20), Vec2(900, 140), Colors::white,
+                                 Vec2(0.5f, 1));
+    ButtonLabel(&header->transform(), "PERFORMANCE TEST", 66, Vec2(760, 100), 4);
     Button* close = MakeButton("Close", p, "ButtonRoundRed", Vec2(1, 1), Vec2(-40, -10), Vec2(120, 120), "", 40,
                                [t = Ref<PerformenceTest>(&test)] {
                                    if (PerformenceTest* x = t.Get()) x->OpenCloseWindow();
                                });
-    Picture("Icon", &close->transform(), "IconClose", Vec2(0.5f), Vec2(0.5f), Vec2(0, 2), Vec2(60));
+    ui::Picture("Icon", &close->transform(), "IconClose", Vec2(0, 2), Vec2(60));
 
-    test.fps = Label("Fps", p, "no level finished yet", 50, kInk, Vec2(0, -200), Vec2(880, 80), Vec2(0.5f, 1));
+    test.fps = ui::FittedLabel("Fps", p, "no level finished yet", 50, 25, Vec2(0, -200), Vec2(880, 80), kInk,
+                               Vec2(0.5f, 1));
 
     Ref<PerformenceTest> t(&test);
     struct Switch {
@@ -182,17 +144,16 @@ void BuildWindow(PerformenceTest& test, Transform* safe) {
     }
 
     // The jump: a level number, then the button.
-    Label("JumpTitle", p, "Jump to level", 46, kInk, Vec2(0, -410), Vec2(600, 64));
-    Image* box = Picture("Level", p, "RoundedWhite", Vec2(0.5f), Vec2(0.5f), Vec2(-150, -510), Vec2(500, 110),
-                         Color(0.84f, 0.88f, 0.97f, 1));
+    ui::FittedLabel("JumpTitle", p, "Jump to level", 46, 23, Vec2(0, -410), Vec2(600, 64), kInk);
+    Image* box = ui::Picture("Level", p, "RoundedWhite", Vec2(-150, -510), Vec2(500, 110), Color(0.84f, 0.88f, 0.97f, 1));
     box->raycastTarget = true;
     InputField* field = box->gameObject().AddComponent<InputField>();
     field->targetGraphic = box;
     field->contentType = InputField::ContentType::IntegerNumber;
     field->characterLimit = 7;
-    field->textComponent = Label("Text", &box->transform(), "", 56, kInk, Vec2(0), Vec2(440, 90));
-    Text* hint = Label("Placeholder", &box->transform(), "level number", 48, Color(0.45f, 0.5f, 0.62f, 1), Vec2(0),
-                       Vec2(440, 90));
+    field->textComponent = ui::FittedLabel("Text", &box->transform(), "", 56, 28, Vec2(0), Vec2(440, 90), kInk);
+    Text* hint = ui::FittedLabel("Placeholder", &box->transform(), "level number", 48, 24, Vec2(0), Vec2(440, 90),
+                                 Color(0.45f, 0.5f, 0.62f, 1));
     field->placeholder = hint;
     test.level = field;
     MakeButton("StartLevel", p, "ButtonGreen", Vec2(0.5f), Vec2(262, -510), Vec2(300, 120), "JUMP", 56, [t] {
@@ -204,7 +165,7 @@ void BuildWindow(PerformenceTest& test, Transform* safe) {
 }
 
 void BuildNextLevelButton(Transform* safe) {
-    GameObject* root = Rect("DebugNextLevelButton", safe, Vec2(1, 0), Vec2(1, 0), Vec2(-180, 330), Vec2(310, 116));
+    GameObject* root = ui::Rect("DebugNextLevelButton", safe, Vec2(1, 0), Vec2(-180, 330), Vec2(310, 116));
     CanvasGroup* group = root->AddComponent<CanvasGroup>();
     group->setAlpha(0);
     group->setInteractable(false);

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "combat/DeathEyes.h"
 #include "combat/EnemyAnimations.h"
 #include "combat/EnemyBehaviour.h"
 #include "combat/EnemyDestroy.h"
@@ -289,14 +288,12 @@ std::shared_ptr<const RuntimeAnimatorController> AnimationSet(const char* idleNa
 
 struct Look {
     bool person = false, woman = false;
-    Color body, skin, hair, shirt, pants, shoes, eye, deadEye;
+    Color body, skin, hair, shirt, pants, shoes;
 };
 
 Look StickmanLook() {
     Look l;
     l.body = Hex(0x1E2026);
-    l.eye = Hex(0xFFFFFF);
-    l.deadEye = Hex(0xFFFFFF);
     return l;
 }
 
@@ -314,8 +311,6 @@ Look PersonLook(bool woman) {
     l.hair = pick(hair);
     l.skin = pick(skin);
     l.shoes = Hex(0x2A2A30);
-    l.eye = Hex(0x1A1A1E);
-    l.deadEye = Hex(0x1A1A1E);
     return l;
 }
 
@@ -324,28 +319,6 @@ class DizzySpin : public Behaviour {
 public:
     void Update() override { transform().Rotate(Vec3(0, 320 * Time::deltaTime(), 0), true); }
 };
-
-void BuildEyes(Transform* head, const Look& look) {
-    GameObject* eyes = GameObject::Create("Eyes", head);
-    GameObject* dead = GameObject::Create("Dead", &eyes->transform());
-    GameObject* alive = GameObject::Create("Alive", &eyes->transform());
-    const auto eyeMat = Mat(look.eye), deadMat = Mat(look.deadEye), pupil = Mat(Hex(0x111114));
-    for (int side = -1; side <= 1; side += 2) {
-        const Vec3 at(side * 0.062f, 0.19f, 0.132f);
-        if (look.person) {
-            Part(&alive->transform(), "Eye", Sphere(0.026f), eyeMat, at + Vec3(0, 0, 0.01f));
-        } else {
-            Part(&alive->transform(), "Eye", Sphere(0.045f), eyeMat, at);
-            Part(&alive->transform(), "Pupil", Sphere(0.022f), pupil, at + Vec3(side * -0.005f, 0, 0.035f));
-        }
-        for (float a : {45.0f, -45.0f})
-            Part(&dead->transform(), "Cross", RoundedBox(Vec3(0.085f, 0.02f, 0.02f), 0.008f), deadMat,
-                 at + Vec3(0, 0, 0.03f), AngleAxis(a, Vectors::forward));
-    }
-    dead->SetActive(false);
-    auto* de = eyes->AddComponent<DeathEyes>();
-    de->eyes = alive;
-}
 
 GameObject* BuildDizzy(Transform* head) {
     GameObject* dizzy = GameObject::Create("HeadPain", head);
@@ -469,7 +442,6 @@ GameObject* BuildEnemy(const EnemyData& data, Transform* zone, const Look& look,
     Transform* head = &parts[Head]->transform();
     Dress(parts, look);
     if (!look.person) AddStickmanColours(root);
-    BuildEyes(head, look);
     AddFaces(root, head, look.person);
     GameObject* dizzy = BuildDizzy(head);
 

@@ -115,7 +115,7 @@ GameObject* MakeThrower(const EnemyData& enemy, Transform* zone) {
         thrower->throwObjectTemplate = [](Transform* h) { return MakeHeldChicken(h); };
         Ref<Transform> zoneRef(zone);
         thrower->throwChicken = [zoneRef](const Vec3& from, Transform* source, Transform* target) {
-            SpawnThrowedChicken(from, source, target, zoneRef.Get());
+            return SpawnThrowedChicken(from, source, target, zoneRef.Get());
         };
     } else {
         thrower->throwObjectTemplate = [kind](Transform* h) { return MakeThrowObject(kind, h); };

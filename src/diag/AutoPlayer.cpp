@@ -15,6 +15,7 @@
 #include "enemies/ThrowedObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "diag/IdleMeter.h"
+#include "diag/PlayStats.h"
 #include "flow/GameManager.h"
 #include "platform/app/Log.h"
 #include "platform/core/World.h"
@@ -371,12 +372,19 @@ bool AutoPlayer::TapThroughScreens() {
     }
     boughtThisShow = false;
     GameOverPanel* end = GameOverPanel::Instance();
+    if (!end || !end->IsOpen() || !end->IsReviveOffer()) reviveChosen = false;
     if (!end || !end->IsOpen()) return false;
     if (!rested || ApplovinManager::IsShowAdNow() || end->Group()->alpha() < 0.95f) return true;
     const bool adReady = ApplovinManager::CanShowRewardedAd();
     if (end->IsReviveOffer()) {
         // Revive when an advertisement is ready; otherwise let the offer run out.
-        if (adReady && ui::Tappable(end->ReviveButton())) Tap(ui::ScreenCentre(end->ReviveButton()));
+        // A person does not always sit through one: the choice is made once per offer.
+        if (!reviveChosen) {
+            reviveChosen = true;
+            takeRevive = !human || std::bernoulli_distribution(reviveChance)(humanRandom);
+            FLICK_LOG("autoplay: revive offered, " << (takeRevive ? "taken" : "declined"));
+        }
+        if (takeRevive && adReady && ui::Tappable(end->ReviveButton())) Tap(ui::ScreenCentre(end->ReviveButton()));
         return true;
     }
     if (ui::Tappable(end->RestartButtonWidget())) {
@@ -513,8 +521,16 @@ void AutoPlayer::Update() {
     // Aimed at the target's bearing with the view tipped fully down: the
     // struck body is driven into the floor close by instead of sailing on
     // into the groups of later zones and waking them early.
-    const float aimPitch = kMaxPitch - slip.pitchError;
-    const float aimYaw = yaw + slip.yawError;
+    float aimPitch = kMaxPitch - slip.pitchError;
+    float aimYaw = yaw + slip.yawError;
+    // A person sends the body into a prop when one lines up behind it.
+    propShot = false;
+    if (human && !speedLevel)
+        if (const std::optional<float> line = PropShotYaw(rig->transform().rotation(), t->transform().position(), yaw)) {
+            propShot = true;
+            aimYaw = *line + slip.yawError;
+            aimPitch = propShotPitch - slip.pitchError;
+        }
     MoveTo(AimPoint(aimYaw, aimPitch));
     // Wait for the wind-up and for the view, which eases after the finger,
     // to come round to the aim; unless the enemy is about to punch. A bonus
@@ -538,9 +554,14 @@ void AutoPlayer::Update() {
         reacted = judgedInReach && Time::time() - inReachSince >= slip.reaction;
     }
     if (woundUp && judgedInReach && reacted) {
-        FLICK_LOG("autoplay: flick at " << t->name() << " " << horizontal << " m, yaw " << yaw << " pitch " << pitch);
+        FLICK_LOG("autoplay: flick at " << t->name() << " " << horizontal << " m, yaw " << yaw << " pitch " << pitch
+                                         << (propShot ? " into a prop" : ""));
         Release(pointer);
         ++flicks;
+        if (propShot) {
+            ++propShots;
+            PlayStats::Count("propShots");
+        }
         phase = Phase::Idle;
         target.Reset();
     }

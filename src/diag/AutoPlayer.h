@@ -43,7 +43,9 @@ public:
     // time after its target comes into reach, and is aimed off in bearing,
     // in tilt and in the distance it is judged at. The slips are drawn from
     // the player's own random stream (seeded here), never from the game's,
-    // so they change nothing else the seed decides.
+    // so they change nothing else the seed decides. A person also chooses, offer
+    // by offer, whether to revive (reviveChance), and sends bodies into the
+    // props that line up (PropShotYaw).
     void PlayLikeAPerson(uint64_t seed);
     bool PlaysLikeAPerson() const { return human; }
 
@@ -52,6 +54,9 @@ public:
     static constexpr float maxYawError = 22.0f;                    // degrees either side of the target's bearing
     static constexpr float maxPitchError = 8.0f;                   // degrees less tipped down than meant
     static constexpr float minReachError = -0.4f, maxReachError = 0.8f;  // metres: released that much too late/early
+    // A person takes the revive offer (an advertisement) this often, and otherwise
+    // lets it run out, loses the level and plays it again.
+    static constexpr double reviveChance = 0.5;
 
     struct Slip {
         double reaction = 0;
@@ -59,6 +64,27 @@ public:
     };
     // The slip drawn for the flick being aimed now (all zero for the flawless player).
     const Slip& CurrentSlip() const { return slip; }
+
+    // A person's shots at the props: a body flicked from where it stands along
+    // a line through an electric box, a fan, a pane or wall, or an extinguisher
+    // (one still there) is sent into it. The line is taken when it runs within
+    // propShotLineUp degrees of the target's own bearing (so the flick still
+    // meets the target), the prop lies propShotNear to propShotRange metres
+    // beyond it and no more than propShotDrop below or propShotRise above it;
+    // the view is then held level (propShotPitch) so the body carries.
+    static constexpr float propShotLineUp = 15.0f;
+    static constexpr float propShotNear = 0.5f, propShotRange = 8.0f;
+    static constexpr float propShotDrop = 1.5f, propShotRise = 2.5f;
+    static constexpr float propShotPitch = 0.0f;
+    struct PropSpot {
+        engine::Ref<engine::Behaviour> prop;
+        engine::Vec3 position{0};
+    };
+    // The rig-local bearing (degrees) of the line from a target at `target`
+    // (whose own bearing is targetYaw) through the nearest prop that lines up.
+    std::optional<float> PropShotYaw(const engine::Quat& rig, const engine::Vec3& target, float targetYaw);
+    // Flicks aimed at a prop so far.
+    int propShots = 0;
 
     // Flicks asked for so far (for the report and tests).
     int flicks = 0;
@@ -124,6 +150,9 @@ private:
     void DrawSlip();
 
     bool human = false;
+    std::vector<PropSpot> props;  // the level scene's props (PropShotYaw)
+    size_t propsOfRecord = static_cast<size_t>(-1);
+    bool propShot = false;  // the flick being aimed now goes at a prop
     std::mt19937_64 humanRandom;
     Slip slip;
     double inReachSince = -1;  // when the target came into the reach it is judged at (a person's flick)
@@ -136,6 +165,7 @@ private:
     double pressTime = 0;
     uint64_t lastTapFrame = 0;
     bool x3Asked = false;  // the triple offer was taken on this end screen
+    bool reviveChosen = false, takeRevive = true;  // the choice made for the revive offer now up
     double holdSince = -1;
     uint64_t skillBusyUntil = 0;
     uint64_t screenTapAt = 0;

@@ -25,6 +25,7 @@
 #include "ui/UiKit.h"
 #include "flow/LevelsManager.h"
 #include "platform/app/ProcessStats.h"
+#include "platform/app/StartupTrace.h"
 #include "platform/time/Time.h"
 #include "save/EasySerializer.h"
 
@@ -86,33 +87,43 @@ void RunReport::AddRenderFrame(int drawCalls, int triangles) {
 
 void RunReport::SetStartupSeconds(double seconds) { startupSeconds = seconds; }
 
-void RunReport::AddFrame(double ms) {
-    if (frameBins.empty()) frameBins.assign(kBins, 0);
+RunReport::FrameHistogram RunReport::wallFrames, RunReport::cpuFrames;
+
+void RunReport::FrameHistogram::Add(double ms) {
+    if (bins.empty()) bins.assign(kBins, 0);
     const double v = std::max(ms, kFirstBinMs);
     const size_t bin = std::min(kBins - 1, static_cast<size_t>(std::log(v / kFirstBinMs) / std::log(kBinGrowth)));
-    ++frameBins[bin];
-    ++frameCount;
-    frameMax = std::max(frameMax, ms);
+    ++bins[bin];
+    ++count;
+    max = std::max(max, ms);
 }
 
-RunReport::FrameStats RunReport::Frames() {
+RunReport::FrameStats RunReport::FrameHistogram::Stats() const {
     FrameStats s;
-    s.count = frameCount;
-    if (frameCount == 0) return s;
+    s.count = count;
+    if (count == 0) return s;
     // The frame at a rank, as the middle of its bin (never above the slowest frame).
-    auto at = [](size_t rank) {
+    auto at = [this](size_t rank) {
         size_t seen = 0;
-        for (size_t i = 0; i < frameBins.size(); ++i) {
-            seen += frameBins[i];
-            if (seen > rank) return std::min(frameMax, kFirstBinMs * std::pow(kBinGrowth, static_cast<double>(i) + 0.5));
+        for (size_t i = 0; i < bins.size(); ++i) {
+            seen += bins[i];
+            if (seen > rank) return std::min(max, kFirstBinMs * std::pow(kBinGrowth, static_cast<double>(i) + 0.5));
         }
-        return frameMax;
+        return max;
     };
-    s.median = at(frameCount / 2);
-    s.p99 = at(std::min(frameCount - 1, static_cast<size_t>(static_cast<double>(frameCount) * 0.99)));
-    s.max = frameMax;
+    s.median = at(count / 2);
+    s.p99 = at(std::min(count - 1, static_cast<size_t>(static_cast<double>(count) * 0.99)));
+    s.max = max;
     return s;
 }
+
+void RunReport::AddFrame(double ms, double cpuMs) {
+    wallFrames.Add(ms);
+    if (cpuMs >= 0) cpuFrames.Add(cpuMs);
+}
+
+RunReport::FrameStats RunReport::Frames() { return wallFrames.Stats(); }
+RunReport::FrameStats RunReport::CpuFrames() { return cpuFrames.Stats(); }
 
 std::string RunReport::ToJson() {
     nlohmann::ordered_json doc;
@@ -138,7 +149,19 @@ std::string RunReport::ToJson() {
                      {"idleShare", game > 0 ? std::round(idle / game * 10000.0) / 10000.0 : 0.0}};
     FrameStats f = Frames();
     doc["frames"] = {{"count", f.count}, {"medianMs", f.median}, {"p99Ms", f.p99}, {"maxMs", f.max}};
-    if (startupSeconds >= 0) doc["startupSeconds"] = startupSeconds;
+    if (const FrameStats c = CpuFrames(); c.count > 0) {
+        doc["frames"]["cpuMedianMs"] = c.median;
+        doc["frames"]["cpuP99Ms"] = c.p99;
+        doc["frames"]["cpuMaxMs"] = c.max;
+    }
+    if (startupSeconds >= 0) {
+        doc["startupSeconds"] = startupSeconds;
+        // Where the start's time went: each stage and the second it ended.
+        auto stages = nlohmann::ordered_json::array();
+        for (const engine::StartupTrace::Stage& s : engine::StartupTrace::Stages())
+            stages.push_back({{"stage", s.name}, {"atSeconds", s.atSeconds}});
+        doc["startupStages"] = stages;
+    }
     nlohmann::ordered_json memory;
     memory["peakRssMB"] = engine::ProcessStats::PeakResidentMegabytes();
     if (!levels.empty()) {
@@ -162,9 +185,8 @@ bool RunReport::Write(const std::string& path) {
 void RunReport::ResetForTests() {
     PlayStats::ResetForTests();
     levels.clear();
-    frameBins.clear();
-    frameCount = 0;
-    frameMax = 0;
+    wallFrames = FrameHistogram();
+    cpuFrames = FrameHistogram();
     settled = 0;
     levelMaxDrawCalls = levelMaxTriangles = 0;
     rendered = false;

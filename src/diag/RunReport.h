@@ -17,7 +17,7 @@ public:
     // The main loop tells how long one frame's work took. Kept as a histogram
     // of fixed size (1 % wide bins), so a run of any length costs the same
     // memory; the median and 99th percentile are read to within 1 %.
-    static void AddFrame(double workMilliseconds);
+    static void AddFrame(double workMilliseconds, double cpuMilliseconds = -1);
     // In a window, the main loop also tells what each frame drew; every level
     // reports the most draw calls and triangles of a frame from its start to
     // its result.
@@ -38,6 +38,10 @@ public:
         double median = 0, p99 = 0, max = 0;
     };
     static FrameStats Frames();
+    // The same frames in processor time of the game's thread (count 0 when
+    // none was given): on a machine shared with other work the wall time also
+    // holds the waits for a processor, this only the frame's own work.
+    static FrameStats CpuFrames();
     static void ResetForTests();
 
 private:
@@ -53,13 +57,19 @@ private:
     static inline bool rendered = false;                              // a frame was drawn (a window)
     static inline double startupSeconds = -1;
     static inline std::vector<Level> levels;
-    // Bin i holds frames of kFirstBinMs * kBinGrowth^i ms up to the next bin.
-    static constexpr double kFirstBinMs = 0.001;
-    static constexpr double kBinGrowth = 1.01;
-    static constexpr size_t kBins = 1700;  // up to about 20 s
-    static inline std::vector<uint32_t> frameBins;
-    static inline size_t frameCount = 0;
-    static inline double frameMax = 0;
+    // Frame times in logarithmic bins: bin i holds frames of
+    // kFirstBinMs * kBinGrowth^i ms up to the next bin.
+    struct FrameHistogram {
+        static constexpr double kFirstBinMs = 0.001;
+        static constexpr double kBinGrowth = 1.01;
+        static constexpr size_t kBins = 1700;  // up to about 20 s
+        std::vector<uint32_t> bins;
+        size_t count = 0;
+        double max = 0;
+        void Add(double ms);
+        FrameStats Stats() const;
+    };
+    static FrameHistogram wallFrames, cpuFrames;  // defined in RunReport.cpp
     static inline double startWall = 0;
     static inline double startGame = 0;
     static inline int settled = 0;

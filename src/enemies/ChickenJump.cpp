@@ -22,23 +22,43 @@
 
 using namespace engine;
 
+namespace {
+// The launch speed of an arc leaving at angle a (radians) that passes d
+// further at `up` higher under gravity g; 0 when no arc at that angle does.
+float ArcSpeed(float d, float up, float a, float g) {
+    // Leaving at angle a with speed v, the arc passes d further at height
+    // h = d tan a - g d^2 / (2 v^2 cos^2 a): solved for v.
+    const float rise = d * std::tan(a) - up;
+    if (!(rise > 1e-4f)) return 0;
+    const float c = std::cos(a);
+    return std::sqrt(g * d * d / (2 * c * c * rise));
+}
+} // namespace
+
 Vec3 ChickenJump::BallisticVelocity(const Vec3& from, const Vec3& to, float angleDegrees, float gravityScale) {
     const float g = std::abs(CustomGravity::globalGravity * gravityScale);
     const Vec3 gap = to - from;
     const Vec3 flat(gap.x, 0, gap.z);
     const float d = glm::length(flat);
-    const float a = glm::radians(angleDegrees);
-    // Leaving at angle a with speed v, the arc passes d further at height
-    // h = d tan a - g d^2 / (2 v^2 cos^2 a): solved for v.
-    const float rise = d * std::tan(a) - gap.y;
-    if (d < 1e-4f || g < 1e-4f || !(rise > 1e-4f)) {
-        // Straight above, or higher than the angle reaches: a throw at it
-        // fast enough to get there.
-        return SafeNormalize(gap) * std::sqrt(2 * std::max(g, 1.0f) * std::max(glm::length(gap), 0.5f));
+    if (d < 1e-4f || g < 1e-4f) {
+        // Straight above (or nothing pulls it down): a throw at it fast enough to get there.
+        const float speed = std::sqrt(2 * std::max(g, 1.0f) * std::max(glm::length(gap), 0.5f));
+        return SafeNormalize(gap) * std::min(speed, maxLeapSpeed);
     }
-    const float c = std::cos(a);
-    const float speed = std::sqrt(g * d * d / (2 * c * c * rise));
-    return (flat / d) * (speed * c) + Vectors::up * (speed * std::sin(a));
+    const Vec3 ahead = flat / d;
+    auto launch = [&](float a, float speed) { return ahead * (speed * std::cos(a)) + Vectors::up * (speed * std::sin(a)); };
+    const float a = glm::radians(angleDegrees);
+    if (const float speed = ArcSpeed(d, gap.y, a, g); speed > 0 && speed <= maxLeapSpeed) return launch(a, speed);
+    // Close to where that angle stops reaching the target the speed it needs
+    // grows without bound: the leap goes up at 45 degrees instead, the angle
+    // that carries furthest for a given speed, and never faster than the cap
+    // (a target out of reach is fallen short of).
+    const float steep = glm::radians(45.0f);
+    if (const float speed = ArcSpeed(d, gap.y, steep, g); speed > 0 && speed <= maxLeapSpeed) return launch(steep, speed);
+    if (ArcSpeed(d, gap.y, steep, g) > 0) return launch(steep, maxLeapSpeed);
+    // Higher than even 45 degrees reaches: a throw straight at it.
+    const float speed = std::sqrt(2 * g * std::max(glm::length(gap), 0.5f));
+    return SafeNormalize(gap) * std::min(speed, maxLeapSpeed);
 }
 
 MoveToTarget* ChickenJump::Walker() const { return gameObject().GetComponent<::MoveToTarget>(); }

@@ -42,6 +42,8 @@ public:
     // The point leapt at is this far above the player's rig, on an arc this steep.
     static constexpr float aimHeight = 1.5f;
     static constexpr float jumpAngle = 30.0f;
+    // The fastest an animal leaves the ground, as fast as a thrower's hardest throw.
+    static constexpr float maxLeapSpeed = 12.0f;
 
     engine::Ref<CustomGravity> customGravity;
     engine::Ref<engine::Animator> animator;
@@ -61,9 +63,11 @@ public:
     void GoToStartPosition();
 
     // The launch velocity that carries a body from `from` to `to` on an arc
-    // leaving at `angleDegrees` above the horizontal under gravity × scale.
-    // A target too high for that angle gets the steepest sensible throw
-    // straight at it instead (never a NaN).
+    // leaving at `angleDegrees` above the horizontal under gravity × scale,
+    // never faster than maxLeapSpeed. Where that arc would need more (the
+    // target nearly level with the angle's line) the arc leaves at 45 degrees,
+    // at the speed that reaches or at most maxLeapSpeed; a target too high
+    // even for that gets a throw straight at it (never a NaN).
     static engine::Vec3 BallisticVelocity(const engine::Vec3& from, const engine::Vec3& to, float angleDegrees,
                                           float gravityScale);
 

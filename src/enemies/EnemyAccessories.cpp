@@ -112,6 +112,7 @@ void RandomSmiles::Start() {
     chosen = Random::CosmeticRange(0, int(smiles.size()));
     if (GameObject* g = smiles[size_t(chosen)].Get()) {
         g->SetActive(true);
+        PlayStats::Count("facesWorn");
         FLICK_LOG("looks: " << gameObject().name() << " face " << g->name());
     }
 }

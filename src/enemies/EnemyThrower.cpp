@@ -139,8 +139,9 @@ void EnemyThrower::ReleaseChicken(GameObject* held) {
     held->SetActive(false);
     GameObject::Destroy(held);
     lastThrowObject = nullptr;
-    throwChicken(from, &transform(), target.Get());
+    ThrowedChicken* chicken = throwChicken(from, &transform(), target.Get());
     PlayStats::Count("chickensThrown");
+    if (chicken) OnThrowChicken.Invoke(chicken);
 }
 
 void EnemyThrower::OnForceImpact(ForceSource, const Vec3&) {

@@ -23,6 +23,7 @@ class Transform;
 class EnemyHealth;
 class EnemyPhysic;
 class MoveToTarget;
+class ThrowedChicken;
 class ThrowedObject;
 
 class EnemyThrower : public engine::Behaviour {
@@ -33,7 +34,9 @@ public:
     // chicken's look, and at the release this builds the live chicken at `from`
     // (the hand) and tosses it onto the ground in front of `source` (the
     // thrower), where it gets up facing `target` and joins the zone.
-    std::function<void(const engine::Vec3& from, engine::Transform* source, engine::Transform* target)> throwChicken;
+    // Returns the chicken (nullptr when none came out).
+    std::function<ThrowedChicken*(const engine::Vec3& from, engine::Transform* source, engine::Transform* target)>
+        throwChicken;
     engine::Ref<engine::Animator> animator;
     engine::Ref<engine::Transform> handTransform;
     float ActivateDelay = 0;
@@ -53,6 +56,9 @@ public:
 
     engine::Event<> OnPrepareThrow;
     engine::Event<ThrowedObject*> OnThrow;
+    // A live chicken left the hand (thrown, or let go at a hit): it is no
+    // thrown object, so it has an event of its own.
+    engine::Event<ThrowedChicken*> OnThrowChicken;
 
     void Activate();
     void OnThrowAnimationEvent();

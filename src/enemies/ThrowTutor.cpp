@@ -2,11 +2,13 @@
 
 #include "combat/EnemyHealth.h"
 #include "combat/HandControllerNew.h"
+#include "combat/PlayerDamager.h"
 #include "combat/PlayerDeath.h"
 #include "combat/PlayerKiller.h"
 #include "combat/ShelbanZone.h"
 #include "diag/PlayStats.h"
 #include "enemies/EnemyThrower.h"
+#include "enemies/ThrowedChicken.h"
 #include "enemies/ThrowedObject.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -17,7 +19,10 @@ using namespace engine;
 
 void ThrowTutor::Start() {
     if (!thrower) thrower = gameObject().GetComponent<EnemyThrower>();
-    if (EnemyThrower* t = thrower.Get()) t->OnThrow.Add(this, [this](ThrowedObject* o) { OnThrow(o); });
+    if (EnemyThrower* t = thrower.Get()) {
+        t->OnThrow.Add(this, [this](ThrowedObject* o) { OnThrow(o); });
+        t->OnThrowChicken.Add(this, [this](ThrowedChicken* c) { OnThrowChicken(c); });
+    }
     Ref<ThrowTutor> self(this);
     delayedLimits = DelayCallManager::DelayCall(
         [self] {
@@ -50,6 +55,13 @@ void ThrowTutor::OnThrow(ThrowedObject* throwedObject) {
     PlayerDeath::SetHealth(PlayerDeath::maxHealth);
 }
 
+void ThrowTutor::OnThrowChicken(ThrowedChicken* chicken) {
+    // Without its biter the chicken still leaps and still joins the zone, but costs nothing.
+    if (chicken)
+        if (PlayerDamager* d = chicken->gameObject().GetComponent<PlayerDamager>()) GameObject::Destroy(d);
+    PlayerDeath::SetHealth(PlayerDeath::maxHealth);
+}
+
 void ThrowTutor::EndTutorial() {
     if (!running) return;
     running = false;
@@ -59,14 +71,20 @@ void ThrowTutor::EndTutorial() {
     skillPanelCanvasGroup.Reset();
     if (HandControllerNew* view = FindObjectOfType<HandControllerNew>()) view->SetDefaultMinMax();
     if (ShelbanZone* zone = FindObjectOfType<ShelbanZone>()) zone->ResetShelbanTime();
-    if (EnemyThrower* t = thrower.Get()) t->OnThrow.RemoveAll(this);
+    if (EnemyThrower* t = thrower.Get()) {
+        t->OnThrow.RemoveAll(this);
+        t->OnThrowChicken.RemoveAll(this);
+    }
     GameObject::Destroy(this);
 }
 
 void ThrowTutor::OnDestroy() {
     delayedLimits.Cancel();
     EnemyHealth::OnSomeDeath.Remove(this);
-    if (EnemyThrower* t = thrower.Get()) t->OnThrow.RemoveAll(this);
+    if (EnemyThrower* t = thrower.Get()) {
+        t->OnThrow.RemoveAll(this);
+        t->OnThrowChicken.RemoveAll(this);
+    }
     // Destroyed with its level while still running: the limits and the button go back as well.
     if (running) {
         running = false;

@@ -4,7 +4,9 @@
 // kept full), the aim is narrowed to ±10° so the object comes straight at
 // the hand, the skill button cannot be pressed and the zone never clears
 // itself for idleness. The first enemy death anywhere (normally the thrower,
-// knocked over by its own object) ends all of that.
+// knocked over by its own object) ends all of that. A thrower of live
+// chickens teaches the same lesson: its chickens never bite (they are
+// flicked, not feared) and each toss fills the health bar again.
 #include "flow/DelayCallManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -13,6 +15,7 @@ namespace engine {
 class CanvasGroup;
 }
 class EnemyThrower;
+class ThrowedChicken;
 class ThrowedObject;
 
 class ThrowTutor : public engine::Behaviour {
@@ -26,6 +29,7 @@ public:
     // Wired in place of the thrower's own Activate.
     void Activate();
     void OnThrow(ThrowedObject* throwedObject);
+    void OnThrowChicken(ThrowedChicken* chicken);
     void EndTutorial();
     bool Running() const { return running; }
 

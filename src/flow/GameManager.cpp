@@ -6,6 +6,7 @@
 #include "combat/EnemyZone.h"
 #include "combat/PlayerDeath.h"
 #include "diag/FPSDisplay.h"
+#include "diag/PlayStats.h"
 #include "flow/ApplicationLoader.h"
 #include "flow/LevelsManager.h"
 #include "flow/PauseManager.h"
@@ -44,6 +45,10 @@ void GameManager::PrepareLevel() {
         BonusLevelType = ::BonusLevelType::None;
         scene = LevelsManager::GetLevelSceneName();
     }
+    // The level just lost, played again: the restart on the end screen (or the pause overlay).
+    if (levelResult && !levelResult->IsComplete && levelResult->Level == LevelsManager::CurrentLevel() &&
+        levelResult->LevelName == scene)
+        PlayStats::Count("replays");
     FLICK_LOG("prepare level " << LevelsManager::CurrentLevel() << " scene " << scene);
     SceneManager::LoadSceneAsync(scene);
 }

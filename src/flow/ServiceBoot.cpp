@@ -10,6 +10,7 @@
 #include "shop/SpriteManager.h"
 #include "retention/QuestManager.h"
 #include "skills/SkillManager.h"
+#include "platform/app/StartupTrace.h"
 
 namespace ServiceBoot {
 
@@ -26,6 +27,7 @@ void InitializeServices() {
     ShopScreens::PlugIntoScreens();
     RewardScreens::PlugIntoScreens();
     QuestManager::Initialization();  // counts from the first level on
+    engine::StartupTrace::Mark("services loaded");
 }
 
 } // namespace ServiceBoot

@@ -12,6 +12,7 @@
 #include "shop/SkinRewardPanel.h"
 #include "shop/TestSkinPanel.h"
 #include "shop/ShopUi.h"
+#include "ui/UiKit.h"
 #include "ui/StartLevelPanel.h"
 
 using namespace engine;
@@ -47,13 +48,14 @@ void ShopButton::Build() {
     GameObject* safe = GameObject::Create("SafeArea", &r->transform());
     safe->AddComponent<RectTransform>()->Stretch();
     safe->AddComponent<SafeArea>();
-    GameObject* c = Box("Container", &safe->transform(), Vec2(0, 1), Vec2(130, -360), Vec2(190, 190));
+    GameObject* c = ui::Rect("Container", &safe->transform(), Vec2(0, 1), Vec2(130, -360), Vec2(190, 190));
     container = c;
     Button* b = ChunkyButton("Button", &c->transform(), "ButtonRoundBlue", Vec2(0), Vec2(170, 170), "", 30);
-    Picture("Icon", &b->transform(), "IconShop", Vec2(0, 8), Vec2(110, 110));
+    ui::PlainPicture("Icon", &b->transform(), "IconShop", Vec2(0, 8), Vec2(110, 110), ui::Fit::KeepAspect);
     Label("Caption", &b->transform(), Vec2(0, -70), Vec2(170, 50), 38)->setText("SHOP");
     shopButton = b;
-    Image* badge = Picture("Notification", &b->transform(), "Notification", Vec2(60, 60), Vec2(62, 62));
+    Image* badge = ui::PlainPicture("Notification", &b->transform(), "Notification", Vec2(60, 60), Vec2(62, 62),
+                                    ui::Fit::KeepAspect);
     badge->gameObject().SetActive(false);
     shopNotification = badge;
     r->SetActive(false);

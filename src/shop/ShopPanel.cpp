@@ -15,6 +15,7 @@
 #include "platform/input/Input.h"
 #include "platform/time/Time.h"
 #include "shop/ShopUi.h"
+#include "ui/UiKit.h"
 #include "shop/SkinPreview.h"
 #include "shop/SkinRewardManager.h"
 
@@ -64,33 +65,36 @@ void ShopPanel::OnDestroy() {
 }
 
 void ShopPanel::Build() {
-    ScreenRoot s = MakeScreen("ShopPanel", sortingOrder);
+    ui::Window s = ui::MakeWindow("ShopPanel", sortingOrder, shopui::kDim);
     root = s.root;
     canvasGroup = s.group;
     Transform* safe = s.safe;
 
     // The board: a panel with its header ribbon and close button.
-    Picture("Board", safe, "Panel", Vec2(0, 100), Vec2(1000, 1480), Colors::white, true);
-    Image* header = Picture("Header", safe, "PanelHeader", Vec2(0, 830), Vec2(520, 150), Colors::white, true);
+    ui::PlainPicture("Board", safe, "Panel", Vec2(0, 100), Vec2(1000, 1480), ui::Fit::Sliced);
+    Image* header = ui::PlainPicture("Header", safe, "PanelHeader", Vec2(0, 830), Vec2(520, 150), ui::Fit::Sliced);
     Label("Title", &header->transform(), Vec2(0, 8), Vec2(440, 110), 88)->setText("SHOP");
     Button* close = ChunkyButton("CloseButton", safe, "ButtonRoundRed", Vec2(420, 820), Vec2(130, 130), "", 40);
-    Picture("Icon", &close->transform(), "IconClose", Vec2(0, 4), Vec2(64, 64));
+    ui::PlainPicture("Icon", &close->transform(), "IconClose", Vec2(0, 4), Vec2(64, 64), ui::Fit::KeepAspect);
     closeButton = close;
 
     // The money the player has, top left.
-    Image* coins = Picture("Coins", safe, "PanelDark", Vec2(-378, 836), Vec2(230, 96), Colors::white, true);
-    Picture("Coin", &coins->transform(), "Coin", Vec2(-72, 2), Vec2(72, 72));
+    Image* coins = ui::PlainPicture("Coins", safe, "PanelDark", Vec2(-378, 836), Vec2(230, 96), ui::Fit::Sliced);
+    ui::PlainPicture("Coin", &coins->transform(), "Coin", Vec2(-72, 2), Vec2(72, 72), ui::Fit::KeepAspect);
     Text* ct = Label("Count", &coins->transform(), Vec2(30, 2), Vec2(130, 70), 52);
     coinsText = ct;
 
     // The preview: a glow behind the turning model, the skin's name under it.
-    Picture("PreviewGlow", safe, "Glow", Vec2(0, 560), Vec2(640, 640), Color(1, 0.93f, 0.6f, 0.85f));
-    particleEffect = &Picture("Sparkles", safe, "Sparkle", Vec2(0, 560), Vec2(560, 560), Color(1, 1, 1, 0.55f))->gameObject();
-    Image* p = Box("Preview", safe, Vec2(0.5f), Vec2(0, 560), Vec2(560, 560))->AddComponent<Image>();
+    ui::PlainPicture("PreviewGlow", safe, "Glow", Vec2(0, 560), Vec2(640, 640), ui::Fit::KeepAspect,
+                     Color(1, 0.93f, 0.6f, 0.85f));
+    particleEffect = &ui::PlainPicture("Sparkles", safe, "Sparkle", Vec2(0, 560), Vec2(560, 560), ui::Fit::KeepAspect,
+                                       Color(1, 1, 1, 0.55f))
+                          ->gameObject();
+    Image* p = ui::Rect("Preview", safe, Vec2(0.5f), Vec2(0, 560), Vec2(560, 560))->AddComponent<Image>();
     p->raycastTarget = false;
     previewImage = p;
     preview = std::make_unique<SkinPreview>(p, 0.0f);
-    Image* nameBack = Picture("NameRibbon", safe, "Ribbon", Vec2(0, 300), Vec2(660, 110), Colors::white, true);
+    Image* nameBack = ui::PlainPicture("NameRibbon", safe, "Ribbon", Vec2(0, 300), Vec2(660, 110), ui::Fit::Sliced);
     Text* name = Label("Name", &nameBack->transform(), Vec2(0, 6), Vec2(480, 70), 54);
     nameText = name;
 
@@ -102,19 +106,19 @@ void ShopPanel::Build() {
     Button* equip = ChunkyButton("EquipButton", safe, "ButtonGreen", actionAt, actionSize, "EQUIP", 70);
     equipItemButton = equip;
     Button* watch = ChunkyButton("UnlockWatchButton", safe, "ButtonYellow", actionAt, actionSize, "", 70);
-    Picture("AdIcon", &watch->transform(), "IconAd", Vec2(-150, 6), Vec2(96, 96));
+    ui::PlainPicture("AdIcon", &watch->transform(), "IconAd", Vec2(-150, 6), Vec2(96, 96), ui::Fit::KeepAspect);
     Text* wt = watch->transform().Find("Caption")->gameObject().GetComponent<Text>();
     wt->rectTransform().setAnchoredPosition(Vec2(60, 6));
     watchText = wt;
     unlockWatchButton = watch;
     Button* buy = ChunkyButton("UnlockBuyButton", safe, "ButtonBlue", actionAt, actionSize, "", 70);
-    Picture("CoinIcon", &buy->transform(), "Coin", Vec2(-140, 6), Vec2(86, 86));
+    ui::PlainPicture("CoinIcon", &buy->transform(), "Coin", Vec2(-140, 6), Vec2(86, 86), ui::Fit::KeepAspect);
     Text* bt = buy->transform().Find("Caption")->gameObject().GetComponent<Text>();
     bt->rectTransform().setAnchoredPosition(Vec2(60, 6));
     buyText = bt;
     unlockBuyButton = buy;
     Button* money = ChunkyButton("GetMoneyButton", safe, "ButtonPurple", Vec2(315, -730), Vec2(330, 150), "", 56);
-    Picture("AdIcon", &money->transform(), "IconAd", Vec2(-95, 6), Vec2(76, 76));
+    ui::PlainPicture("AdIcon", &money->transform(), "IconAd", Vec2(-95, 6), Vec2(76, 76), ui::Fit::KeepAspect);
     Text* mt = money->transform().Find("Caption")->gameObject().GetComponent<Text>();
     mt->rectTransform().setAnchoredPosition(Vec2(35, 6));
     mt->setText("+" + std::to_string(RewardAdMoneyCount));
@@ -125,7 +129,8 @@ void ShopPanel::Build() {
 void ShopPanel::BuildTab(int tab, Transform* parent) {
     Tab& t = tabs[size_t(tab)];
     const Vec2 at(tab == 0 ? -215.0f : 215.0f, 200);
-    Image* img = Picture(std::string("Tab") + TabTitle(tab), parent, "Tab", at, Vec2(410, 100), kTabUnSelect, true);
+    Image* img = ui::PlainPicture((std::string("Tab") + TabTitle(tab)).c_str(), parent, "Tab", at, Vec2(410, 100),
+                                  ui::Fit::Sliced, kTabUnSelect);
     img->raycastTarget = true;
     Button* b = img->gameObject().AddComponent<Button>();
     b->targetGraphic = img;
@@ -134,7 +139,8 @@ void ShopPanel::BuildTab(int tab, Transform* parent) {
     t.text = Label("Text", &img->transform(), Vec2(0, 4), Vec2(340, 70), 54, kTabSelect);
     t.text->setText(TabTitle(tab));
 
-    GameObject* contents = Box(std::string("Contents") + TabTitle(tab), parent, Vec2(0.5f), Vec2(0, -220), Vec2(760, 720));
+    GameObject* contents =
+        ui::Rect((std::string("Contents") + TabTitle(tab)).c_str(), parent, Vec2(0.5f), Vec2(0, -220), Vec2(760, 720));
     t.contents = contents;
     int slots = 0;
     for (const ShopItemData& d : ShopManager::GetShopDataNew())
@@ -143,25 +149,31 @@ void ShopPanel::BuildTab(int tab, Transform* parent) {
     for (int i = 0; i < slots; ++i) {
         ShopItem& item = t.items[size_t(i)];
         const Vec2 pos((float(i % kColumns) - 1) * kSlotStep, (1 - float(i / kColumns)) * kSlotStep);
-        GameObject* slot = Box("Slot" + std::to_string(i), &contents->transform(), Vec2(0.5f), pos, Vec2(kSlotSize));
+        GameObject* slot =
+            ui::Rect(("Slot" + std::to_string(i)).c_str(), &contents->transform(), Vec2(0.5f), pos, Vec2(kSlotSize));
         item.root = slot;
-        Image* back = Picture("Back", &slot->transform(), "Slot", Vec2(0), Vec2(kSlotSize), kUnSelectColor, true);
+        Image* back = ui::PlainPicture("Back", &slot->transform(), "Slot", Vec2(0), Vec2(kSlotSize), ui::Fit::Sliced,
+                                       kUnSelectColor);
         back->raycastTarget = true;
         item.backImage = back;
-        Image* border = Picture("Border", &slot->transform(), "SlotBorder", Vec2(0), Vec2(kSlotSize + 16), Color32(255, 214, 60), true);
+        Image* border = ui::PlainPicture("Border", &slot->transform(), "SlotBorder", Vec2(0), Vec2(kSlotSize + 16),
+                                         ui::Fit::Sliced, Color32(255, 214, 60));
         border->gameObject().SetActive(false);
         item.borderImage = border;
-        item.iconImage = Picture("Icon", &slot->transform(), "DefaultHand", Vec2(0, 8), Vec2(kSlotSize - 40));
+        item.iconImage = ui::PlainPicture("Icon", &slot->transform(), "DefaultHand", Vec2(0, 8), Vec2(kSlotSize - 40),
+                                          ui::Fit::KeepAspect);
         Button* button = back->gameObject().AddComponent<Button>();
         button->targetGraphic = back;
         item.button = button;
-        GameObject* level = Box("Level", &slot->transform(), Vec2(0.5f), Vec2(0, -2), Vec2(170, 70));
-        Picture("LockBack", &level->transform(), "PanelDark", Vec2(0), Vec2(170, 70), Color(1, 1, 1, 0.92f), true);
+        GameObject* level = ui::Rect("Level", &slot->transform(), Vec2(0.5f), Vec2(0, -2), Vec2(170, 70));
+        ui::PlainPicture("LockBack", &level->transform(), "PanelDark", Vec2(0), Vec2(170, 70), ui::Fit::Sliced,
+                         Color(1, 1, 1, 0.92f));
         item.levelText = Label("Text", &level->transform(), Vec2(0, 2), Vec2(150, 54), 40);
         item.level = level;
-        GameObject* price = Box("Price", &slot->transform(), Vec2(0.5f), Vec2(0, -88), Vec2(170, 62));
-        Picture("Tag", &price->transform(), "PriceTag", Vec2(0), Vec2(170, 62), Colors::white, true);
-        item.priceImage = Picture("PriceIcon", &price->transform(), "IconAd", Vec2(-50, 2), Vec2(48, 48));
+        GameObject* price = ui::Rect("Price", &slot->transform(), Vec2(0.5f), Vec2(0, -88), Vec2(170, 62));
+        ui::PlainPicture("Tag", &price->transform(), "PriceTag", Vec2(0), Vec2(170, 62), ui::Fit::Sliced);
+        item.priceImage = ui::PlainPicture("PriceIcon", &price->transform(), "IconAd", Vec2(-50, 2), Vec2(48, 48),
+                                           ui::Fit::KeepAspect);
         item.priceText = Label("Text", &price->transform(), Vec2(22, 2), Vec2(100, 48), 38);
         item.price = price;
     }
@@ -243,12 +255,8 @@ void ShopPanel::Show() {
     GameObject* r = root.Get();
     CanvasGroup* g = canvasGroup.Get();
     if (!r || !g) return;
-    r->SetActive(true);
     open = true;
-    Tween::Kill(g);
-    FadeTo(g, 1.0f, showSeconds);
-    g->setBlocksRaycasts(true);
-    g->setInteractable(true);
+    ui::Fade(g, 1.0f, showSeconds, true, false, true);
     UpdateCoins();
     const ShopTabsType tab = ShopManager::InCatalogue(currentSelectedHandView)
                                  ? ShopManager::GetShopData(currentSelectedHandView).ShopTabType
@@ -269,13 +277,7 @@ void ShopPanel::Hide() {
     if (!g || !open) return;
     open = false;
     closedFrame = Time::frameCount();
-    Tween::Kill(g);
-    g->setBlocksRaycasts(false);
-    g->setInteractable(false);
-    Ref<GameObject> r = root;
-    FadeTo(g, 0.0f, hideSeconds).OnComplete([r] {
-        if (GameObject* o = r.Get()) o->SetActive(false);
-    });
+    ui::Fade(g, 0.0f, hideSeconds, false, false, true);
     if (GameObject* fx = particleEffect.Get()) fx->SetActive(false);
     if (preview) preview->Hide();
     HideActionButtons();
@@ -397,14 +399,14 @@ void ShopPanel::UpdateItem(ShopItem& item) {
     if (shown && d.Cost > 0 && !s.GetItem) {
         showPrice = true;
         if (Text* t = item.priceText.Get()) t->setText(std::to_string(s.AdWatched) + "/" + std::to_string(d.Cost));
-        if (Image* i = item.priceImage.Get()) SetSprite(i, d.PurchaseType == PurchaseType::Ad ? "IconAd" : "Coin");
+        if (Image* i = item.priceImage.Get()) ui::SetPicture(i, d.PurchaseType == PurchaseType::Ad ? "IconAd" : "Coin");
     }
     const bool badge = !(d.LevelOpen <= 0 || level >= d.LevelOpen || d.LevelOpen == NeverByLevel || s.GetItem);
     if (Text* t = item.levelText.Get()) t->setText("LVL " + std::to_string(d.LevelOpen));
     if (GameObject* g = item.level.Get()) g->SetActive(badge);
     if (GameObject* g = item.price.Get()) g->SetActive(showPrice);
     if (Image* i = item.iconImage.Get()) {
-        SetSprite(i, item.iconSprite);
+        ui::SetPicture(i, item.iconSprite);
         i->setAlpha(item.iconAlpha);
     }
     if (Button* b = item.button.Get()) b->setInteractable(item.clickable);

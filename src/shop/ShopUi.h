@@ -1,114 +1,42 @@
 #pragma once
-// Building blocks of the shop's screens (the shop, the skin reward, the skin
-// trial): rectangles, labels, pictures and chunky buttons in the game's
-// interface style, and the fades and pop-ins they share. Pictures are only
-// decoded where there is a window to show them.
+// The shop's look (the shop, the skin reward, the skin trial) on the
+// interface kit (ui/UiKit.h): its labels, its chunky buttons and the pop-ins
+// and delayed fades they share; and the names and powers of the skins.
 #include <string>
 
 #include "combat/HandView.h"
-#include "platform/app/App.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/Sprite.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "ui/UiKit.h"
 
 namespace shopui {
 
 inline constexpr engine::Color kOutline = engine::Color(0.12f, 0.14f, 0.3f, 0.9f);
+// The dimmed world behind the shop's screens (it also catches taps meant for the game).
+inline constexpr engine::Color kDim = engine::Color(0.04f, 0.06f, 0.2f, 0.72f);
 
-inline engine::GameObject* Box(const std::string& name, engine::Transform* parent, engine::Vec2 anchor,
-                                engine::Vec2 pos, engine::Vec2 size) {
-    engine::GameObject* go = engine::GameObject::Create(name, parent);
-    engine::RectTransform* rt = go->AddComponent<engine::RectTransform>();
-    rt->setAnchors(anchor, anchor);
-    rt->setSizeDelta(size);
-    rt->setAnchoredPosition(pos);
-    return go;
-}
-
+// The shop's label: an outline that is heavier on large type and a soft drop
+// shadow, best fit down to half the size. Does not catch the pointer.
 inline engine::Text* Label(const std::string& name, engine::Transform* parent, engine::Vec2 pos, engine::Vec2 box,
-                           int size, engine::Color c = engine::Colors::white, engine::Vec2 anchor = engine::Vec2(0.5f)) {
-    engine::Text* t = Box(name, parent, anchor, pos, box)->AddComponent<engine::Text>();
-    t->fontSize = size;
-    t->resizeTextForBestFit = true;
-    t->resizeTextMaxSize = size;
-    t->resizeTextMinSize = size / 2;
-    t->wrap = false;
-    t->alignment = engine::TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
-    t->outline = true;
-    t->outlineWidth = size > 60 ? 5.0f : 3.5f;
-    t->outlineColor = kOutline;
-    t->shadow = true;
-    t->shadowColor = engine::Color(0.05f, 0.06f, 0.18f, 0.35f);
-    t->setColor(c);
-    return t;
-}
-
-inline void SetSprite(engine::Image* img, const std::string& sprite) {
-    if (!engine::App::Headless()) img->setSprite(engine::SpriteLibrary::Get(sprite));
-}
-
-inline engine::Image* Picture(const std::string& name, engine::Transform* parent, const std::string& sprite,
-                              engine::Vec2 pos, engine::Vec2 size, engine::Color c = engine::Colors::white,
-                              bool sliced = false, engine::Vec2 anchor = engine::Vec2(0.5f)) {
-    engine::Image* img = Box(name, parent, anchor, pos, size)->AddComponent<engine::Image>();
-    SetSprite(img, sprite);
-    img->preserveAspect = !sliced;
-    if (sliced) img->type = engine::Image::Type::Sliced;
-    img->raycastTarget = false;
-    img->setColor(c);
-    return img;
+                           int size, engine::Color c = engine::Colors::white) {
+    return ui::WithShadow(ui::OutlinedLabel(name.c_str(), parent, "", size, pos, box, size > 60 ? 5.0f : 3.5f,
+                                            kOutline, c),
+                          engine::Color(0.05f, 0.06f, 0.18f, 0.35f), engine::Vec2(3, -4));
 }
 
 // A chunky sliced button with a caption; the caption is the child "Caption".
 inline engine::Button* ChunkyButton(const std::string& name, engine::Transform* parent, const std::string& sprite,
                                     engine::Vec2 pos, engine::Vec2 size, const std::string& caption, int fontSize) {
-    engine::Image* back = Picture(name, parent, sprite, pos, size, engine::Colors::white, true);
+    engine::Image* back = ui::PlainPicture(name.c_str(), parent, sprite, pos, size, ui::Fit::Sliced);
     back->raycastTarget = true;
     engine::Button* b = back->gameObject().AddComponent<engine::Button>();
     b->targetGraphic = back;
     engine::Text* t = Label("Caption", &back->transform(), engine::Vec2(0, 6), size - engine::Vec2(40, 30), fontSize);
     t->setText(caption);
     return b;
-}
-
-template <class G>
-engine::TweenHandle FadeTo(G* g, float alpha, float seconds) {
-    return engine::Tween::To(g, [g] { return g->alpha(); }, [g](float a) { g->setAlpha(a); }, alpha, seconds);
-}
-
-// A screen's root: its own canvas over the game's screens, a group to fade,
-// and a safe-area child that holds the content.
-struct ScreenRoot {
-    engine::GameObject* root = nullptr;
-    engine::CanvasGroup* group = nullptr;
-    engine::Transform* safe = nullptr;
-};
-inline ScreenRoot MakeScreen(const std::string& name, int sortingOrder) {
-    ScreenRoot s;
-    s.root = engine::GameObject::Create(name);
-    engine::GameObject::DontDestroyOnLoad(s.root);
-    s.root->AddComponent<engine::RectTransform>();
-    s.root->AddComponent<engine::Canvas>()->sortingOrder = sortingOrder;
-    s.group = s.root->AddComponent<engine::CanvasGroup>();
-    s.group->setAlpha(0);
-    s.group->setBlocksRaycasts(false);
-    s.group->setInteractable(false);
-    // The dimmed world behind the screen; it also catches taps meant for the game.
-    engine::Image* dim = Box("Dim", &s.root->transform(), engine::Vec2(0.5f), engine::Vec2(0), engine::Vec2(0))
-                             ->AddComponent<engine::Image>();
-    dim->rectTransform().Stretch();
-    dim->setColor(engine::Color(0.04f, 0.06f, 0.2f, 0.72f));
-    engine::GameObject* safe = engine::GameObject::Create("SafeArea", &s.root->transform());
-    safe->AddComponent<engine::RectTransform>()->Stretch();
-    safe->AddComponent<engine::SafeArea>();
-    s.safe = &safe->transform();
-    s.root->SetActive(false);
-    return s;
 }
 
 // Pops a widget in: from nothing to a little over full size, then settles.
@@ -190,7 +118,10 @@ inline void DelayedFadeIn(engine::GameObject* go, float delay, float seconds = 0
     g->setAlpha(0);
     g->setInteractable(false);
     g->setBlocksRaycasts(false);
-    FadeTo(g, 1.0f, seconds).SetDelay(delay).SetUpdate(true).OnComplete([g] {
+    engine::Tween::To(g, [g] { return g->alpha(); }, [g](float a) { g->setAlpha(a); }, 1.0f, seconds)
+        .SetDelay(delay)
+        .SetUpdate(true)
+        .OnComplete([g] {
         g->setInteractable(true);
         g->setBlocksRaycasts(true);
     });
@@ -200,26 +131,6 @@ inline void HideWidget(engine::GameObject* go) {
     if (!go) return;
     if (engine::CanvasGroup* g = go->GetComponent<engine::CanvasGroup>()) engine::Tween::Kill(g);
     go->SetActive(false);
-}
-
-// Opens and closes a screen root with the screens' fade.
-inline void OpenScreen(engine::GameObject* root, engine::CanvasGroup* g, float seconds) {
-    if (!root || !g) return;
-    root->SetActive(true);
-    engine::Tween::Kill(g);
-    FadeTo(g, 1.0f, seconds).SetUpdate(true);
-    g->setBlocksRaycasts(true);
-    g->setInteractable(true);
-}
-inline void CloseScreen(engine::GameObject* root, engine::CanvasGroup* g, float seconds) {
-    if (!root || !g) return;
-    engine::Tween::Kill(g);
-    g->setBlocksRaycasts(false);
-    g->setInteractable(false);
-    engine::Ref<engine::GameObject> r(root);
-    FadeTo(g, 0.0f, seconds).SetUpdate(true).OnComplete([r] {
-        if (engine::GameObject* o = r.Get()) o->SetActive(false);
-    });
 }
 
 } // namespace shopui

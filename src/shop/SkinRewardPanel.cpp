@@ -13,6 +13,7 @@
 #include "shop/ShopManager.h"
 #include "shop/ShopPanel.h"
 #include "shop/ShopUi.h"
+#include "ui/UiKit.h"
 #include "shop/SkinPreview.h"
 #include "shop/SkinRewardManager.h"
 
@@ -39,27 +40,29 @@ void SkinRewardPanel::OnDestroy() {
 }
 
 void SkinRewardPanel::Build() {
-    ScreenRoot s = MakeScreen("SkinRewardPanel", sortingOrder);
+    ui::Window s = ui::MakeWindow("SkinRewardPanel", sortingOrder, shopui::kDim);
     root = s.root;
     canvasGroup = s.group;
     Transform* safe = s.safe;
-    Image* ribbon = Picture("TitleRibbon", safe, "Ribbon", Vec2(0, 700), Vec2(900, 190), Colors::white, true);
+    Image* ribbon = ui::PlainPicture("TitleRibbon", safe, "Ribbon", Vec2(0, 700), Vec2(900, 190), ui::Fit::Sliced);
     Text* title = Label("Title", &ribbon->transform(), Vec2(0, 14), Vec2(700, 120), 96);
     title->setText("NEW SKIN!");
     titleText = title;
     // The effect: rays of light behind the turning hand.
-    GameObject* fx = Box("Effect", safe, Vec2(0.5f), Vec2(0, 190), Vec2(900, 900));
-    Picture("Glow", &fx->transform(), "Glow", Vec2(0), Vec2(900, 900), Color(1, 0.9f, 0.45f, 0.95f));
-    Picture("Sparkle", &fx->transform(), "Sparkle", Vec2(0), Vec2(760, 760), Color(1, 1, 1, 0.7f));
+    GameObject* fx = ui::Rect("Effect", safe, Vec2(0.5f), Vec2(0, 190), Vec2(900, 900));
+    ui::PlainPicture("Glow", &fx->transform(), "Glow", Vec2(0), Vec2(900, 900), ui::Fit::KeepAspect,
+                     Color(1, 0.9f, 0.45f, 0.95f));
+    ui::PlainPicture("Sparkle", &fx->transform(), "Sparkle", Vec2(0), Vec2(760, 760), ui::Fit::KeepAspect,
+                     Color(1, 1, 1, 0.7f));
     effect = fx;
-    Image* p = Box("Preview", safe, Vec2(0.5f), Vec2(0, 190), Vec2(760, 760))->AddComponent<Image>();
+    Image* p = ui::Rect("Preview", safe, Vec2(0.5f), Vec2(0, 190), Vec2(760, 760))->AddComponent<Image>();
     p->raycastTarget = false;
     preview = std::make_unique<SkinPreview>(p, 40.0f);
-    Image* nameBack = Picture("NameBack", safe, "PanelDark", Vec2(0, -290), Vec2(640, 120), Colors::white, true);
+    Image* nameBack = ui::PlainPicture("NameBack", safe, "PanelDark", Vec2(0, -290), Vec2(640, 120), ui::Fit::Sliced);
     Text* name = Label("Name", &nameBack->transform(), Vec2(0, 4), Vec2(580, 90), 64, Color32(255, 226, 90));
     nameText = name;
     Button* get = ChunkyButton("GetButton", safe, "ButtonGreen", Vec2(0, -500), Vec2(640, 170), "GET IT", 78);
-    Picture("AdIcon", &get->transform(), "IconAd", Vec2(-210, 6), Vec2(100, 100));
+    ui::PlainPicture("AdIcon", &get->transform(), "IconAd", Vec2(-210, 6), Vec2(100, 100), ui::Fit::KeepAspect);
     getButton = get;
     Button* free = ChunkyButton("GetFreeRewardButton", safe, "ButtonGreen", Vec2(0, -500), Vec2(640, 170), "CLAIM", 80);
     getFreeRewardButton = free;
@@ -138,7 +141,7 @@ void SkinRewardPanel::Show() {
     FLICK_LOG("skin reward: offering " << ToString(currentHandView) << " at frame " << Time::frameCount());
     open = true;
     gestureClock = 0;
-    OpenScreen(root.Get(), canvasGroup.Get(), showSeconds);
+    ui::Fade(canvasGroup.Get(), 1.0f, showSeconds, true, true, true);
     if (GameObject* fx = effect.Get()) fx->SetActive(true);
     if (Text* n = nameText.Get()) n->setText(SkinTitle(currentHandView));
     if (Text* t = titleText.Get()) {
@@ -151,7 +154,7 @@ void SkinRewardPanel::Show() {
 
 void SkinRewardPanel::Hide() {
     open = false;
-    CloseScreen(root.Get(), canvasGroup.Get(), hideSeconds);
+    ui::Fade(canvasGroup.Get(), 0.0f, hideSeconds, false, true, true);
     if (GameObject* fx = effect.Get()) fx->SetActive(false);
     for (Button* b : {getButton.Get(), getFreeRewardButton.Get()})
         if (b) b->gameObject().SetActive(false);

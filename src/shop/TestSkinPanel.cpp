@@ -9,6 +9,7 @@
 #include "platform/time/Time.h"
 #include "shop/ShopButton.h"
 #include "shop/ShopUi.h"
+#include "ui/UiKit.h"
 #include "shop/SkinPreview.h"
 #include "shop/TestSkinManager.h"
 
@@ -35,27 +36,29 @@ void TestSkinPanel::OnDestroy() {
 }
 
 void TestSkinPanel::Build() {
-    ScreenRoot s = MakeScreen("TestSkinPanel", sortingOrder);
+    ui::Window s = ui::MakeWindow("TestSkinPanel", sortingOrder, shopui::kDim);
     root = s.root;
     canvasGroup = s.group;
     Transform* safe = s.safe;
-    Image* ribbon = Picture("TitleRibbon", safe, "Ribbon", Vec2(0, 720), Vec2(900, 190), Colors::white, true);
+    Image* ribbon = ui::PlainPicture("TitleRibbon", safe, "Ribbon", Vec2(0, 720), Vec2(900, 190), ui::Fit::Sliced);
     Label("Title", &ribbon->transform(), Vec2(0, 14), Vec2(700, 120), 92)->setText("TRY IT!");
     Label("Subtitle", safe, Vec2(0, 580), Vec2(860, 80), 54, Color32(255, 240, 170))->setText("Special hand for this level");
-    GameObject* fx = Box("Effect", safe, Vec2(0.5f), Vec2(0, 170), Vec2(880, 880));
-    Picture("Glow", &fx->transform(), "Glow", Vec2(0), Vec2(880, 880), Color(0.55f, 0.85f, 1, 0.95f));
-    Picture("Sparkle", &fx->transform(), "Sparkle", Vec2(0), Vec2(740, 740), Color(1, 1, 1, 0.7f));
+    GameObject* fx = ui::Rect("Effect", safe, Vec2(0.5f), Vec2(0, 170), Vec2(880, 880));
+    ui::PlainPicture("Glow", &fx->transform(), "Glow", Vec2(0), Vec2(880, 880), ui::Fit::KeepAspect,
+                     Color(0.55f, 0.85f, 1, 0.95f));
+    ui::PlainPicture("Sparkle", &fx->transform(), "Sparkle", Vec2(0), Vec2(740, 740), ui::Fit::KeepAspect,
+                     Color(1, 1, 1, 0.7f));
     effect = fx;
-    Image* p = Box("Preview", safe, Vec2(0.5f), Vec2(0, 170), Vec2(740, 740))->AddComponent<Image>();
+    Image* p = ui::Rect("Preview", safe, Vec2(0.5f), Vec2(0, 170), Vec2(740, 740))->AddComponent<Image>();
     p->raycastTarget = false;
     preview = std::make_unique<SkinPreview>(p, 80.0f);
-    Image* nameBack = Picture("NameBack", safe, "PanelDark", Vec2(0, -290), Vec2(700, 170), Colors::white, true);
+    Image* nameBack = ui::PlainPicture("NameBack", safe, "PanelDark", Vec2(0, -290), Vec2(700, 170), ui::Fit::Sliced);
     nameText = Label("Name", &nameBack->transform(), Vec2(0, 30), Vec2(620, 80), 62, Color32(255, 226, 90));
     powerText = Label("Power", &nameBack->transform(), Vec2(0, -34), Vec2(640, 56), 40);
     Button* free = ChunkyButton("GetFreeButton", safe, "ButtonGreen", Vec2(0, -510), Vec2(640, 170), "TRY FOR FREE", 70);
     getFreeButton = free;
     Button* get = ChunkyButton("GetButton", safe, "ButtonYellow", Vec2(0, -510), Vec2(640, 170), "TRY IT", 78);
-    Picture("AdIcon", &get->transform(), "IconAd", Vec2(-200, 6), Vec2(100, 100));
+    ui::PlainPicture("AdIcon", &get->transform(), "IconAd", Vec2(-200, 6), Vec2(100, 100), ui::Fit::KeepAspect);
     getButton = get;
     Text* thanks = Label("ThanksText", safe, Vec2(0, -690), Vec2(520, 90), 56, Color(1, 1, 1, 0.92f));
     thanks->setText("No, thanks");
@@ -106,7 +109,7 @@ void TestSkinPanel::ShowPanel(std::function<void()> onClose) {
 void TestSkinPanel::Show() {
     open = true;
     gestureClock = 0;
-    OpenScreen(root.Get(), canvasGroup.Get(), showSeconds);
+    ui::Fade(canvasGroup.Get(), 1.0f, showSeconds, true, true, true);
     if (GameObject* fx = effect.Get()) fx->SetActive(true);
     const HandView skin = TestSkinManager::GetSkin();
     if (Text* t = nameText.Get()) t->setText(SkinTitle(skin));
@@ -119,7 +122,7 @@ void TestSkinPanel::Show() {
 
 void TestSkinPanel::Hide() {
     open = false;
-    CloseScreen(root.Get(), canvasGroup.Get(), hideSeconds);
+    ui::Fade(canvasGroup.Get(), 0.0f, hideSeconds, false, true, true);
     for (Button* b : {getFreeButton.Get(), getButton.Get(), thanksButton.Get()})
         if (b) HideWidget(&b->gameObject());
     if (GameObject* fx = effect.Get()) fx->SetActive(false);

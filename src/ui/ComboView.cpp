@@ -11,7 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Graphic.h"
-#include "ui/OverlayKit.h"
+#include "ui/UiKit.h"
 
 using namespace engine;
 
@@ -121,26 +121,26 @@ void ComboView::OnDestroy() {
 
 void ComboView::Build() {
     GameObject* canvas = nullptr;
-    Transform* safe = overlay::MakeCanvas("ComboCanvas", sortingOrder, &canvas);
+    Transform* safe = ui::MakeOverlayCanvas("ComboCanvas", sortingOrder, &canvas);
     root = canvas;
     // Over the upper middle of the view: clear of the crosshair in the centre
     // and of the hand at the bottom, under the HUD along the top.
-    GameObject* box = overlay::MakeRect("Combo", safe, Vec2(0.5f, 1), Vec2(0, -600), Vec2(640, 420));
+    GameObject* box = ui::Rect("Combo", safe, Vec2(0.5f, 1), Vec2(0, -600), Vec2(640, 420));
     // The texts keep their font sizes; the whole group is drawn larger so a
     // chain reads at a glance over the scene.
     box->transform().setLocalScale(Vec3(displayScale));
     container = box;
     // The multiplier rests at (1, 1) of its holder and shakes about there; its
     // box takes it at the largest size (2.2 x 72).
-    GameObject* holder = overlay::MakeRect("HitCombo", &box->transform(), Vec2(0.5f), Vec2(0, 70), Vec2(420, 170));
-    Text* hit = overlay::MakeLabel("HitComboText", &holder->transform(), Vec2(0.5f), Vec2(1, 1), Vec2(420, 170),
-                                   static_cast<int>(DefaultSize), kOutline);
+    GameObject* holder = ui::Rect("HitCombo", &box->transform(), Vec2(0.5f), Vec2(0, 70), Vec2(420, 170));
+    Text* hit = ui::OverlayLabel("HitComboText", &holder->transform(), "", static_cast<int>(DefaultSize), Vec2(1, 1),
+                                 Vec2(420, 170), kOutline);
     hit->setColor(kMultiplier);
     hit->outlineWidth = 8;
     hit->setAlpha(0);
     hitComboText = hit;
-    Text* label = overlay::MakeLabel("DeathComboText", &box->transform(), Vec2(0.5f), Vec2(0, -75), Vec2(620, 110),
-                                     static_cast<int>(DefaultSize), kOutline);
+    Text* label = ui::OverlayLabel("DeathComboText", &box->transform(), "", static_cast<int>(DefaultSize), Vec2(0, -75),
+                                   Vec2(620, 110), kOutline);
     label->outlineWidth = 7;
     deathComboText = label;
 }

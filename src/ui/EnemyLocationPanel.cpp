@@ -9,7 +9,7 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/OverlayKit.h"
+#include "ui/UiKit.h"
 
 using namespace engine;
 
@@ -18,12 +18,12 @@ namespace {
 // The default arrow: a red pointer aimed along the arrow's +x, and behind
 // it, towards the middle of the screen, a white disc with a stickman.
 EnemyLocationArrow* MakeArrow(Transform* parent) {
-    GameObject* go = overlay::MakeRect("EnemyArrow", parent, Vec2(0), Vec2(0), Vec2(10));
-    GameObject* shown = overlay::MakeRect("Arrow", &go->transform(), Vec2(0.5f), Vec2(0), Vec2(10));
-    overlay::MakeImage("Pointer", &shown->transform(), "IndicatorArrow", Vec2(5, 0), Vec2(110), Colors::white);
-    GameObject* icon = overlay::MakeRect("Icon", &shown->transform(), Vec2(0.5f), Vec2(-78, 0), Vec2(100));
-    overlay::MakeImage("Disc", &icon->transform(), "WhiteCircle", Vec2(0), Vec2(96), Colors::white);
-    overlay::MakeImage("Enemy", &icon->transform(), "IconStickman", Vec2(0), Vec2(78), Colors::white);
+    GameObject* go = ui::Rect("EnemyArrow", parent, Vec2(0), Vec2(0), Vec2(10));
+    GameObject* shown = ui::Rect("Arrow", &go->transform(), Vec2(0.5f), Vec2(0), Vec2(10));
+    ui::PlainPicture("Pointer", &shown->transform(), "IndicatorArrow", Vec2(5, 0), Vec2(110), ui::Fit::KeepAspect);
+    GameObject* icon = ui::Rect("Icon", &shown->transform(), Vec2(0.5f), Vec2(-78, 0), Vec2(100));
+    ui::PlainPicture("Disc", &icon->transform(), "WhiteCircle", Vec2(0), Vec2(96), ui::Fit::KeepAspect);
+    ui::PlainPicture("Enemy", &icon->transform(), "IconStickman", Vec2(0), Vec2(78), ui::Fit::KeepAspect);
     auto* arrow = go->AddComponent<EnemyLocationArrow>();
     arrow->container = shown;
     shown->SetActive(false);
@@ -119,7 +119,7 @@ void EnemyLocationPanel::OnDestroy() {
 
 void EnemyLocationPanel::Build() {
     GameObject* canvas = nullptr;
-    Transform* safe = overlay::MakeCanvas("EnemyLocationCanvas", sortingOrder, &canvas);
+    Transform* safe = ui::MakeOverlayCanvas("EnemyLocationCanvas", sortingOrder, &canvas);
     root = canvas;
     // Arrows are placed in screen pixels: the container covers the screen.
     GameObject* c = GameObject::Create("Arrows", safe->parent());

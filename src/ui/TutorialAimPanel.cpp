@@ -9,7 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "route/MoveController.h"
-#include "ui/OverlayKit.h"
+#include "ui/UiKit.h"
 
 using namespace engine;
 
@@ -52,17 +52,18 @@ void TutorialAimPanel::OnDestroy() {
 
 void TutorialAimPanel::Build() {
     GameObject* canvas = nullptr;
-    Transform* safe = overlay::MakeCanvas("TutorialAimCanvas", sortingOrder, &canvas);
+    Transform* safe = ui::MakeOverlayCanvas("TutorialAimCanvas", sortingOrder, &canvas);
     root = canvas;
     CanvasGroup* group = canvas->GetComponent<CanvasGroup>();
     group->setAlpha(0);
     canvasGroup = group;
     // The crosshair sits where the view's forward ray meets the screen: its centre.
-    GameObject* middle = overlay::MakeRect("Aim", safe, Vec2(0.5f), Vec2(0), Vec2(10));
+    GameObject* middle = ui::Rect("Aim", safe, Vec2(0.5f), Vec2(0), Vec2(10));
     middle->GetComponent<RectTransform>()->setAnchors(Vec2(0.5f), Vec2(0.5f));
-    aimImage = overlay::MakeImage("AimImage", &middle->transform(), "Crosshair", Vec2(0), Vec2(150), NotCorrectAim);
-    Text* hint = overlay::MakeLabel("AimText", &middle->transform(), Vec2(0.5f), Vec2(0, 250), Vec2(940, 180), 64,
-                                    Color(0.1f, 0.12f, 0.28f, 0.95f));
+    aimImage = ui::PlainPicture("AimImage", &middle->transform(), "Crosshair", Vec2(0), Vec2(150), ui::Fit::KeepAspect,
+                                NotCorrectAim);
+    Text* hint = ui::OverlayLabel("AimText", &middle->transform(), "", 64, Vec2(0, 250), Vec2(940, 180),
+                                  Color(0.1f, 0.12f, 0.28f, 0.95f));
     hint->setText(hintText);
     hint->lineSpacing = 1.05f;
     aimText = hint;

@@ -48,10 +48,8 @@ Image* Picture(const char* name, Transform* parent, const char* sprite, Vec2 pos
     return img;
 }
 
-namespace {
-// A centred one-line text that shrinks to fit its box down to minSize.
-Text* FittedText(const char* name, Transform* parent, Vec2 anchor, const std::string& text, int size, int minSize,
-                 Vec2 pos, Vec2 box, Color color) {
+Text* FittedLabel(const char* name, Transform* parent, const std::string& text, int size, int minSize, Vec2 pos,
+                  Vec2 box, Color color, Vec2 anchor) {
     Text* t = Rect(name, parent, anchor, pos, box)->AddComponent<Text>();
     t->setText(text);
     t->fontSize = size;
@@ -64,11 +62,17 @@ Text* FittedText(const char* name, Transform* parent, Vec2 anchor, const std::st
     t->setColor(color);
     return t;
 }
-} // namespace
+
+Text* WithShadow(Text* label, Color color, Vec2 offset) {
+    label->shadow = true;
+    label->shadowColor = color;
+    label->shadowOffset = offset;
+    return label;
+}
 
 Text* Label(const char* name, Transform* parent, const std::string& text, int size, Vec2 pos, Vec2 box, Color color,
             Vec2 anchor) {
-    Text* t = FittedText(name, parent, anchor, text, size, std::max(10, size / 2), pos, box, color);
+    Text* t = FittedLabel(name, parent, text, size, std::max(10, size / 2), pos, box, color, anchor);
     t->outline = true;
     t->outlineColor = kOutline;
     t->outlineWidth = std::max(2.0f, size * 0.05f);
@@ -78,11 +82,16 @@ Text* Label(const char* name, Transform* parent, const std::string& text, int si
     return t;
 }
 
+void SetPicture(Image* image, const std::string& sprite) {
+    if (!App::Headless()) image->setSprite(SpriteLibrary::Get(sprite));
+}
+
 Image* PlainPicture(const char* name, Transform* parent, const std::string& sprite, Vec2 pos, Vec2 size, Fit fit,
                     Color tint) {
     Image* img = Rect(name, parent, Vec2(0.5f), pos, size)->AddComponent<Image>();
-    if (!App::Headless() && !sprite.empty()) img->setSprite(SpriteLibrary::Get(sprite));
+    if (!sprite.empty()) SetPicture(img, sprite);
     img->preserveAspect = fit == Fit::KeepAspect;
+    if (fit == Fit::Sliced) img->type = Image::Type::Sliced;
     img->raycastTarget = false;
     img->setColor(tint);
     return img;
@@ -90,7 +99,7 @@ Image* PlainPicture(const char* name, Transform* parent, const std::string& spri
 
 Text* OutlinedLabel(const char* name, Transform* parent, const std::string& text, int size, Vec2 pos, Vec2 box,
                     float outlineWidth, Color outline, Color color) {
-    Text* t = FittedText(name, parent, Vec2(0.5f), text, size, size / 2, pos, box, color);
+    Text* t = FittedLabel(name, parent, text, size, size / 2, pos, box, color);
     t->outline = true;
     t->outlineWidth = outlineWidth;
     t->outlineColor = outline;
@@ -126,7 +135,28 @@ Button* MakeIconButton(const char* name, Transform* parent, const char* back, co
     return b;
 }
 
+Transform* MakeOverlayCanvas(const char* name, int sortingOrder, GameObject** rootOut) {
+    GameObject* root = MakeCanvas(name, sortingOrder);
+    CanvasGroup* group = root->AddComponent<CanvasGroup>();
+    group->setBlocksRaycasts(false);
+    group->setInteractable(false);
+    GameObject* safe = Fill("SafeArea", &root->transform());
+    safe->AddComponent<SafeArea>();
+    if (rootOut) *rootOut = root;
+    return &safe->transform();
+}
+
+Text* OverlayLabel(const char* name, Transform* parent, const std::string& text, int size, Vec2 pos, Vec2 box,
+                   Color outline) {
+    return WithShadow(OutlinedLabel(name, parent, text, size, pos, box, 6, outline), Color(0.05f, 0.04f, 0.12f, 0.45f),
+                      Vec2(0, -8));
+}
+
 Window MakeWindow(const char* name, int sortingOrder, float dim) {
+    return MakeWindow(name, sortingOrder, Color(0.05f, 0.06f, 0.16f, dim));
+}
+
+Window MakeWindow(const char* name, int sortingOrder, Color dimColor) {
     Window w;
     w.root = MakeCanvas(name, sortingOrder);
     w.group = w.root->AddComponent<CanvasGroup>();
@@ -134,7 +164,7 @@ Window MakeWindow(const char* name, int sortingOrder, float dim) {
     w.group->setBlocksRaycasts(false);
     w.group->setInteractable(false);
     w.backdrop = Fill("Dim", &w.root->transform())->AddComponent<Image>();
-    w.backdrop->setColor(Color(0.05f, 0.06f, 0.16f, dim));
+    w.backdrop->setColor(dimColor);
     w.backdrop->raycastTarget = true;
     GameObject* safe = Fill("SafeArea", &w.root->transform());
     safe->AddComponent<SafeArea>();

@@ -37,14 +37,26 @@ engine::GameObject* Fill(const char* name, engine::Transform* parent);
 engine::Image* Picture(const char* name, engine::Transform* parent, const char* sprite, engine::Vec2 pos,
                        engine::Vec2 size, engine::Color tint = engine::Colors::white,
                        engine::Vec2 anchor = engine::Vec2(0.5f));
+// A centred one-line label, best fit from size down to minSize, with no
+// outline or shadow; the styled labels are built on it. Does not catch the
+// pointer.
+engine::Text* FittedLabel(const char* name, engine::Transform* parent, const std::string& text, int size, int minSize,
+                          engine::Vec2 pos, engine::Vec2 box, engine::Color color = engine::Colors::white,
+                          engine::Vec2 anchor = engine::Vec2(0.5f));
+// Gives a label a drop shadow of this colour, offset in local units; returns it.
+engine::Text* WithShadow(engine::Text* label, engine::Color color, engine::Vec2 offset);
 // A bold label in the game's style (outline, shadow, best fit down to half
 // the size). Does not catch the pointer.
 engine::Text* Label(const char* name, engine::Transform* parent, const std::string& text, int size,
                     engine::Vec2 pos, engine::Vec2 box, engine::Color color = engine::Colors::white,
                     engine::Vec2 anchor = engine::Vec2(0.5f));
-// How a plain picture fits its sprite into its rectangle.
-enum class Fit { Stretch, KeepAspect };
-// A sprite drawn whole (never 9-sliced), as the cards and menu plates are.
+// How a plain picture fits its sprite into its rectangle (Sliced: 9-sliced
+// by the sprite's borders).
+enum class Fit { Stretch, KeepAspect, Sliced };
+// Puts a sprite on a picture where there is a window to show it; headless
+// runs skip decoding it.
+void SetPicture(engine::Image* image, const std::string& sprite);
+// A sprite drawn whole unless fit is Sliced, as the cards and menu plates are.
 // Headless runs skip decoding it (a plain quad); an empty name is a plain
 // quad too. Does not catch the pointer.
 engine::Image* PlainPicture(const char* name, engine::Transform* parent, const std::string& sprite, engine::Vec2 pos,
@@ -70,6 +82,15 @@ PillButton MakePillButton(const char* name, engine::Transform* parent, const cha
 // The button's image catches the pointer.
 engine::Button* MakeIconButton(const char* name, engine::Transform* parent, const char* back, const char* icon,
                                engine::Vec2 pos, float side, engine::Vec2 anchor = engine::Vec2(0.5f));
+// The canvas of an in-play overlay (combo texts, aim hint, enemy arrows): a
+// persistent canvas in sortingOrder whose group never catches the pointer, so
+// presses meant for the flick pass through. Returns its safe-area child; the
+// root is `*root` when given.
+engine::Transform* MakeOverlayCanvas(const char* name, int sortingOrder, engine::GameObject** root = nullptr);
+// The overlays' label: an outline of 6 units in outline and a deep drop
+// shadow, best fit down to half the size. Does not catch the pointer.
+engine::Text* OverlayLabel(const char* name, engine::Transform* parent, const std::string& text, int size,
+                           engine::Vec2 pos, engine::Vec2 box, engine::Color outline);
 // A window over the screens: a persistent canvas in sortingOrder whose
 // canvas group starts closed (alpha 0, no pointer, asleep; open and close it
 // with Fade(..., sleep = true)), a dimmed backdrop that takes every press
@@ -81,6 +102,8 @@ struct Window {
     engine::Transform* safe = nullptr;
 };
 Window MakeWindow(const char* name, int sortingOrder, float dim = 0.78f);
+// The same window with a backdrop of this colour.
+Window MakeWindow(const char* name, int sortingOrder, engine::Color dimColor);
 // A full screen's scaffold: a persistent canvas in sortingOrder whose canvas
 // group starts closed (alpha 0, no pointer, not interactable), a dim over the
 // whole screen in dimColor (taking every press when dimCatches, so the game

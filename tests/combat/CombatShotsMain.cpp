@@ -21,9 +21,10 @@
 #include "platform/render/Screen.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UISystem.h"
-#include "support/Window.h"
+#include "support/ShotProgram.h"
 
 using namespace engine;
+using namespace testing_support;
 
 int main(int argc, char** argv) {
     CLI::App app{"Flick combat screenshots"};
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
     app.add_option("--flight", flight, "seconds after the release for the flight shot");
     app.add_option("--knock", knock, "seconds after the release for the knock-over shot");
     CLI11_PARSE(app, argc, argv);
-    if (!testing_support::OpenProgramWindow()) return 3;
+    if (!OpenProgramWindow()) return 3;
     Time::setFixedDeltaTime(0.01f);
     content::LevelData level = content::LevelFile::Load(content::LevelFile::PathFor("Level0"));
     // Two more stickmen waiting behind the first, in the flight's way.
@@ -50,24 +51,16 @@ int main(int argc, char** argv) {
     level.zones[0].enemies.push_back(extra);
     content::LevelBuilder::Build(level);
 
-    const double dt = 1.0 / 60;
-    auto frame = [&] {
-        Engine::Frame(dt);
-        Display::Present();
-    };
-    auto shot = [&](const std::string& name) {
-        const std::string path = out + "/" + name + ".png";
-        std::string error;
-        if (!Renderer::Screenshot(path, &error)) std::fprintf(stderr, "%s\n", error.c_str());
-        else std::printf("wrote %s\n", path.c_str());
-    };
+    const double dt = kShotStep;
+    auto frame = [] { ShotFrame(); };
+    auto shot = [&](const std::string& name) { SaveNamedShot(out, name); };
     frame();
     if (skin == "Default") Hand::SetHand(HandView::Default);
     ShelbanZone* zone = FindObjectOfType<ShelbanZone>();
     // Wait for the first stickman to walk into reach.
     for (int i = 0; i < 900 && (!zone || zone->targets.empty()); ++i) frame();
     shot("0-approach");
-    const Vec2 at(Screen::width() * 0.5f, Screen::height() * 0.45f);
+    const Vec2 at = FlickPoint();
     ScriptedInput::Press(at);
     for (double t = 0; t < windUp; t += dt) frame();
     shot("1-windup");

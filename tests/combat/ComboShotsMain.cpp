@@ -25,16 +25,17 @@
 #include "ui/ComboView.h"
 #include "ui/EnemyLocationPanel.h"
 #include "ui/TutorialAimPanel.h"
-#include "support/Window.h"
+#include "support/ShotProgram.h"
 
 using namespace engine;
+using namespace testing_support;
 
 int main(int argc, char** argv) {
     CLI::App app{"Flick combo, aim hint and enemy arrow screenshots"};
     std::string out = ".";
     app.add_option("--out", out, "folder for the PNG files");
     CLI11_PARSE(app, argc, argv);
-    if (!testing_support::OpenProgramWindow()) return 3;
+    if (!OpenProgramWindow()) return 3;
     Time::setFixedDeltaTime(0.01f);
     // Played as when booted: the route and the overlays wait for the level start.
     ApplicationLoader::IsLoaded = true;
@@ -57,17 +58,9 @@ int main(int argc, char** argv) {
     level.zones[0].enemies.push_back(extra);
     content::LevelBuilder::Build(level);
 
-    const double dt = 1.0 / 60;
-    auto frame = [&] {
-        Engine::Frame(dt);
-        Display::Present();
-    };
-    auto shot = [&](const std::string& name) {
-        const std::string path = out + "/" + name + ".png";
-        std::string error;
-        if (!Renderer::Screenshot(path, &error)) std::fprintf(stderr, "%s\n", error.c_str());
-        else std::printf("wrote %s\n", path.c_str());
-    };
+    const double dt = kShotStep;
+    auto frame = [] { ShotFrame(); };
+    auto shot = [&](const std::string& name) { SaveNamedShot(out, name); };
     auto wait = [&](double s) {
         for (double t = 0; t < s; t += dt) frame();
     };
@@ -79,7 +72,7 @@ int main(int argc, char** argv) {
     ShelbanZone* zone = FindObjectOfType<ShelbanZone>();
     for (int i = 0; i < 900 && (!zone || zone->targets.empty()); ++i) frame();
     shot("1-aim-in-reach");
-    const Vec2 at(Screen::width() * 0.5f, Screen::height() * 0.45f);
+    const Vec2 at = FlickPoint();
     ScriptedInput::Press(at);
     wait(0.18);
     ScriptedInput::Release(at);

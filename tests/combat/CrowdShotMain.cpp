@@ -18,16 +18,17 @@
 #include "platform/render/Renderer.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UISystem.h"
-#include "support/Window.h"
+#include "support/ShotProgram.h"
 
 using namespace engine;
+using namespace testing_support;
 
 int main(int argc, char** argv) {
     CLI::App app{"Flick crowd screenshots"};
     std::string out = ".";
     app.add_option("--out", out, "folder for the PNG files");
     CLI11_PARSE(app, argc, argv);
-    if (!testing_support::OpenProgramWindow()) return 3;
+    if (!OpenProgramWindow()) return 3;
     Time::setFixedDeltaTime(0.01f);
     content::LevelData level = content::LevelFile::Load(content::LevelFile::PathFor("Level0"));
     content::PieceData crate;
@@ -47,24 +48,11 @@ int main(int argc, char** argv) {
     }
     content::LevelBuilder::Build(level);
 
-    const double dt = 1.0 / 60;
-    auto frame = [&] {
-        Engine::Frame(dt);
-        Display::Present();
-    };
-    auto shot = [&](const std::string& name) {
-        const std::string path = out + "/" + name + ".png";
-        std::string error;
-        if (!Renderer::Screenshot(path, &error)) std::fprintf(stderr, "%s\n", error.c_str());
-        else std::printf("wrote %s\n", path.c_str());
-    };
+    const double dt = kShotStep;
+    auto frame = [] { ShotFrame(); };
+    auto shot = [&](const std::string& name) { SaveNamedShot(out, name); };
     frame();
-    // Until the zone wakes at the first stop.
-    for (int i = 0; i < 1200; ++i) {
-        frame();
-        auto zones = EnemyZone::GetZones();
-        if (!zones.empty() && zones[0]->IsActivated()) break;
-    }
+    RunUntilFirstZoneWakes();
     const double times[] = {1.0, 1.8, 2.6, 3.4};
     double t = 0;
     for (int k = 0; k < 4; ++k) {

@@ -25,19 +25,15 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UISystem.h"
+#include "support/ShotProgram.h"
 
 using namespace engine;
 
+using namespace testing_support;
+
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
-
-void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-        Engine::Frame(kStep);
-        Display::Present();
-    }
-}
+void Frames(int n) { RunFrames(n); }
 
 Vec2 Centre(const GameObject* go) {
     auto* rt = go ? go->GetComponent<RectTransform>() : nullptr;
@@ -53,12 +49,7 @@ void Click(Vec2 at) {
     Frames(2);
 }
 
-void Print(const char* what, const GameObject* go) {
-    auto* rt = go ? go->GetComponent<RectTransform>() : nullptr;
-    if (!rt) return;
-    const Rect r = rt->screenRect();
-    std::printf("%s %d %d %d %d\n", what, int(r.x), int(r.y), int(r.width), int(r.height));
-}
+void Print(const char* what, const GameObject* go) { PrintScreenRect(what, go); }
 
 } // namespace
 
@@ -76,30 +67,13 @@ int main(int argc, char** argv) {
     app.add_flag("--after-level", afterLevel, "finish a level with the next-level button first");
     CLI11_PARSE(app, argc, argv);
     int w = 540, h = 960;
-    if (std::sscanf(window.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
-        std::fprintf(stderr, "bad --window %s (expected WxH)\n", window.c_str());
-        return 2;
-    }
-    if (dataDir.empty()) {
-        dataDir = (std::filesystem::temp_directory_path() / "flick_debug_tools_shot").string();
-        std::filesystem::remove_all(dataDir);
-    }
+    if (!ParseWindowSize(window, w, h)) return 2;
+    if (dataDir.empty()) dataDir = FreshDataDir("flick_debug_tools_shot").string();
     App::SetDataDir(dataDir);
-    App::SetResourceDir(FLICK_RESOURCE_DIR);
-    App::SetAssetDir(FLICK_ASSET_DIR);
-    Display::SetWindowSize(w, h);
-    std::string error;
-    if (!Display::Open(0, 0, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 3;
-    }
-    Engine::AddSystem(&InputSystem::Instance());
-    Engine::AddSystem(&UISystem::Instance());
-    Engine::AddSystem(&Renderer::Instance());
+    if (!OpenProgramWindow(w, h)) return 3;
     kit::VessikIntegration::SetAdMode(kit::AdMode::None);  // no interstitial between the levels
     DebugControls::SetEnabled(true);
-    content::RegisterGameScenes();
-    SceneManager::LoadSceneAsync("Boot");
+    BootGame(false);
     Frames(30);
 
     if (afterLevel) {
@@ -128,7 +102,7 @@ int main(int argc, char** argv) {
         }
     }
     Frames(44);
-    Engine::Frame(kStep);
+    Engine::Frame(kShotStep);
     Print("perfbutton", perf);
     Print("panel", GameObject::Find("Panel"));
     Print("nextlevel", GameObject::Find("DebugNextLevelButton"));
@@ -139,10 +113,7 @@ int main(int argc, char** argv) {
         if (InputField* field = test->level.Get()) std::printf("typed %s\n", field->text().c_str());
     }
     int status = 0;
-    if (!screenshot.empty() && !Renderer::Screenshot(screenshot, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        status = 5;
-    }
+    if (!screenshot.empty() && !SaveScreenshot(screenshot)) status = 5;
     Engine::Shutdown();
     Display::Close();
     return status;

@@ -22,6 +22,7 @@
 #include "platform/kit/AdOverlayView.h"
 #include "platform/kit/VessikIntegration.h"
 #include "platform/render/Display.h"
+#include "support/ShotProgram.h"
 #include "platform/render/Renderer.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UISystem.h"
@@ -55,23 +56,13 @@ int main(int argc, char** argv) {
     std::sort(times.begin(), times.end());
 
     int w = 540, h = 960;
-    std::sscanf(window.c_str(), "%dx%d", &w, &h);
-    Display::SetWindowSize(w, h);
-    std::string error;
-    if (!Display::Open(0, 0, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 3;
-    }
+    if (!testing_support::ParseWindowSize(window, w, h)) return 2;
+    if (!testing_support::OpenProgramWindow(w, h)) return 3;
     char dir[] = "/tmp/flick_look_XXXXXX";
     if (!mkdtemp(dir)) return 4;
     App::SetDataDir(dir);
-    App::SetAssetDir(FLICK_ASSET_DIR);
-    App::SetResourceDir(FLICK_RESOURCE_DIR);
     Random::InitState(seed);
     kit::VessikIntegration::SetAdMode(kit::AdMode::None);
-    Engine::AddSystem(&InputSystem::Instance());
-    Engine::AddSystem(&UISystem::Instance());
-    Engine::AddSystem(&Renderer::Instance());
     kit::InstallAdOverlayView(true);
     content::RegisterGameScenes();
     if (!passive) AutoPlayer::Install();
@@ -104,8 +95,7 @@ int main(int argc, char** argv) {
                 char name[64];
                 std::snprintf(name, sizeof name, "_%05.2f.png", times[next]);
                 const std::string path = out + name;
-                if (!Renderer::Screenshot(path, &error)) std::fprintf(stderr, "%s\n", error.c_str());
-                else std::printf("wrote %s\n", path.c_str());
+                if (testing_support::SaveScreenshot(path)) std::printf("wrote %s\n", path.c_str());
                 ++next;
             }
             if (t > maxSeconds) break;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "diag/RunReport.h"
+#include "platform/app/StartupTrace.h"
 #include "flow/GameManager.h"
 #include "flow/LevelResult.h"
 #include "support/EngineFixture.h"
@@ -30,7 +31,19 @@ TEST_F(RunReportTest, FrameStatisticsMatchTheExactOnesWithinOnePercent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RunReport::ResetForTests();
-        for (double ms : c.frames) RunReport::AddFrame(ms);
+        // Processor time given beside the wall time: a tenth of it plus a
+        // rank-dependent share, so both orders and both sets of figures differ.
+        std::vector<double> cpu;
+        for (size_t i = 0; i < c.frames.size(); ++i) cpu.push_back(c.frames[i] * 0.1 + double(i % 7) * 0.01);
+        for (size_t i = 0; i < c.frames.size(); ++i) RunReport::AddFrame(c.frames[i], cpu[i]);
+        std::sort(cpu.begin(), cpu.end());
+        const RunReport::FrameStats k = RunReport::CpuFrames();
+        EXPECT_EQ(k.count, cpu.size());
+        EXPECT_DOUBLE_EQ(k.max, cpu.back());
+        const double cpuMedian = cpu[cpu.size() / 2];
+        const double cpuP99 = cpu[std::min(cpu.size() - 1, static_cast<size_t>(cpu.size() * 0.99))];
+        EXPECT_NEAR(k.median, cpuMedian, std::max(cpuMedian * 0.01, 0.001));
+        EXPECT_NEAR(k.p99, cpuP99, std::max(cpuP99 * 0.01, 0.001));
         std::vector<double> sorted = c.frames;
         std::sort(sorted.begin(), sorted.end());
         const double median = sorted[sorted.size() / 2];
@@ -52,6 +65,22 @@ TEST_F(RunReportTest, NoFramesGiveZeros) {
     EXPECT_EQ(s.max, 0);
 }
 
+TEST_F(RunReportTest, ProcessorTimesAppearOnlyWhenGiven) {
+    RunReport::ResetForTests();
+    for (int i = 0; i < 100; ++i) RunReport::AddFrame(1.0);
+    EXPECT_EQ(RunReport::CpuFrames().count, 0u);
+    auto frames = nlohmann::json::parse(RunReport::ToJson())["frames"];
+    EXPECT_FALSE(frames.contains("cpuP99Ms"));
+    RunReport::ResetForTests();
+    for (int i = 0; i < 100; ++i) RunReport::AddFrame(2.0, i < 98 ? 0.5 : 1.5);
+    frames = nlohmann::json::parse(RunReport::ToJson())["frames"];
+    ASSERT_TRUE(frames.contains("cpuP99Ms"));
+    EXPECT_NEAR(frames["cpuMedianMs"].get<double>(), 0.5, 0.01);
+    EXPECT_NEAR(frames["cpuP99Ms"].get<double>(), 1.5, 0.02);
+    EXPECT_DOUBLE_EQ(frames["cpuMaxMs"].get<double>(), 1.5);
+    EXPECT_NEAR(frames["p99Ms"].get<double>(), 2.0, 0.02);
+}
+
 
 // A windowed run reports each level's busiest frame (from the level's start
 // to its result), the start-up time and the memory; a headless one has no
@@ -69,6 +98,9 @@ TEST_F(RunReportTest, WindowedLevelsReportTheirBusiestFrameAndEveryRunItsMemory)
             if (c.windowed) RunReport::AddRenderFrame(draws, triangles);
         };
         frame(90, 90000);  // the start screen, before the level starts: not the level's
+        engine::StartupTrace::ResetForTests();
+        engine::StartupTrace::Mark("window open");
+        engine::StartupTrace::Mark("scene Level0 built");
         if (c.windowed) RunReport::SetStartupSeconds(0.25);
         GameManager::OnBeforeSceneLoad.Invoke(0);
         GameManager::OnStartLevel.Invoke(0);
@@ -91,9 +123,15 @@ TEST_F(RunReportTest, WindowedLevelsReportTheirBusiestFrameAndEveryRunItsMemory)
             EXPECT_EQ(doc["levels"][1]["render"]["maxDrawCalls"], 5);
             EXPECT_EQ(doc["levels"][1]["render"]["maxTriangles"], 50);
             EXPECT_DOUBLE_EQ(doc["startupSeconds"].get<double>(), 0.25);
+            const auto& stages = doc["startupStages"];
+            ASSERT_EQ(stages.size(), 2u) << "where the start's time went, stage by stage";
+            EXPECT_EQ(stages[0]["stage"], "window open");
+            EXPECT_EQ(stages[1]["stage"], "scene Level0 built");
+            EXPECT_LE(stages[0]["atSeconds"].get<double>(), stages[1]["atSeconds"].get<double>());
         } else {
             EXPECT_FALSE(doc["levels"][0].contains("render"));
             EXPECT_FALSE(doc.contains("startupSeconds"));
+            EXPECT_FALSE(doc.contains("startupStages"));
         }
         const auto& memory = doc["memory"];
         EXPECT_GT(memory["peakRssMB"].get<double>(), 0.0);

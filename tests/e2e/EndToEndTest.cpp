@@ -46,7 +46,9 @@ GameRun PlayRun(int seed, const std::string& ads, bool human) {
     const auto report = dir / "report.json";
     GameRun run;
     run.command = std::string(FLICK_BINARY) + " --headless --autoplay" + (human ? " --human" : "") + " --ads " + ads +
-                  " --levels " + std::to_string(kLevels) + " --seed " + std::to_string(seed) + " --data-dir " +
+                  " --levels " + std::to_string(kLevels) + " --seed " + std::to_string(seed) +
+                  // A person's game goes by the calendar (the daily gift): a fixed day keeps it repeatable.
+                  (human ? " --today 2026-12-25" : "") + " --data-dir " +
                   dir.string() + " --report " + report.string() + " > " + (dir / "out.txt").string() + " 2>&1";
     run.status = std::system(run.command.c_str());
     std::ifstream in(report);
@@ -124,30 +126,112 @@ INSTANTIATE_TEST_SUITE_P(Seeds, EndToEnd,
                              return std::string(info.param.ads) + "_seed" + std::to_string(info.param.seed);
                          });
 
+// Where a feature shows in a level's play record: a kill cause under "kills",
+// an advertisement placement under "adsWatched" (any placement), or a counter
+// of its own.
+struct Feature {
+    const char* name;  // as the failure names it
+    const char* group;  // "kills", "adsWatched" or "" for a top-level counter
+    const char* field;  // nullptr: every field of the group
+};
+
+int Tally(const nlohmann::json& stats, const Feature& f) {
+    const nlohmann::json* where = &stats;
+    if (*f.group) {
+        if (!stats.contains(f.group)) return 0;
+        where = &stats[f.group];
+    }
+    int n = 0;
+    for (const auto& [key, value] : where->items())
+        if ((f.field == nullptr || key == f.field) && value.is_number()) n += value.get<int>();
+    return n;
+}
+
+// What a person meets and does over three games of 86 levels: the kill causes,
+// every meta-game screen's action and the special enemies' tricks. Four causes
+// are left out, being rare enough that three whole games may hold none: an
+// electric box and a jetpack kill only a body still alive after the strike
+// that sent it flying (a tough enemy); the idle timer clears a zone only after
+// 15 seconds at it without a strike, which a person who keeps flicking seldom
+// lets pass; and "other" is a death before any strike, which nothing in the
+// game deals.
+constexpr Feature kEveryFeature[] = {
+    {"kills by flick", "kills", "flick"},
+    {"kills by knock-over", "kills", "knockOver"},
+    {"kills by fall", "kills", "fall"},
+    {"kills by a thrown object", "kills", "thrown"},
+    {"kills by the super flick", "kills", "superFlick"},
+    {"kills by a fan", "kills", "fan"},
+    {"kills by glass", "kills", "glass"},
+    {"kills by an extinguisher", "kills", "extinguisher"},
+    {"kills of animals", "kills", "chicken"},
+    {"skills used", "", "skillsUsed"},
+    {"upgrades bought", "", "upgradesBought"},
+    {"advertisements watched", "adsWatched", nullptr},
+    {"reward rolls", "", "rewardRolls"},
+    {"enemies transformed", "", "transformed"},
+    {"objects thrown", "", "objectsThrown"},
+    {"objects sent back", "", "objectsSentBack"},
+    {"army waves sent", "", "wavesSent"},
+    {"revives", "", "revives"},
+    {"levels replayed", "", "replays"},
+    {"quests claimed", "", "questRewards"},
+    {"daily gifts", "", "dailyGifts"},
+    {"flicks into a prop", "", "propShots"},
+};
+
 // A person's slips: three seeds, played side by side. Each run finishes its 86
 // levels (a lost level is played again and counts), no level sticks, the slips
 // show (flicks that miss, punches that land) and each seed plays its own game.
+// Across the three games the player meets and uses every feature of the table
+// above, and wears at least six hand skins, a wizard hand among them. A lost
+// level is played again at once.
 TEST(EndToEndHuman, EachSeedPlaysItsOwnGameToTheEnd) {
     std::vector<std::future<GameRun>> runs;
     for (int seed : {1, 2, 3}) runs.push_back(std::async(std::launch::async, PlayRun, seed, "instant", true));
     std::vector<std::string> games;
-    int misses = 0, hits = 0;
+    int misses = 0, hits = 0, lost = 0;
+    std::vector<int> tallies(std::size(kEveryFeature), 0);
+    std::set<std::string> skins;
     for (auto& f : runs) {
         const GameRun run = f.get();
         CheckRun(run);
         if (HasFailure()) return;
         // The game a run played: what happened in each level, in order.
         nlohmann::json game = nlohmann::json::array();
-        for (const auto& l : run.doc["levels"]) {
+        const auto& levels = run.doc["levels"];
+        for (size_t i = 0; i < levels.size(); ++i) {
+            const auto& l = levels[i];
             const auto& s = l["stats"];
             misses += s["misses"].get<int>();
             hits += s["hitsTaken"].get<int>();
             game.push_back({l["LevelName"], l["IsComplete"], s["flicks"], s["misses"], s["hitsTaken"], s["revives"]});
+            for (size_t k = 0; k < std::size(kEveryFeature); ++k) tallies[k] += Tally(s, kEveryFeature[k]);
+            skins.insert(s["skin"].get<std::string>());
+            // A lost level (not a bonus run, which is never replayed) comes next again, counted as a replay.
+            if (!l["IsComplete"].get<bool>()) ++lost;
+            const bool bonus = l["LevelName"].get<std::string>().ends_with("b");
+            if (!l["IsComplete"].get<bool>() && !bonus && i + 1 < levels.size()) {
+                const auto& next = levels[i + 1];
+                EXPECT_EQ(next["LevelName"], l["LevelName"]) << run.command << ": level " << i << " lost, then not replayed";
+                EXPECT_EQ(next["stats"].value("replays", 0), 1) << run.command << ": level " << i + 1 << " " << next["stats"].dump();
+            } else if (i + 1 < levels.size()) {
+                EXPECT_EQ(levels[i + 1]["stats"].value("replays", 0), 0) << run.command << ": level " << i + 1 << " is no replay";
+            }
         }
         games.push_back(game.dump());
     }
     EXPECT_GT(misses, 0) << "a person's aim misses now and then";
     EXPECT_GT(hits, 0) << "a person's late reactions let punches land";
+    EXPECT_GT(lost, 0) << "a person loses a level now and then";
+    std::string unused;
+    for (size_t k = 0; k < std::size(kEveryFeature); ++k)
+        if (tallies[k] == 0) unused += std::string(unused.empty() ? "" : ", ") + kEveryFeature[k].name;
+    EXPECT_TRUE(unused.empty()) << "never happened in three games: " << unused;
+    std::string worn;
+    for (const std::string& s : skins) worn += s + " ";
+    EXPECT_GE(skins.size(), 6u) << "hand skins worn: " << worn;
+    EXPECT_TRUE(skins.count("ChickenWizard") || skins.count("SheepWizard")) << "no wizard hand worn: " << worn;
     EXPECT_NE(games[0], games[1]);
     EXPECT_NE(games[0], games[2]);
     EXPECT_NE(games[1], games[2]);

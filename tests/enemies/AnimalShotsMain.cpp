@@ -25,8 +25,10 @@
 #include "platform/render/Renderer.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UISystem.h"
+#include "support/ShotProgram.h"
 
 using namespace engine;
+using namespace testing_support;
 
 int main(int argc, char** argv) {
     CLI::App app{"Flick animal screenshots"};
@@ -35,17 +37,7 @@ int main(int argc, char** argv) {
     app.add_option("--out", out, "folder for the PNG files");
     app.add_flag("--sheep", sheep, "the sheep wizard instead of the chicken wizard");
     CLI11_PARSE(app, argc, argv);
-    Display::SetWindowSize(540, 960);
-    std::string error;
-    if (!Display::Open(0, 0, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 3;
-    }
-    App::SetAssetDir(FLICK_ASSET_DIR);
-    App::SetResourceDir(FLICK_RESOURCE_DIR);
-    Engine::AddSystem(&InputSystem::Instance());
-    Engine::AddSystem(&UISystem::Instance());
-    Engine::AddSystem(&Renderer::Instance());
+    if (!OpenProgramWindow()) return 3;
     Time::setFixedDeltaTime(0.01f);
     Hand::ForceSkin(sheep ? HandView::SheepWizard : HandView::ChickenWizard);
     content::LevelData level = content::LevelFile::Load(content::LevelFile::PathFor("Level0"));
@@ -67,22 +59,11 @@ int main(int argc, char** argv) {
     content::LevelBuilder::Build(level);
     const std::string kind = sheep ? "sheep" : "chicken";
 
-    const double dt = 1.0 / 60;
-    auto frame = [&] {
-        Engine::Frame(dt);
-        Display::Present();
-    };
-    auto shot = [&](const std::string& name) {
-        const std::string path = out + "/" + name + ".png";
-        if (!Renderer::Screenshot(path, &error)) std::fprintf(stderr, "%s\n", error.c_str());
-        else std::printf("wrote %s\n", path.c_str());
-    };
+    const double dt = kShotStep;
+    auto frame = [] { ShotFrame(); };
+    auto shot = [&](const std::string& name) { SaveNamedShot(out, name); };
     frame();
-    for (int i = 0; i < 1200; ++i) {
-        frame();
-        auto zones = EnemyZone::GetZones();
-        if (!zones.empty() && zones[0]->IsActivated()) break;
-    }
+    RunUntilFirstZoneWakes();
     // The change: casting, then one enemy after another in smoke.
     const double times[] = {0.3, 0.45, 0.6, 0.75, 1.2};
     double t = 0;

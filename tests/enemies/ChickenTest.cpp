@@ -2,7 +2,9 @@
 // second after death), area strikes, the leap (range, view, line of sight,
 // what follows a leap, backing off), the props' rules for them (glass, fans),
 // the thrower's chicken, and the heavy body among light ragdolls.
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "combat/CombatFixture.h"
 #include "combat/CustomGravity.h"
@@ -125,10 +127,12 @@ TEST_F(ChickenTest, OnScreenMeansInsideTheViewportWithASliverAtTheSides) {
 }
 
 TEST_F(ChickenTest, BallisticVelocityLeavesAtTheAngleAndPassesThroughTheTarget) {
+    // All within the speed cap at both gravities.
     const std::pair<Vec3, Vec3> cases[] = {{{0, 0.3f, 3}, {0, 1.5f, 0}}, {{2, 0.3f, 2}, {0, 1.5f, 0}},
-                                          {{0, 2, 4}, {0, 0, 0}},        {{-3, 0.3f, 0.5f}, {0, 1.8f, 0}}};
+                                          {{0, 2, 4}, {0, 0, 0}},        {{-3, 0.3f, 0.5f}, {0, 1.5f, 0}}};
     for (float scale : {1.0f, 0.5f})
         for (auto [from, to] : cases) {
+            ASSERT_LE(glm::length(ChickenJump::BallisticVelocity(from, to, 30, scale)), ChickenJump::maxLeapSpeed);
             const Vec3 v = ChickenJump::BallisticVelocity(from, to, 30, scale);
             const Vec2 flat(v.x, v.z);
             EXPECT_NEAR(std::atan2(v.y, glm::length(flat)) * Rad2Deg, 30.0f, 0.01f);
@@ -142,6 +146,55 @@ TEST_F(ChickenTest, BallisticVelocityLeavesAtTheAngleAndPassesThroughTheTarget) 
     const Vec3 steep = ChickenJump::BallisticVelocity({0, 0, 1}, {0, 5, 0}, 30, 1);
     EXPECT_TRUE(std::isfinite(steep.x) && std::isfinite(steep.y) && std::isfinite(steep.z));
 }
+
+struct CappedLeapCase {
+    const char* what;
+    Vec3 from, to;
+    float angle;   // the angle it leaves at (0: straight at the target)
+    bool reaches;  // whether the arc still passes through the target
+};
+
+class CappedLeapTest : public ::testing::TestWithParam<CappedLeapCase> {};
+
+// Near the end of the 30-degree arc's reach the speed it needs has no
+// bound; the leap turns to 45 degrees and never goes faster than the cap.
+TEST_P(CappedLeapTest, NeverFasterThanTheCapAndSteeperWhereTheArcRunsOut) {
+    const CappedLeapCase k = GetParam();
+    const Vec3 v = ChickenJump::BallisticVelocity(k.from, k.to, 30, 1);
+    ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+    EXPECT_LE(glm::length(v), ChickenJump::maxLeapSpeed + 1e-4f);
+    const Vec3 gap = k.to - k.from;
+    const Vec2 flat(v.x, v.z), flatGap(gap.x, gap.z);
+    if (k.angle == 0) {
+        EXPECT_NEAR(glm::dot(glm::normalize(v), glm::normalize(gap)), 1.0f, 1e-5f) << "straight at it";
+        return;
+    }
+    EXPECT_NEAR(std::atan2(v.y, glm::length(flat)) * Rad2Deg, k.angle, 0.01f);
+    EXPECT_NEAR(glm::dot(glm::normalize(flat), glm::normalize(flatGap)), 1.0f, 1e-5f);
+    const float t = glm::length(flatGap) / glm::length(flat);
+    const float heightThere = k.from.y + v.y * t - 0.5f * 9.81f * t * t;
+    if (k.reaches) {
+        EXPECT_NEAR(heightThere, k.to.y, 1e-3f);
+    } else {
+        EXPECT_NEAR(glm::length(v), ChickenJump::maxLeapSpeed, 1e-3f);
+        EXPECT_LT(heightThere, k.to.y) << "out of reach: it falls short";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leaps, CappedLeapTest,
+    ::testing::Values(CappedLeapCase{"far off to the side", {-3, 0.3f, 0.5f}, {0, 1.8f, 0}, 45, true},
+                      CappedLeapCase{"just inside the 30-degree line", {0, 0.3f, 2.2f}, {0, 1.5f, 0}, 45, true},
+                      CappedLeapCase{"at the 30-degree line", {0, 0, 2}, {0, 2 * 0.57735f, 0}, 45, true},
+                      CappedLeapCase{"too far even at 45 degrees", {0, 0, 16}, {0, 0, 0}, 45, false},
+                      CappedLeapCase{"above even the 45-degree line", {0, 0, 1}, {0, 5, 0}, 0, true},
+                      CappedLeapCase{"straight above, far", {0, 0, 0}, {0, 40, 0}, 0, true}),
+    [](const auto& info) {
+        std::string n = info.param.what;
+        for (char& c : n)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return n;
+    });
 
 TEST_F(ChickenTest, AWalkingChickenInRangeAndOnScreenLeapsAtAPointAboveTheRig) {
     BuildAnimals({Chicken({0, 0, 4.5f}, 1, false)});

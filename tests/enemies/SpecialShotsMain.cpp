@@ -37,9 +37,11 @@
 #include "platform/render/Screen.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UISystem.h"
+#include "support/ShotProgram.h"
 #include "route/MoveController.h"
 
 using namespace engine;
+using namespace testing_support;
 using content::EnemyData;
 using content::EnemyKind;
 
@@ -65,17 +67,7 @@ int main(int argc, char** argv) {
     app.add_option("--seed", seed, "seed of the random looks");
     CLI11_PARSE(app, argc, argv);
     Random::InitState(seed);
-    Display::SetWindowSize(540, 960);
-    std::string error;
-    if (!Display::Open(0, 0, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 3;
-    }
-    App::SetAssetDir(FLICK_ASSET_DIR);
-    App::SetResourceDir(FLICK_RESOURCE_DIR);
-    Engine::AddSystem(&InputSystem::Instance());
-    Engine::AddSystem(&UISystem::Instance());
-    Engine::AddSystem(&Renderer::Instance());
+    if (!OpenProgramWindow()) return 3;
     Time::setFixedDeltaTime(0.01f);
     content::LevelData level = content::LevelFile::Load(content::LevelFile::PathFor("Level0"));
     auto& z = level.zones[0].enemies;
@@ -112,19 +104,12 @@ int main(int argc, char** argv) {
     }
     content::LevelBuilder::Build(level);
 
-    const double dt = 1.0 / 60;
-    auto frame = [&] {
-        Engine::Frame(dt);
-        Display::Present();
-    };
+    const double dt = kShotStep;
+    auto frame = [] { ShotFrame(); };
     auto run = [&](double seconds) {
         for (double t = 0; t < seconds; t += dt) frame();
     };
-    auto shot = [&](const std::string& name) {
-        const std::string path = out + "/" + scene + "-" + name + ".png";
-        if (!Renderer::Screenshot(path, &error)) std::fprintf(stderr, "%s\n", error.c_str());
-        else std::printf("wrote %s\n", path.c_str());
-    };
+    auto shot = [&](const std::string& name) { SaveNamedShot(out, scene + "-" + name); };
     frame();
     PlayerDeath::SetHealth(99);
     MoveController* rig = FindObjectOfType<MoveController>();
@@ -144,7 +129,7 @@ int main(int argc, char** argv) {
         run(0.3);
         shot("0-incoming");
         // Wind up, then flick it as it reaches the hand.
-        const Vec2 at(Screen::width() * 0.5f, Screen::height() * 0.45f);
+        const Vec2 at = FlickPoint();
         ScriptedInput::Press(at);
         for (int i = 0; i < 300 && thrown && cam; ++i) {
             Vec3 d = thrown->transform().position() - cam->position();

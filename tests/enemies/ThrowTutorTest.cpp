@@ -6,7 +6,9 @@
 #include "diag/PlayStats.h"
 #include "enemies/EnemyThrower.h"
 #include "enemies/ThrowTutor.h"
+#include "enemies/ThrowedChicken.h"
 #include "enemies/ThrowedObject.h"
+#include "combat/PlayerDamager.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "skills/SkillManager.h"
@@ -17,13 +19,16 @@ namespace {
 using namespace engine;
 using combat_test::CombatTest;
 using combat_test::Foe;
+using nlohmann::json;
 
 class ThrowTutorTest : public CombatTest {
 protected:
-    void BuildTutorial() {
+    void BuildTutorial(const std::string& throwObject = "") {
         SkillManager::Initialization();
         GameObject::Create("Interface")->AddComponent<SkillPanel>();
-        Build({{4, {Foe{Vec3(0, 0, 12), 1, false, "Thrower", {{"throwTutorial", true}}}}}});
+        json extra = {{"throwTutorial", true}};
+        if (!throwObject.empty()) extra["throwObject"] = throwObject;
+        Build({{4, {Foe{Vec3(0, 0, 12), 1, false, "Thrower", extra}}}});
         tutor = FindObjectOfType<ThrowTutor>();
         ASSERT_NE(tutor, nullptr);
         thrower = FindObjectOfType<EnemyThrower>();
@@ -56,6 +61,28 @@ TEST_F(ThrowTutorTest, WhileItRunsObjectsAreHarmlessTheAimIsNarrowAndTheSkillAnd
     EXPECT_EQ(player->health, PlayerDeath::maxHealth);
     EXPECT_EQ(PlayStats::Current().counts["hitsFromObjects"], 0);
     EXPECT_TRUE(alive);
+}
+
+TEST_F(ThrowTutorTest, AThrowerOfLiveChickensTeachesWithChickensThatNeverBite) {
+    BuildTutorial("Chicken");
+    Ref<ThrowTutor> alive(tutor);
+    std::vector<Ref<ThrowedChicken>> chickens;
+    thrower->OnThrowChicken.Add(this, [&](ThrowedChicken* c) { chickens.emplace_back(c); });
+    ASSERT_TRUE(WaitForStop());
+    PlayerDeath::SetHealth(2);
+    ASSERT_TRUE(StepUntil([&] { return !chickens.empty(); }, 5));
+    EXPECT_EQ(player->health, PlayerDeath::maxHealth) << "each toss fills the health bar";
+    // They land, walk in and leap at the rig, and no leap costs anything.
+    ASSERT_TRUE(StepUntil([&] { return PlayStats::Current().counts["animalLeaps"] >= 2; }, 15));
+    StepSeconds(3);
+    EXPECT_EQ(PlayStats::Current().counts["bites"], 0);
+    EXPECT_EQ(player->health, PlayerDeath::maxHealth);
+    EXPECT_FALSE(player->isDead);
+    for (auto& c : chickens)
+        if (c) {
+            EXPECT_EQ(c->gameObject().GetComponent<PlayerDamager>(), nullptr);
+        }
+    EXPECT_TRUE(alive) << "no death yet: the lesson goes on";
 }
 
 TEST_F(ThrowTutorTest, TheFirstDeathEndsItAndPutsEverythingBack) {

@@ -19,9 +19,10 @@
 #include "platform/render/Screen.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UISystem.h"
-#include "support/Window.h"
+#include "support/ShotProgram.h"
 
 using namespace engine;
+using namespace testing_support;
 using content::PropKind;
 
 int main(int argc, char** argv) {
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
     app.add_option("--scene", scene, "fan, glass, blast or shock");
     app.add_option("--times", times, "seconds after the release for the shots");
     CLI11_PARSE(app, argc, argv);
-    if (!testing_support::OpenProgramWindow()) return 3;
+    if (!OpenProgramWindow()) return 3;
     Time::setFixedDeltaTime(0.01f);
     content::LevelData level = content::LevelFile::Load(content::LevelFile::PathFor("Level0"));
     auto& zone = level.zones[0];
@@ -60,23 +61,15 @@ int main(int argc, char** argv) {
     } else if (scene == "shock") prop(PropKind::ElectricBox, first + Vec3(0, 0, 2.2f), Vec3(1.4f, 2.4f, 0.6f));
     content::LevelBuilder::Build(level);
 
-    const double dt = 1.0 / 60;
-    auto frame = [&] {
-        Engine::Frame(dt);
-        Display::Present();
-    };
-    auto shot = [&](const std::string& name) {
-        const std::string path = out + "/" + scene + "-" + name + ".png";
-        std::string error;
-        if (!Renderer::Screenshot(path, &error)) std::fprintf(stderr, "%s\n", error.c_str());
-        else std::printf("wrote %s\n", path.c_str());
-    };
+    const double dt = kShotStep;
+    auto frame = [] { ShotFrame(); };
+    auto shot = [&](const std::string& name) { SaveNamedShot(out, scene + "-" + name); };
     frame();
     ShelbanZone* reach = FindObjectOfType<ShelbanZone>();
     for (int i = 0; i < 900 && (!reach || reach->targets.empty()); ++i) frame();
     for (int i = 0; i < 20; ++i) frame();
     shot("0-before");
-    const Vec2 at(Screen::width() * 0.5f, Screen::height() * 0.45f);
+    const Vec2 at = FlickPoint();
     ScriptedInput::Press(at);
     for (double t = 0; t < 0.18; t += dt) frame();
     ScriptedInput::Release(at);

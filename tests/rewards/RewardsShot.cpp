@@ -39,23 +39,15 @@
 #include "save/SaveLoadDataManager.h"
 #include "shop/TestSkinPanel.h"
 #include "ui/StartLevelPanel.h"
+#include "support/ShotProgram.h"
 
 using namespace engine;
 
-namespace {
-constexpr double kStep = 1.0 / 60.0;
+using namespace testing_support;
 
-bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
-    for (double t = 0; t < maxSeconds && !App::QuitRequested(); t += kStep) {
-        if (done()) return true;
-        Engine::Frame(kStep);
-        Display::Present();
-    }
-    return done();
-}
-void RunFor(double seconds) {
-    RunUntil([] { return false; }, seconds);
-}
+namespace {
+bool RunUntil(const std::function<bool()>& done, double maxSeconds) { return RunFramesUntil(done, maxSeconds); }
+void RunFor(double seconds) { RunFramesFor(seconds); }
 } // namespace
 
 int main(int argc, char** argv) {
@@ -73,31 +65,15 @@ int main(int argc, char** argv) {
     app.add_option("--window", window, "window size WxH");
     CLI11_PARSE(app, argc, argv);
     int w = 540, h = 960;
-    if (std::sscanf(window.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
-        std::fprintf(stderr, "bad --window %s (expected WxH)\n", window.c_str());
-        return 2;
-    }
-    const auto dataDir = std::filesystem::temp_directory_path() / ("flick_rewards_shot_" + std::to_string(getpid()));
-    std::filesystem::remove_all(dataDir);
-    App::SetResourceDir(FLICK_RESOURCE_DIR);
-    App::SetAssetDir(FLICK_ASSET_DIR);
+    if (!ParseWindowSize(window, w, h)) return 2;
+    const auto dataDir = FreshDataDir("flick_rewards_shot_" + std::to_string(getpid()));
     App::SetDataDir(dataDir);
-    Display::SetWindowSize(w, h);
-    std::string error;
-    if (!Display::Open(0, 0, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 3;
-    }
+    if (!OpenProgramWindow(w, h)) return 3;
     if (auto store = SqlitePrefsStore::Open(dataDir)) Prefs::Set(std::move(store));
     Save::SaveLoadDataManager::Save(LevelsManager::SaveKey, level);
     RewardRandom::InitState(seed);
     kit::VessikIntegration::SetAdMode(kit::AdMode::Instant);
-    Engine::AddSystem(&InputSystem::Instance());
-    Engine::AddSystem(&UISystem::Instance());
-    Engine::AddSystem(&Renderer::Instance());
-    kit::InstallAdOverlayView(true);
-    content::RegisterGameScenes();
-    SceneManager::LoadSceneAsync("Boot");
+    BootGame(true);
 
     int status = 0;
     if (!RunUntil([] { return StartLevelPanel::Instance() && StartLevelPanel::Instance()->IsShown(); }, 10)) status = 6;
@@ -105,9 +81,7 @@ int main(int argc, char** argv) {
         RunFor(0.6);
         if (TestSkinPanel* t = TestSkinPanel::Instance(); t && t->IsOpen()) t->ThanksButton();
         // TAP TO PLAY, low on the screen: the level starts and the start screen goes.
-        const Vec2 at(Screen::width() * 0.5f, Screen::height() * 0.22f);
-        ScriptedInput::Press(at, Time::frameCount() + 1);
-        ScriptedInput::Release(at, Time::frameCount() + 3);
+        TapAt(Vec2(Screen::width() * 0.5f, Screen::height() * 0.22f));
         RunUntil([] { return GameManager::IsGameStarted; }, 5);
         RunFor(0.2);
         if (state == "roulette") {
@@ -138,11 +112,8 @@ int main(int argc, char** argv) {
         }
     }
     if (status == 0) RunFor(seconds < 0 ? 0 : seconds);
-    Engine::Frame(kStep);
-    if (!screenshot.empty() && !Renderer::Screenshot(screenshot, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        status = 5;
-    }
+    Engine::Frame(kShotStep);
+    if (!screenshot.empty() && !SaveScreenshot(screenshot)) status = 5;
     Display::Present();
     Engine::Shutdown();
     Display::Close();

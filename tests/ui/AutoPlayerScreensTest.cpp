@@ -25,13 +25,17 @@ using namespace engine;
 
 class AutoPlayerScreens : public screentest::ScreenFixture {
 protected:
-    void Boot(kit::AdMode ads) {
+    void Boot(kit::AdMode ads, bool person = false) {
         kit::VessikIntegration::SetAdMode(ads);
         content::RegisterGameScenes();
         RunReport::Begin();
-        AutoPlayer::Install();
+        AutoPlayer* player = AutoPlayer::Install();
+        if (person) player->PlayLikeAPerson(7);
         SceneManager::LoadSceneAsync("Boot");
         ASSERT_TRUE(StepUntil([] { return GameManager::IsGameStarted; }, 10)) << "the start screen was tapped";
+        AwaitZone();
+    }
+    void AwaitZone() {
         ASSERT_TRUE(StepUntil([] { return EnemyZone::GetCurrentZone() && EnemyZone::GetCurrentZone()->IsActivated(); },
                               30));
     }
@@ -68,6 +72,41 @@ TEST_F(AutoPlayerScreens, RestartsAfterALossWithoutAnAdvertisement) {
     ASSERT_TRUE(StepUntil([] { return GameManager::IsGameStarted; }, 10));
     EXPECT_EQ(LevelsManager::CurrentLevel(), 0) << "the same level again";
     EXPECT_EQ(ScoreManager::GetTotalCoins(), 0) << "a lost level pays nothing";
+    // The play record counts the replay in the new level's record, not in the lost one's.
+    EXPECT_EQ(PlayStats::Current().counts["replays"], 1);
+    EXPECT_EQ(PlayStats::History().front().counts.count("replays"), 0u);
+}
+
+// A person does not always watch an advertisement to go on: offer by offer
+// the built-in person takes the revive or lets it run out, loses the level
+// and plays it again.
+TEST_F(AutoPlayerScreens, APersonTakesSomeRevivesAndLetsOthersRunOut) {
+    Boot(kit::AdMode::Instant, true);
+    int taken = 0, declined = 0;
+    for (int offer = 0; offer < 10 && (taken == 0 || declined == 0); ++offer) {
+        const size_t finished = RunReport::LevelsFinished();
+        const size_t record = PlayStats::CurrentIndex();
+        const int revives = PlayStats::Current().revives;
+        Die();
+        ASSERT_TRUE(StepUntil([] { return GameOverPanel::Instance()->IsReviveOffer(); }, 3));
+        ASSERT_TRUE(StepUntil([&] { return !PlayerDeath::IsDead() || RunReport::LevelsFinished() > finished; }, 15));
+        if (!PlayerDeath::IsDead()) {
+            ++taken;
+            EXPECT_EQ(PlayStats::Current().revives, revives + 1);
+            ASSERT_TRUE(StepUntil([] { return !PlayerDeath::isReviveAnimationNow; }, 10));
+        } else {
+            ++declined;
+            EXPECT_FALSE(GameManager::GetLevelResult()->IsComplete);
+            EXPECT_EQ(PlayStats::History().at(record).revives, revives) << "the offer ran out untaken";
+            // Restart: the same level again, counted as a replay.
+            ASSERT_TRUE(StepUntil([] { return GameManager::IsGameStarted && !PlayerDeath::IsDead(); }, 20));
+            EXPECT_EQ(LevelsManager::CurrentLevel(), 0);
+            EXPECT_EQ(PlayStats::Current().counts["replays"], 1);
+        }
+        AwaitZone();
+    }
+    EXPECT_GT(taken, 0);
+    EXPECT_GT(declined, 0);
 }
 
 } // namespace

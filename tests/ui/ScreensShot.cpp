@@ -6,8 +6,8 @@
 // windows: gift (the daily gift of day --gift), unwrap (its claim playing),
 // skin (the free-gift skin screen after a skin gift), quests (the quest panel
 // with a quest to claim), rate (the rate prompt), settings (the settings
-// panel), pausesettings (the settings opened from the pause overlay) and
-// pause (the overlay). The level is put in the
+// panel), pausesettings (the settings opened from the pause overlay),
+// pause (the overlay) and shop (the shop, the worn hand selected). The level is put in the
 // store before boot; the player's death and the level's end are driven
 // through the game's own operations. Frames run on a fixed clock.
 #include <cstdio>
@@ -46,6 +46,7 @@
 #include "retention/QuestPanel.h"
 #include "retention/RateGamePanel.h"
 #include "audio/SettingsPanel.h"
+#include "shop/ShopPanel.h"
 #include "shop/SkinRewardPanel.h"
 #include "ui/PauseOverlay.h"
 #include "platform/time/WallDate.h"
@@ -59,40 +60,21 @@
 #include "ui/PauseOverlay.h"
 #include "ui/StartLevelPanel.h"
 #include "ui/UiKit.h"
+#include "support/ShotProgram.h"
 
 using namespace engine;
 
-namespace {
-constexpr double kStep = 1.0 / 60.0;
+using namespace testing_support;
 
-// Runs frames until done() holds (false after maxSeconds).
-bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
-    for (double t = 0; t < maxSeconds && !App::QuitRequested(); t += kStep) {
-        if (done()) return true;
-        Engine::Frame(kStep);
-        Display::Present();
-    }
-    return done();
-}
-void RunFor(double seconds) {
-    RunUntil([] { return false; }, seconds);
-}
-// Prints a widget's screen rectangle (pixels, origin bottom-left) for the window test.
-void PrintRect(const char* name, Component* w) {
-    if (!w) return;
-    RectTransform* rt = w->GetComponent<RectTransform>();
-    if (!rt) return;
-    rt->SyncChain();
-    const Rect r = rt->screenRect();
-    std::printf("%s %d %d %d %d\n", name, int(r.x), int(r.y), int(r.width), int(r.height));
-}
+namespace {
+bool RunUntil(const std::function<bool()>& done, double maxSeconds) { return RunFramesUntil(done, maxSeconds); }
+void RunFor(double seconds) { RunFramesFor(seconds); }
+void PrintRect(const char* name, const Component* w) { PrintScreenRect(name, w); }
 void TapCentre() {
     // At TAP TO PLAY, low on the screen: the upgrade cards sit across the middle.
     StartLevelPanel* start = StartLevelPanel::Instance();
-    const Vec2 at = start && start->TapText() ? ui::ScreenCentre(start->TapText())
-                                              : Vec2(Screen::width() * 0.5f, Screen::height() * 0.15f);
-    ScriptedInput::Press(at, Time::frameCount() + 1);
-    ScriptedInput::Release(at, Time::frameCount() + 3);
+    TapAt(start && start->TapText() ? ui::ScreenCentre(start->TapText())
+                                    : Vec2(Screen::width() * 0.5f, Screen::height() * 0.15f));
 }
 } // namespace
 
@@ -103,9 +85,9 @@ int main(int argc, char** argv) {
     float seconds = 1.0f;
     int giftDay = 1;
     app.add_option("--state", state, "start, skilloffer, play, paused, completed, failed, revive, gift, unwrap, "
-                                     "skin, quests, rate, settings, pausesettings or pause")
+                                     "skin, quests, rate, settings, pausesettings, pause or shop")
         ->check(CLI::IsMember({"start", "skilloffer", "play", "paused", "completed", "failed", "revive", "gift",
-                               "unwrap", "skin", "quests", "rate", "settings", "pausesettings", "pause"}));
+                               "unwrap", "skin", "quests", "rate", "settings", "pausesettings", "pause", "shop"}));
     app.add_option("--gift", giftDay, "with gift, unwrap, skin: the day of the gift on offer (1 to 3)");
     app.add_option("--level", level, "zero-based level index to play");
     app.add_option("--seconds", seconds, "seconds after the state was reached");
@@ -115,21 +97,10 @@ int main(int argc, char** argv) {
     app.add_flag("--fill", fill, "lay the window out as full screen does (the view fills it)");
     CLI11_PARSE(app, argc, argv);
     int w = 540, h = 960;
-    if (std::sscanf(window.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
-        std::fprintf(stderr, "bad --window %s (expected WxH)\n", window.c_str());
-        return 2;
-    }
-    const auto dataDir = std::filesystem::temp_directory_path() / ("flick_screens_shot_" + std::to_string(getpid()));
-    std::filesystem::remove_all(dataDir);
-    App::SetResourceDir(FLICK_RESOURCE_DIR);
-    App::SetAssetDir(FLICK_ASSET_DIR);
+    if (!ParseWindowSize(window, w, h)) return 2;
+    const auto dataDir = FreshDataDir("flick_screens_shot_" + std::to_string(getpid()));
     App::SetDataDir(dataDir);
-    Display::SetWindowSize(w, h);
-    std::string error;
-    if (!Display::Open(0, 0, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 3;
-    }
+    if (!OpenProgramWindow(w, h)) return 3;
     if (auto store = SqlitePrefsStore::Open(dataDir)) Prefs::Set(std::move(store));
     Save::SaveLoadDataManager::Save(LevelsManager::SaveKey, level);
     const bool giftState = state == "gift" || state == "unwrap" || state == "skin";
@@ -142,12 +113,7 @@ int main(int argc, char** argv) {
     if (state == "quests") Save::SaveLoadDataManager::Save(QuestSave::SaveKey, QuestSave{0, 5});
     // The revive offer needs a rewarded advertisement that is ready; the plain failure needs none.
     kit::VessikIntegration::SetAdMode(state == "failed" ? kit::AdMode::None : kit::AdMode::Instant);
-    Engine::AddSystem(&InputSystem::Instance());
-    Engine::AddSystem(&UISystem::Instance());
-    Engine::AddSystem(&Renderer::Instance());
-    kit::InstallAdOverlayView(true);
-    content::RegisterGameScenes();
-    SceneManager::LoadSceneAsync("Boot");
+    BootGame(true);
 
     int status = 0;
     auto startShown = [] {
@@ -168,7 +134,7 @@ int main(int argc, char** argv) {
         if (GetSkillPanel* g = GetSkillPanel::Instance()) g->ShowPanel(nullptr, false);
     }
     const bool windowState = giftState || state == "quests" || state == "rate" || state == "settings" ||
-                             state == "pausesettings" || state == "pause";
+                             state == "pausesettings" || state == "pause" || state == "shop";
     if (windowState && status == 0) {
         RunFor(0.6);
         if (state == "unwrap" || state == "skin") {
@@ -178,6 +144,8 @@ int main(int argc, char** argv) {
             if (QuestButton* q = QuestButton::Instance()) q->QuestButtonClick();
         } else if (state == "rate") {
             if (RateGamePanel* r = RateGamePanel::Instance()) r->ShowPanel(nullptr);
+        } else if (state == "shop") {
+            ShopPanel::ShowPanel(HandView::Default);
         } else if (state == "settings") {
             if (SettingsPanel* sp = SettingsPanel::Instance()) sp->OnMainButton();
         } else if (state == "pausesettings" || state == "pause") {
@@ -224,11 +192,8 @@ int main(int argc, char** argv) {
         }
     }
     if (status == 0) RunFor(seconds);
-    Engine::Frame(kStep);
-    if (!screenshot.empty() && !Renderer::Screenshot(screenshot, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        status = 5;
-    }
+    Engine::Frame(kShotStep);
+    if (!screenshot.empty() && !SaveScreenshot(screenshot)) status = 5;
     Display::Present();
     if (StartLevelPanel* s = StartLevelPanel::Instance(); s && state == "start") PrintRect("donepoint", s->Point(0));
     if (GameOverPanel* g = GameOverPanel::Instance()) {

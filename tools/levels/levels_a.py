@@ -140,6 +140,8 @@ def Level4():
     L.go(10)
     L.go(6)
     L.stop([S(-2.4, 6), S(-0.3, 8.3), S(2.0, 6.8)])
+    # a fan by the far parapet: a body flicked towards the drop lifts the whole group
+    L.prop("Fan", -4.2, 9)
     L.block(-1.8, -1.3, 8, 11.5, 0, 3, "light")
     L.block(1.3, 1.8, 8, 11.5, 0, 3, "light")
     L.finish(8)

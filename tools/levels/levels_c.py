@@ -246,6 +246,8 @@ def Level26():
     L.block(4.5, 6.5, 12, 15, 0, 1.4, "dark")
     L.go(3)
     L.stop([S(-2.6, 6), S(-1, 7), S(1, 6), S(2.6, 7, d=0.6), M(-0.4, 8.6, hp=3, d=1), M(1.2, 8.8, hp=2, d=1)])
+    # a fan by the far roof vent
+    L.prop("Fan", 3.5, 10)
     L.go(8)
     L.stop([S(-2.4, 5.5), W(-0.8, 6.5, hp=2), S(0.8, 5.5), S(2.4, 6.5, d=0.6), M(0, 8.2, hp=2, d=1)])
     L.finish(9)
@@ -630,7 +632,10 @@ def Level37():
             break
         L.go(1)
         L.stop(groups[k])
-        at = 6
+        at = 6  # how far along its walk the group's stop is
+        if length <= 14:
+            # the short walks near the top have a fan in their outer corner
+            L.prop("Fan", -1.3, length - at + 1.3)
         if k == 0:
             L.go(8)
             L.stop([S(-1, 5), S(1, 5.5), S(0, 6.8, d=0.6), M(0, 8.2, hp=2, d=1)])

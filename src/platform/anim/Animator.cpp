@@ -14,7 +14,12 @@ using namespace anim_detail;
 Animator::~Animator() { AnimationSystem::Get().Unregister(this); }
 
 void Animator::OnEnable() { AnimationSystem::Get().Register(this); }
-void Animator::OnDisable() { AnimationSystem::Get().Unregister(this); }
+void Animator::OnDisable() {
+    // A stopped animator leaves its parts as they stand: as they would had
+    // every pose been written.
+    PayOwedPose();
+    AnimationSystem::Get().Unregister(this);
+}
 
 void Animator::setRuntimeAnimatorController(std::shared_ptr<const RuntimeAnimatorController> c) {
     const AnimatorController* oldBase = Base();
@@ -23,6 +28,7 @@ void Animator::setRuntimeAnimatorController(std::shared_ptr<const RuntimeAnimato
         for (size_t i = 0; i < oldBase->parameters.size() && i < values.size(); ++i)
             kept.emplace_back(oldBase->parameters[i].name, values[i]);
     controller = std::move(c);
+    poseOwed = false;
     runs.clear();
     values.clear();
     binder.Clear();
@@ -354,8 +360,24 @@ void Animator::Update(float dt) {
     }
 }
 
+// A pose that would land only on inactive parts is seen by nobody: nothing
+// draws them and the physics leaves them out (the hand keeps all its skins
+// animated, one of them shown). While no layer fades or mixes by weight, the
+// pose is the clips' own values at their times, whatever the parts held
+// before, so writing it can wait: the first evaluation once a part is shown
+// again writes what the skipped ones would have left, and one that mixes in
+// what the parts hold (a fade starting while they are hidden) first writes
+// the last pose left unwritten. State, time and events go on as usual.
+bool Animator::PoseUnseen() const {
+    if (binder.SlotCount() == 0) return false;
+    for (size_t l = 0; l < runs.size(); ++l)
+        if (runs[l].inTransition || (l > 0 && runs[l].weight < 1.0f)) return false;
+    for (size_t i = 0; i < binder.SlotCount(); ++i)
+        if (const Transform* t = binder.Slot(i); t && t->gameObject().activeInHierarchy()) return false;
+    return true;
+}
+
 void Animator::Evaluate() {
-    const AnimatorController* base = Base();
     // Bind every clip first so the slot count is final.
     for (int l = 0; l < int(runs.size()); ++l) {
         const LayerRun& r = runs[size_t(l)];
@@ -365,6 +387,26 @@ void Animator::Evaluate() {
                 if (const AnimationClip* c = ClipOf(*s)) binder.Bind(*c);
         }
     }
+    if (PoseUnseen()) {
+        owedRuns = runs;
+        poseOwed = true;
+        return;
+    }
+    // A fade or a partial layer mixes in what the parts hold: the pose last
+    // left unwritten goes first.
+    PayOwedPose();
+    EvaluateNow();
+}
+
+void Animator::PayOwedPose() {
+    if (!poseOwed) return;
+    poseOwed = false;
+    std::swap(runs, owedRuns);
+    EvaluateNow();
+    std::swap(runs, owedRuns);
+}
+
+void Animator::EvaluateNow() {
     const size_t n = binder.SlotCount();
     finalPose.Reset(n);
     for (int l = 0; l < int(runs.size()); ++l) {
@@ -384,7 +426,6 @@ void Animator::Evaluate() {
         }
         Blend(finalPose, layerPose, l == 0 ? 1.0f : r.weight, binder);
     }
-    (void)base;
     Apply(finalPose, binder);
 }
 

@@ -111,6 +111,9 @@ private:
     void Advance(int layer, Playback& p, float dt, bool fireEvents);
     int ParamIndex(const std::string& name, AnimatorParameterType expect, bool triggerOk = false) const;
     void Evaluate();
+    void EvaluateNow();
+    bool PoseUnseen() const;
+    void PayOwedPose();
 
     std::shared_ptr<const RuntimeAnimatorController> controller;
     std::vector<float> values;  // one per controller parameter
@@ -118,6 +121,10 @@ private:
     std::vector<AnimationEvent> firedEvents;
     anim_detail::PoseBinder binder;
     anim_detail::PoseBuffer finalPose, layerPose, fadePose;
+    // The layers as they stood at the last pose not written (see PoseUnseen):
+    // written before anything that reads what the parts hold.
+    std::vector<LayerRun> owedRuns;
+    bool poseOwed = false;
     bool bound = false;
 };
 

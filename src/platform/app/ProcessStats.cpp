@@ -50,4 +50,10 @@ double SecondsSinceStart() {
     return since > 0 ? since : 0;
 }
 
+double ThreadCpuSeconds() {
+    timespec ts{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts) != 0) return 0;
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 } // namespace engine::ProcessStats

@@ -10,5 +10,7 @@ double ResidentMegabytes();
 double PeakResidentMegabytes();
 // Seconds since the process started (0 when the system does not say).
 double SecondsSinceStart();
+// Processor seconds the calling thread has used (0 when the system does not say).
+double ThreadCpuSeconds();
 
 } // namespace engine::ProcessStats

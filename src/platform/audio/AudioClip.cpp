@@ -110,7 +110,17 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file,
         Fail(error, file.string(), "cannot open");
         return nullptr;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The whole file in one read: byte-wise stream iteration costs more than
+    // the decoding itself for a few megabytes of sounds.
+    std::vector<unsigned char> bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        bytes.resize(size_t(size));
+        in.read(reinterpret_cast<char*>(bytes.data()), size);
+        bytes.resize(size_t(std::max<std::streamsize>(in.gcount(), 0)));
+    }
     std::string why;
     auto clip = DecodeWav(file.stem().string(), bytes, &why);
     if (!clip && error) *error = file.string() + ": " + why.substr(why.find(": ") + 2);
@@ -141,7 +151,42 @@ std::vector<unsigned char> AudioClip::EncodeWav16(const std::vector<float>& samp
     return b;
 }
 
+namespace {
+
+// The .wav files of a folder by name, in name order.
+std::vector<std::string> WavNames(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const auto& p = it->path();
+        if (p.extension() == ".wav" && it->is_regular_file(ec)) names.push_back(p.stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+void AudioClips::Preload(const std::string& folder) {
+    TakePreloaded();
+    const std::filesystem::path dir = App::ResourceDir() / folder;
+    preloading = std::async(std::launch::async, [dir] {
+        std::vector<std::pair<std::string, AudioClipPtr>> read;
+        for (const std::string& name : WavNames(dir)) {
+            const std::filesystem::path file = dir / (name + ".wav");
+            if (auto clip = AudioClip::LoadWav(file)) read.emplace_back(file.string(), std::move(clip));
+        }
+        return read;
+    });
+}
+
+void AudioClips::TakePreloaded() {
+    if (!preloading.valid()) return;
+    for (auto& [key, clip] : preloading.get()) cache.try_emplace(key, std::move(clip));
+}
+
 AudioClipPtr AudioClips::Get(const std::string& name, const std::string& folder) {
+    TakePreloaded();
     const std::filesystem::path file = App::ResourceDir() / folder / (name + ".wav");
     const std::string key = file.string();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
@@ -158,20 +203,16 @@ AudioClipPtr AudioClips::Get(const std::string& name, const std::string& folder)
 }
 
 std::vector<AudioClipPtr> AudioClips::LoadAll(const std::string& folder) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    const std::filesystem::path dir = App::ResourceDir() / folder;
-    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const auto& p = it->path();
-        if (p.extension() == ".wav" && it->is_regular_file(ec)) names.push_back(p.stem().string());
-    }
-    std::sort(names.begin(), names.end());
     std::vector<AudioClipPtr> out;
-    for (const auto& n : names)
+    for (const auto& n : WavNames(App::ResourceDir() / folder))
         if (auto c = Get(n, folder)) out.push_back(std::move(c));
     return out;
 }
 
-void AudioClips::Clear() { cache.clear(); }
+void AudioClips::Clear() {
+    if (preloading.valid()) preloading.wait();
+    preloading = {};
+    cache.clear();
+}
 
 } // namespace engine

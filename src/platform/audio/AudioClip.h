@@ -8,6 +8,7 @@
 // 16-bit PCM). AudioClips keeps every loaded clip by name, so a sound played a
 // hundred times is read from disk once.
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -60,12 +61,24 @@ public:
     static AudioClipPtr Get(const std::string& name, const std::string& folder = "Sounds");
     // Every .wav of the folder, loaded (or taken from the cache), in name order.
     static std::vector<AudioClipPtr> LoadAll(const std::string& folder = "Sounds");
+    // Begins reading every .wav of the folder on a worker thread, so that a
+    // later Get or LoadAll finds them read (the start of a windowed run reads
+    // the sounds while the window opens). Clips that fail to read are left to
+    // Get, which reads them again and says why. One folder at a time; a
+    // second call waits for the first.
+    static void Preload(const std::string& folder = "Sounds");
     // Forgets every cached clip (sources still playing keep theirs).
     static void Clear();
-    static size_t CachedCount() { return cache.size(); }
+    static size_t CachedCount() {
+        TakePreloaded();
+        return cache.size();
+    }
 
 private:
+    // Puts the clips of a preload into the cache, waiting for it if need be.
+    static void TakePreloaded();
     static inline std::map<std::string, AudioClipPtr> cache;  // key: folder/name
+    static inline std::future<std::vector<std::pair<std::string, AudioClipPtr>>> preloading;
 };
 
 // Returns to a fresh run between tests (see ResetRegistry).

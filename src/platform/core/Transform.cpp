@@ -12,18 +12,33 @@ Transform::Transform(GameObject& o, std::shared_ptr<LifeToken> life) : Object(st
 Transform::~Transform() = default;
 
 void Transform::MarkDirty() {
-    // Children of a dirty transform are dirty too; a transform already dirty
-    // may still have clean children (they were read since), so always descend.
-    dirty = true;
     version = ++versionCounter;
-    for (Transform* c : children) c->MarkDirty();
+    if (dirty) return;  // its children are dirty already
+    dirty = true;
+    for (Transform* c : children) c->MarkMatrixDirty();
 }
 
-uint64_t Transform::Version() const { return version; }
+void Transform::MarkMatrixDirty() {
+    if (dirty) return;
+    dirty = true;
+    for (Transform* c : children) c->MarkMatrixDirty();
+}
+
+uint64_t Transform::Version() const {
+    // Own changes and parents' all draw from one rising counter, so the
+    // newest along the chain changes whenever any of them does.
+    uint64_t v = version;
+    for (const Transform* t = parentT; t; t = t->parentT) v = std::max(v, t->version);
+    return v;
+}
 
 const Mat4& Transform::localToWorldMatrix() const {
     if (dirty) {
-        Mat4 local = glm::translate(Mat4(1), localPos) * glm::mat4_cast(localRot) * glm::scale(Mat4(1), localScl);
+        // Translation * rotation * scale, written out: the rotation's columns
+        // scaled, the position as the last column (the same numbers the three
+        // matrix products give, without their 128 multiplications).
+        const glm::mat3 r = glm::mat3_cast(localRot);
+        Mat4 local(Vec4(r[0] * localScl.x, 0), Vec4(r[1] * localScl.y, 0), Vec4(r[2] * localScl.z, 0), Vec4(localPos, 1));
         worldMatrix = parentT ? parentT->localToWorldMatrix() * local : local;
         dirty = false;
     }
@@ -85,7 +100,7 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
 
 void Transform::SetWorldFromPhysics(const Vec3& p, const Quat& q) {
     SetPositionAndRotation(p, q);
-    lastPhysicsVersion = version;
+    lastPhysicsVersion = Version();
 }
 
 Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1)); }

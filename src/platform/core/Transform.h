@@ -76,8 +76,11 @@ public:
     void Rotate(const Vec3& eulerDegrees, bool worldSpace = false);
     void RotateAround(const Vec3& point, const Vec3& axis, float degrees);
 
-    // Bumped on every change of this transform or a parent; physics and
+    // Changes on every change of this transform or a parent; physics and
     // rendering use it to see whether a pose moved since they last looked.
+    // It is the newest own change along the chain of parents, so a change
+    // costs the same whatever hangs below (a rig carries the hand with all
+    // its skins) and a reader pays one step per parent.
     uint64_t Version() const;
     // Called when this transform changed because a physics body moved it, so
     // the body does not treat its own write as a teleport.
@@ -88,6 +91,7 @@ private:
     friend class GameObject;
     friend class World;
     void MarkDirty();
+    void MarkMatrixDirty();
     void RemoveChild(Transform* c);
 
     GameObject& owner;
@@ -97,8 +101,11 @@ private:
     Quat localRot{1, 0, 0, 0};
     Vec3 localScl{1};
     mutable Mat4 worldMatrix{1};
+    // World matrix stale. A dirty transform has only dirty children (reading
+    // a child's matrix reads its parents' first), so marking stops at the
+    // first one already dirty.
     mutable bool dirty = true;
-    uint64_t version = 1;
+    uint64_t version = 1;  // this transform's own last change
     static inline uint64_t versionCounter = 1;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/app/Log.h"
+#include "platform/app/StartupTrace.h"
 #include "platform/time/Time.h"
 
 namespace engine {
@@ -163,6 +164,7 @@ GameObject* World::NewObject(const std::string& name, Transform* parent) {
     owned.emplace(raw, std::move(go));
     raw->orderSlot = objectOrder.size();
     objectOrder.push_back(raw);
+    MembershipChanged();
     if (parent) {
         raw->transform().SetParent(parent, false);
     }
@@ -176,6 +178,7 @@ GameObject* World::FindByName(const std::string& name) const {
 }
 
 void World::ComponentAttached(Component* c) {
+    MembershipChanged();
     if (buildDepth > 0) {
         pendingAwake.emplace_back(c);
         return;
@@ -219,6 +222,7 @@ void World::DisableComponent(Component* c) {
 }
 
 void World::ActivationChanged(GameObject* go, bool nowActive) {
+    MembershipChanged();
     // Copy the list: a callback may add components.
     std::vector<Component*> comps;
     for (auto& c : go->components) comps.push_back(c.get());
@@ -241,6 +245,7 @@ void World::ActivationChanged(GameObject* go, bool nowActive) {
 void World::QueueDestroy(GameObject* go) {
     if (go->destroying) return;
     go->destroying = true;
+    MembershipChanged();
     destroyQueue.emplace_back(go);
 }
 
@@ -253,16 +258,19 @@ void World::DestroyComponentNow(Component* c) {
     if (c->destroyed) return;
     if (c->enabledCalled) DisableComponent(c);
     c->destroyed = true;
+    MembershipChanged();
     if (c->isBehaviour) routines.StopAllOf(c);
     if (c->awoken) c->OnDestroy();
     auto& v = c->owner->components;
     auto it = std::find_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; });
     if (it != v.end()) v.erase(it);  // frees the component; its Refs see it dead
+    MembershipChanged();
 }
 
 void World::DestroyNow(GameObject* go) {
     if (!go->IsAlive()) return;
     go->destroying = true;
+    MembershipChanged();
     // Depth-first: children go first, so a parent's OnDestroy still sees a
     // consistent (if emptying) hierarchy. The last child goes first, so each
     // leaves from the end of its parent's list (no search, no shifting).
@@ -278,6 +286,7 @@ void World::DestroyNow(GameObject* go) {
         Component* comp = c.get();
         if (comp->destroyed) continue;
         comp->destroyed = true;
+        MembershipChanged();
         if (comp->awoken) comp->OnDestroy();
     }
     if (Transform* p = go->transform().parent()) p->RemoveChild(&go->transform());
@@ -288,6 +297,7 @@ void World::DestroyNow(GameObject* go) {
 void World::FreeObject(GameObject* go) {
     auto it = owned.find(go);
     if (it == owned.end()) return;
+    MembershipChanged();
     if (go->orderSlot < objectOrder.size() && objectOrder[go->orderSlot] == go) {
         objectOrder[go->orderSlot] = nullptr;
         ++freedInOrder;
@@ -307,6 +317,7 @@ void World::CompactObjectOrder() {
     }
     objectOrder.resize(w);
     freedInOrder = 0;
+    MembershipChanged();
 }
 
 void World::RunStarts() {
@@ -437,6 +448,7 @@ void SceneManager::CompletePendingLoad() {
         }
     }
     if (!lastError.empty()) FLICK_LOG("scene " << op->sceneName << ": " << lastError);
+    StartupTrace::Mark("scene " + op->sceneName + " built");
     op->isDone = true;
     lastLoadFrame = Time::frameCount();
     op->completed.Invoke();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -51,16 +52,27 @@ public:
     // so freeing stays O(1) and a large level tears down in linear time.
     const std::vector<GameObject*>& Objects() const { return objectOrder; }
 
+    // Finds by type. Game code asks for the same types many times a frame
+    // (the rig, the zones, the objects in flight) while the set of live,
+    // active components changes far more rarely, so each answer is kept
+    // until an object or a component comes, goes or changes activity.
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (GameObject* go : objectOrder) {
-            if (!go || go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
-            if (T* t = go->GetComponent<T>()) return t;
-        }
-        return nullptr;
+        FoundList& f = Found<T>(includeInactive, true);
+        return f.items.empty() ? nullptr : static_cast<T*>(f.items.front());
     }
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        const FoundList& f = Found<T>(includeInactive, false);
+        std::vector<T*> out;
+        out.reserve(f.items.size());
+        for (void* p : f.items) out.push_back(static_cast<T*>(p));
+        return out;
+    }
+    // The walk the kept answers stand for, without keeping anything; for
+    // checking them.
+    template <typename T>
+    std::vector<T*> ScanObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (GameObject* go : objectOrder) {
             if (!go || go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
@@ -136,6 +148,51 @@ private:
 
     RoutineRunner routines;
     static inline std::unique_ptr<World> instance;
+
+    // Kept answers of the finds by type; see FindObjectOfType.
+    struct FoundList {
+        uint64_t version = 0;  // membershipVersion they were found at
+        bool firstOnly = false;  // holds at most the first match
+        std::vector<void*> items;
+    };
+    struct FoundKey {
+        const std::type_info* type;
+        bool includeInactive;
+        bool operator==(const FoundKey& o) const { return type == o.type && includeInactive == o.includeInactive; }
+    };
+    struct FoundKeyHash {
+        size_t operator()(const FoundKey& k) const { return std::hash<const void*>()(k.type) ^ size_t(k.includeInactive); }
+    };
+    mutable std::unordered_map<FoundKey, FoundList, FoundKeyHash> found;
+    // Rises whenever the answer of a find may change: an object made, marked
+    // for destruction or freed, a component attached or destroyed, an
+    // object's activity in the hierarchy changed.
+    uint64_t membershipVersion = 1;
+    void MembershipChanged() { ++membershipVersion; }
+
+    template <typename T>
+    FoundList& Found(bool includeInactive, bool firstOnly) const {
+        FoundList& f = found[FoundKey{&typeid(T), includeInactive}];
+        if (f.version == membershipVersion && (!f.firstOnly || firstOnly)) return f;
+        f.items.clear();
+        f.firstOnly = firstOnly;
+        std::vector<T*> one;
+        for (GameObject* go : objectOrder) {
+            if (!go || go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
+            if (firstOnly) {
+                if (T* t = go->GetComponent<T>()) {
+                    f.items.push_back(static_cast<void*>(t));
+                    break;
+                }
+                continue;
+            }
+            one.clear();
+            go->GetComponents(one);
+            for (T* t : one) f.items.push_back(static_cast<void*>(t));
+        }
+        f.version = membershipVersion;
+        return f;
+    }
 };
 
 // Scenes by name: each scene is made by a builder function registered under

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/app/Log.h"
+#include "platform/app/StartupTrace.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavMesh.h"
@@ -107,8 +108,10 @@ void NavWorld::EnsureBaked() {
         if (ob->obstacle->transform().Version() != ob->version && ob->area) rebakeWanted = true;
         if (!ob->area && ob->obstacle->isActiveAndEnabled() && mesh) rebakeWanted = true;
     }
-    if ((rebakeWanted || !mesh) && !bakeFailed) Bake();
-    else if (rebakeWanted && bakeFailed) rebakeWanted = false;
+    if ((rebakeWanted || !mesh) && !bakeFailed) {
+        Bake();
+        StartupTrace::Mark("navigation mesh baked");
+    } else if (rebakeWanted && bakeFailed) rebakeWanted = false;
 }
 
 void NavWorld::WatchScenes() {

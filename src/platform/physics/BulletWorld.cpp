@@ -23,10 +23,15 @@ constexpr float kSleepAngular = 0.12f;
 constexpr float kContactSlop = 0.01f;
 
 bool Finite(const btTransform& t) {
+    // A NaN or an infinity anywhere makes the sum one too (opposite
+    // infinities give NaN), so one test covers the twelve numbers; it runs for
+    // every moving body every step, where turning the basis into a quaternion
+    // first cost more than the rest of the write-back.
     const btVector3& o = t.getOrigin();
-    btQuaternion q = t.getRotation();
-    return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) && std::isfinite(q.x()) &&
-           std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w());
+    const btMatrix3x3& m = t.getBasis();
+    const btScalar sum = o.x() + o.y() + o.z() + m[0].x() + m[0].y() + m[0].z() + m[1].x() + m[1].y() + m[1].z() +
+                         m[2].x() + m[2].y() + m[2].z();
+    return std::isfinite(sum);
 }
 
 ObjInfo* InfoOf(const btCollisionObject* o) { return static_cast<ObjInfo*>(o->getUserPointer()); }

@@ -1,11 +1,15 @@
 #include "platform/render/Font.h"
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <thread>
 
 #include <stb_truetype.h>
 
 #include "platform/app/Log.h"
+#include "platform/app/StartupTrace.h"
 
 namespace engine {
 
@@ -17,7 +21,9 @@ struct Font::Impl {
 };
 
 Font::Font() : impl(std::make_unique<Impl>()) {}
-Font::~Font() = default;
+Font::~Font() {
+    if (pendingFields.valid()) pendingFields.wait();  // it reads impl
+}
 
 Font& Font::Default() {
     static Font font;
@@ -31,6 +37,9 @@ Font& Font::Default() {
 }
 
 bool Font::Load(const std::string& path, std::string* error) {
+    // A bake under way reads the font being replaced: let it finish first.
+    if (pendingFields.valid()) pendingFields.wait();
+    pendingFields = {};
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot open font " + path;
@@ -91,48 +100,108 @@ const GlyphInfo& Font::Glyph(uint32_t cp) {
     return it == glyphs.end() ? none : it->second;
 }
 
-void Font::BakeAtlas() {
-    const int W = 1024, H = 1024;
-    atlasTexture = std::make_shared<Texture>(W, H, Texture::Format::R8);
-    atlasTexture->name = "FontAtlas";
-    if (!impl->ok) return;
+// The glyphs every atlas holds: printable ASCII, Latin-1 and the few symbols
+// the interface uses (ellipsis, euro, bullet, arrows, star, tick, times).
+static std::vector<uint32_t> AtlasCodepoints() {
     std::vector<uint32_t> set;
     for (uint32_t c = 32; c < 127; ++c) set.push_back(c);
     for (uint32_t c = 160; c < 256; ++c) set.push_back(c);
     for (uint32_t c : {0x2026u, 0x20ACu, 0x2022u, 0x2191u, 0x2193u, 0x2190u, 0x2192u, 0x2605u, 0x2713u, 0x00D7u})
         set.push_back(c);
-    const int pad = 6;
-    const unsigned char onEdge = static_cast<unsigned char>(sdfOnEdge * 255.0f + 0.5f);
-    const float perPixel = sdfPerPixel * 255.0f;
+    return set;
+}
+
+struct Font::BakedGlyph {
+    uint32_t cp = 0;
+    int advance = 0;  // font units
+    int w = 0, h = 0, xo = 0, yo = 0;
+    std::vector<unsigned char> field;  // w * h, empty for a glyph with no outline
+};
+
+namespace {
+
+constexpr int kFieldPad = 6;
+
+// The distance fields of codepoints [begin, end) of the set: reads the font
+// only, so several of these run at once on one font.
+std::vector<Font::BakedGlyph> WorkOutFields(const stbtt_fontinfo& info, float scale, const std::vector<uint32_t>& set,
+                                            size_t begin, size_t end) {
+    const unsigned char onEdge = static_cast<unsigned char>(Font::sdfOnEdge * 255.0f + 0.5f);
+    const float perPixel = Font::sdfPerPixel * 255.0f;
+    std::vector<Font::BakedGlyph> out;
+    for (size_t i = begin; i < end; ++i) {
+        const uint32_t cp = set[i];
+        if (stbtt_FindGlyphIndex(&info, int(cp)) == 0 && cp != '?') continue;
+        Font::BakedGlyph g;
+        g.cp = cp;
+        int lsb;
+        stbtt_GetCodepointHMetrics(&info, int(cp), &g.advance, &lsb);
+        unsigned char* sdf = stbtt_GetCodepointSDF(&info, scale, int(cp), kFieldPad, onEdge, perPixel, &g.w, &g.h, &g.xo, &g.yo);
+        if (sdf && g.w > 0 && g.h > 0) g.field.assign(sdf, sdf + size_t(g.w) * g.h);
+        if (sdf) stbtt_FreeSDF(sdf, nullptr);
+        out.push_back(std::move(g));
+    }
+    return out;
+}
+
+// All the set's fields, split over a few threads and joined in the set's order.
+std::vector<Font::BakedGlyph> WorkOutAllFields(const stbtt_fontinfo& info, float scale) {
+    const std::vector<uint32_t> set = AtlasCodepoints();
+    const size_t parts = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    const size_t per = (set.size() + parts - 1) / parts;
+    std::vector<std::future<std::vector<Font::BakedGlyph>>> work;
+    for (size_t p = 1; p < parts; ++p)
+        work.push_back(std::async(std::launch::async, WorkOutFields, std::cref(info), scale, std::cref(set),
+                                  std::min(set.size(), p * per), std::min(set.size(), (p + 1) * per)));
+    std::vector<Font::BakedGlyph> all = WorkOutFields(info, scale, set, 0, std::min(set.size(), per));
+    for (auto& w : work) {
+        std::vector<Font::BakedGlyph> part = w.get();
+        std::move(part.begin(), part.end(), std::back_inserter(all));
+    }
+    return all;
+}
+
+} // namespace
+
+void Font::StartBaking() {
+    if (atlasTexture || pendingFields.valid() || !impl->ok) return;
+    pendingFields = std::async(std::launch::async, WorkOutAllFields, std::cref(impl->info), impl->scale);
+}
+
+std::vector<Font::BakedGlyph> Font::TakeFields() {
+    if (pendingFields.valid()) return pendingFields.get();
+    return WorkOutAllFields(impl->info, impl->scale);
+}
+
+void Font::BakeAtlas() {
+    const int W = 1024, H = 1024;
+    std::vector<BakedGlyph> fields;
+    if (impl->ok) fields = TakeFields();
+    atlasTexture = std::make_shared<Texture>(W, H, Texture::Format::R8);
+    atlasTexture->name = "FontAtlas";
+    if (!impl->ok) return;
     int x = 1, y = 1, rowH = 0;
     auto& px = atlasTexture->pixels();
-    for (uint32_t cp : set) {
-        if (!HasGlyph(cp) && cp != '?') continue;
+    for (const BakedGlyph& f : fields) {
         GlyphInfo g;
-        int adv, lsb;
-        stbtt_GetCodepointHMetrics(&impl->info, int(cp), &adv, &lsb);
-        g.advance = adv * impl->scale;
-        int w = 0, h = 0, xo = 0, yo = 0;
-        unsigned char* sdf = stbtt_GetCodepointSDF(&impl->info, impl->scale, int(cp), pad, onEdge, perPixel, &w, &h, &xo, &yo);
-        if (sdf && w > 0 && h > 0) {
-            if (x + w + 1 > W) x = 1, y += rowH + 1, rowH = 0;
-            if (y + h + 1 > H) {
-                stbtt_FreeSDF(sdf, nullptr);
-                break;
-            }
-            for (int r = 0; r < h; ++r)
-                std::copy(sdf + r * w, sdf + r * w + w, px.begin() + (size_t(y + r) * W + x));
-            g.quadMin = Vec2(float(xo), float(-(yo + h)));
-            g.quadMax = Vec2(float(xo + w), float(-yo));
-            g.uv = Vec4(float(x) / W, float(y) / H, float(x + w) / W, float(y + h) / H);
+        g.advance = f.advance * impl->scale;
+        if (!f.field.empty()) {
+            if (x + f.w + 1 > W) x = 1, y += rowH + 1, rowH = 0;
+            if (y + f.h + 1 > H) break;
+            for (int r = 0; r < f.h; ++r)
+                std::copy(f.field.begin() + size_t(r) * f.w, f.field.begin() + size_t(r) * f.w + f.w,
+                          px.begin() + (size_t(y + r) * W + x));
+            g.quadMin = Vec2(float(f.xo), float(-(f.yo + f.h)));
+            g.quadMax = Vec2(float(f.xo + f.w), float(-f.yo));
+            g.uv = Vec4(float(x) / W, float(y) / H, float(x + f.w) / W, float(y + f.h) / H);
             g.visible = true;
-            x += w + 1;
-            rowH = std::max(rowH, h);
+            x += f.w + 1;
+            rowH = std::max(rowH, f.h);
         }
-        if (sdf) stbtt_FreeSDF(sdf, nullptr);
-        glyphs[cp] = g;
+        glyphs[f.cp] = g;
     }
     atlasTexture->MarkDirty();
+    StartupTrace::Mark("font glyphs baked");
 }
 
 } // namespace engine

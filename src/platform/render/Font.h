@@ -3,8 +3,12 @@
 // glyph atlas: one atlas baked at a base size draws crisp text at any size,
 // and outlines come from the same field. Metrics work without a GPU, so text
 // layout (wrapping, best fit) is the same headless and windowed; the atlas
-// pixels are baked on first use by the renderer.
+// pixels are baked on first use by the renderer. A window can start the bake
+// early (StartBaking) on worker threads, while it opens: the distance fields
+// are worked out in parallel and packed in the same order as a bake on the
+// spot, so the atlas comes out the same either way.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -54,9 +58,19 @@ public:
     const std::shared_ptr<Texture>& atlas();
     // The atlas if it has been baked already (nullptr otherwise).
     const std::shared_ptr<Texture>& bakedAtlas() const { return atlasTexture; }
+    // Begins working out the glyphs' distance fields in the background; the
+    // first use of the atlas then only packs them. Does nothing when the atlas
+    // is baked or already on its way, or the font did not load.
+    void StartBaking();
+
+    // One glyph's distance field, as worked out before packing.
+    struct BakedGlyph;
 
 private:
     void BakeAtlas();
+    // Waits for a bake begun by StartBaking (or works the fields out now).
+    std::vector<BakedGlyph> TakeFields();
+    std::future<std::vector<BakedGlyph>> pendingFields;
     uint32_t Resolve(uint32_t cp) const;
     struct Impl;
     std::unique_ptr<Impl> impl;

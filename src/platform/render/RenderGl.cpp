@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/app/Log.h"
+#include "platform/app/StartupTrace.h"
 #include "platform/render/Display.h"
 
 namespace engine::render_detail {
@@ -41,7 +42,10 @@ out vec4 vColor;
 out vec4 vParams;
 void main() {
     mat4 model = mat4(aM0, aM1, aM2, aM3);
-    vec4 world = model * vec4(aPos, 1.0);
+    // A capsule's hemispheres move apart (or together) along its axis.
+    vec3 pos = aPos;
+    pos.y += sign(aPos.y) * aParams.z;
+    vec4 world = model * vec4(pos, 1.0);
     vNormal = mat3(aN0, aN1, aN2) * aNormal;
     vWorld = world.xyz;
     vUv = aUv;
@@ -347,6 +351,7 @@ bool InitGl() {
     if (!blobTexture) blobTexture = RadialTexture(true);
     if (!dotTexture) dotTexture = RadialTexture(false);
     glReady = true;
+    StartupTrace::Mark("shaders linked");
     return true;
 }
 

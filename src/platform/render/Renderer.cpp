@@ -159,6 +159,7 @@ void Renderer::DecideHold() {
 void Renderer::ResetForTests() {
     Renderer& r = Instance();
     r.held = r.sceneShown = false;
+    r.drawHeld = true;
     r.heldFrames = 0;
 }
 
@@ -169,6 +170,10 @@ void Renderer::Render() {
         return;
     }
     if (!InitGl()) return;
+    if (held && !drawHeld) {
+        stats = Stats{};
+        return;
+    }
     drawCalls = triangles = 0;
     int instances = 0;
     std::vector<Camera*> cams;

@@ -78,6 +78,12 @@ public:
     // maxHeldFrames frames. Worked out headless too.
     static bool PresentHeld() { return Instance().held; }
     static constexpr int maxHeldFrames = 30;
+    // Whether a held frame is drawn at all: by default it is, so that it can
+    // be read back (a screenshot of that very frame). A game that never reads
+    // one back turns this off and saves a whole frame's drawing at every
+    // scene load, the start of the run included; a held frame then draws
+    // nothing and counts no draw calls.
+    static void SetDrawHeldFrames(bool on) { Instance().drawHeld = on; }
     static void ResetForTests();
 
     // Called by the display when the GL context goes away.
@@ -87,6 +93,7 @@ private:
     void DecideHold();
     Stats stats;
     bool held = false;
+    bool drawHeld = true;
     bool sceneShown = false;  // a screen camera has drawn once
     int heldFrames = 0;
     struct Overlay {

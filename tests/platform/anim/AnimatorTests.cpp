@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/anim/AnimationEventHandlers.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
@@ -428,6 +430,85 @@ TEST_F(AnimTest, LegacyAnimationPlaysItsDefaultClipAutomatically) {
     Engine::Frame(0.25);
     EXPECT_TRUE(go->GetComponent<LegacyAnimation>()->isPlaying());
     EXPECT_NEAR(Arm(go)->localPosition().x, 1.5f, 1e-3f);
+}
+
+
+// Parts that are switched off (the hand's skins not worn) need no pose, but
+// once shown again they must stand exactly as if they had been animated all
+// along, and the events must not have stopped. Each case runs twins, one with
+// its parts shown throughout, one with them hidden for a while.
+TEST_F(AnimTest, HiddenPartsStandAsIfAnimatedAllAlongWhenShownAgain) {
+    auto idle = std::make_shared<AnimationClip>("idle", 0.7f, true);
+    idle->AddPosition("Arm", 0, Vec3(0)).AddPosition("Arm", 0.35f, Vec3(1, 0.5f, 0)).AddPosition("Arm", 0.7f, Vec3(0));
+    idle->AddEvent(0.2f, "OnImpact");
+    // Turns only the hand: mixed with idle, what the hand held before counts.
+    auto wave = std::make_shared<AnimationClip>("wave", 0.9f, true);
+    wave->AddRotation("Arm/Hand", 0, Quat(1, 0, 0, 0)).AddRotation("Arm/Hand", 0.9f, AngleAxis(170, Vec3(0, 1, 0)));
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<AnimatorController>()> controller;
+        std::function<void(Animator&)> whileHidden;  // done to both twins on the last hidden frame
+    };
+    const Case cases[] = {
+        {"one looping state",
+         [&] {
+             auto c = std::make_shared<AnimatorController>();
+             c->AddState("Idle", idle);
+             return c;
+         },
+         [](Animator&) {}},
+        {"a fade that starts while hidden",
+         [&] {
+             auto c = std::make_shared<AnimatorController>();
+             c->AddParameter("Go", AnimatorParameterType::Trigger);
+             c->AddState("Idle", idle);
+             c->AddState("Wave", wave);
+             c->AddTransition("Idle", "Wave").When("Go").duration = 0.05f;
+             return c;
+         },
+         [](Animator& a) { a.SetTrigger("Go"); }},
+        {"a second layer at half weight",
+         [&] {
+             auto c = std::make_shared<AnimatorController>();
+             c->AddState("Idle", idle);
+             c->AddLayer("Hand").defaultWeight = 0.5f;
+             c->AddState("Wave", wave, 1);
+             return c;
+         },
+         [](Animator&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* shown = Character();
+        GameObject* hidden = Character();
+        auto* a = shown->AddComponent<Animator>();
+        auto* b = hidden->AddComponent<Animator>();
+        auto* la = shown->AddComponent<Listener>();
+        auto* lb = hidden->AddComponent<Listener>();
+        const auto ctrl = c.controller();
+        a->setRuntimeAnimatorController(ctrl);
+        b->setRuntimeAnimatorController(ctrl);
+        const float dt = 0.013f;
+        for (int i = 0; i < 20; ++i) a->Update(dt), b->Update(dt);
+        Arm(hidden)->gameObject().SetActive(false);
+        for (int i = 0; i < 90; ++i) {
+            if (i == 89) c.whileHidden(*a), c.whileHidden(*b);
+            a->Update(dt), b->Update(dt);
+        }
+        Arm(hidden)->gameObject().SetActive(true);
+        for (int i = 0; i < 3; ++i) {
+            a->Update(dt), b->Update(dt);
+            const Transform* armA = Arm(shown);
+            const Transform* armB = Arm(hidden);
+            const Transform* handA = shown->transform().Find("Arm/Hand");
+            const Transform* handB = hidden->transform().Find("Arm/Hand");
+            EXPECT_NEAR(glm::length(armA->localPosition() - armB->localPosition()), 0, 1e-6f) << "frame " << i;
+            EXPECT_NEAR(std::abs(glm::dot(handA->localRotation(), handB->localRotation())), 1, 1e-6f) << "frame " << i;
+        }
+        EXPECT_GE(la->Count("OnImpact"), 2);
+        EXPECT_EQ(la->Count("OnImpact"), lb->Count("OnImpact")) << "events go on while the parts are hidden";
+        EXPECT_EQ(a->GetCurrentState(0), b->GetCurrentState(0));
+    }
 }
 
 } // namespace

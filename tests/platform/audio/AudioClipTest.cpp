@@ -2,10 +2,12 @@
 // cache of the resource folder.
 #include <gtest/gtest.h>
 
+#include "support/LogCapture.h"
 #include "support/SoundFixture.h"
 #include "platform/audio/AudioClip.h"
 
 using engine::AudioClip;
+using engine::AudioClipPtr;
 using engine::AudioClips;
 
 namespace {
@@ -90,6 +92,47 @@ TEST_F(ClipCache, LoadsByNameFromTheSoundsFolderOnceAndListsEveryWav) {
     std::vector<std::string> names;
     for (const auto& c : AudioClips::LoadAll("Sounds")) names.push_back(c->name());
     EXPECT_EQ(names, (std::vector<std::string>{"Coin", "Hit"}));
+}
+
+// Reading the folder ahead on a worker gives the same clips as reading each on
+// request: the same names, lengths and samples, in the same order, and a file
+// that cannot be read is still refused (and said so) when it is asked for.
+TEST_F(ClipCache, PreloadedClipsAreTheClipsReadOnRequest) {
+    AddSound("Hit", 0.1f);
+    AddSound("Coin", 0.2f);
+    AddSound("Zap", 0.05f);
+    audiotest::WriteBytes(dir.path() / "resources" / "Sounds" / "Broken.wav", {'R', 'I', 'F', 'F'});
+    std::vector<AudioClipPtr> onRequest = AudioClips::LoadAll("Sounds");
+    ASSERT_EQ(onRequest.size(), 3u);
+
+    AudioClips::Clear();
+    AudioClips::Preload("Sounds");
+    testing_support::LogCapture log;
+    EXPECT_EQ(AudioClips::CachedCount(), 3u) << "the readable files, once the preload is taken";
+    EXPECT_EQ(AudioClips::Get("Broken"), nullptr);
+    EXPECT_NE(log.Text().find("Broken"), std::string::npos) << "the broken file is still named: " << log.Text();
+    const std::vector<AudioClipPtr> preloaded = AudioClips::LoadAll("Sounds");
+    ASSERT_EQ(preloaded.size(), onRequest.size());
+    for (size_t i = 0; i < preloaded.size(); ++i) {
+        EXPECT_EQ(preloaded[i]->name(), onRequest[i]->name());
+        EXPECT_EQ(preloaded[i]->frequency(), onRequest[i]->frequency());
+        EXPECT_EQ(preloaded[i]->samples(), onRequest[i]->samples()) << preloaded[i]->name();
+    }
+    EXPECT_EQ(AudioClips::Get("Hit"), preloaded[1]) << "one clip per file: the cache holds the preloaded one";
+}
+
+// Forgetting the clips while a preload is still reading, or preloading twice,
+// leaves a cache that reads the folder as it is afterwards.
+TEST_F(ClipCache, ClearOrSecondPreloadDuringAPreloadIsSafe) {
+    for (int i = 0; i < 20; ++i) AddSound("S" + std::to_string(i), 0.3f);
+    AudioClips::Preload("Sounds");
+    AudioClips::Clear();
+    EXPECT_EQ(AudioClips::CachedCount(), 0u) << "a cleared preload brings nothing back";
+    AudioClips::Preload("Sounds");
+    AudioClips::Preload("Sounds");
+    EXPECT_EQ(AudioClips::CachedCount(), 20u);
+    AudioClips::Preload("Missing");
+    EXPECT_EQ(AudioClips::CachedCount(), 20u) << "a folder that is not there adds nothing";
 }
 
 } // namespace

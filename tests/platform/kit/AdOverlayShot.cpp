@@ -17,6 +17,7 @@
 #include "platform/kit/VessikIntegration.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
+#include "support/ShotProgram.h"
 #include "support/showcase/Showcase.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UISystem.h"
@@ -36,21 +37,10 @@ int main(int argc, char** argv) {
     app.add_option("--window", window, "window size WxH");
     CLI11_PARSE(app, argc, argv);
     int w = 540, h = 960;
-    if (std::sscanf(window.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
-        std::fprintf(stderr, "bad --window %s (expected WxH)\n", window.c_str());
-        return 2;
-    }
+    if (!testing_support::ParseWindowSize(window, w, h)) return 2;
     App::SetResourceDir(FLICK_RESOURCE_DIR);
     App::SetDataDir(std::filesystem::temp_directory_path() / "flick_ad_overlay_shot");
-    Display::SetWindowSize(w, h);
-    std::string error;
-    if (!Display::Open(0, 0, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 3;
-    }
-    Engine::AddSystem(&InputSystem::Instance());
-    Engine::AddSystem(&UISystem::Instance());
-    Engine::AddSystem(&Renderer::Instance());
+    if (!testing_support::OpenProgramWindow(w, h)) return 3;
     showcase::BuildShowcaseScene();
 
     // Ready at once; a five-second countdown as in the game.
@@ -72,21 +62,14 @@ int main(int argc, char** argv) {
     for (int i = 0, n = std::max(1, int(fine / step + 0.5)); i < n; ++i) steps.push_back(step);
     for (size_t f = 0; f < steps.size() && !App::QuitRequested(); ++f) {
         Engine::Frame(steps[f]);
-        if (f + 1 == steps.size() && !screenshot.empty() && !Renderer::Screenshot(screenshot, &error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            status = 5;
-        }
+        if (f + 1 == steps.size() && !screenshot.empty() && !testing_support::SaveScreenshot(screenshot)) status = 5;
         Display::Present();
     }
     // Where things are (screen pixels, origin bottom-left), for the windowed test.
     if (auto* local = kit::VessikIntegration::Local()) {
         std::printf("showing %d close %d seconds %.2f\n", local->IsShowing(), local->CloseVisible(), local->SecondsLeft());
         if (auto* view = dynamic_cast<kit::AdOverlayView*>(&local->View())) {
-            const auto print = [](const char* what, RectTransform* rt) {
-                if (!rt) return;
-                const Rect r = rt->screenRect();
-                std::printf("%s %d %d %d %d\n", what, int(r.x), int(r.y), int(r.width), int(r.height));
-            };
+            const auto print = [](const char* what, RectTransform* rt) { testing_support::PrintScreenRect(what, rt); };
             print("card", view->CardRect());
             print("banner", view->BannerRect());
             if (Button* close = view->CloseButton()) print("closebutton", close->GetComponent<RectTransform>());

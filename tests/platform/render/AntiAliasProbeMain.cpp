@@ -5,35 +5,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/app/App.h"
-#include "platform/core/Engine.h"
-#include "platform/core/World.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Display.h"
-#include "platform/render/Lighting.h"
-#include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/Renderer.h"
+#include "BoxOnWhite.h"
 
 using namespace engine;
 
 int main() {
-    Display::SetWindowSize(270, 480);
-    std::string error;
-    if (!Display::Open(0, 0, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 3;
-    }
-    Engine::AddSystem(&Renderer::Instance());
-    GameObject* camObject = GameObject::Create("Camera");
-    camObject->transform().setPosition(Vec3(0, 0, -5));
-    Camera* cam = camObject->AddComponent<Camera>();
-    cam->clearFlags = Camera::ClearFlags::SolidColor;
-    cam->backgroundColor = Colors::white;
-    GameObject* box = GameObject::Create("Box");
-    box->transform().setEulerAngles(Vec3(0, 0, 30));
-    box->AddComponent<MeshRenderer>(Mesh::Box(Vec3(1.5f)), Material::Create(ShaderKind::Unlit, Colors::black, "Box"));
+    if (!probe::OpenProbeWindow()) return 3;
+    probe::AddBoxOnWhite(30);
     for (int samples : {0, 4}) {
         Renderer::SetAntiAliasing(samples);
         for (int i = 0; i < 3; ++i) {

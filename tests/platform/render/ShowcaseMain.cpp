@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
+#include "support/ShotProgram.h"
 #include "support/showcase/Showcase.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UISystem.h"
@@ -28,28 +29,14 @@ int main(int argc, char** argv) {
     app.add_option("--window", window, "window size WxH");
     CLI11_PARSE(app, argc, argv);
     int w = 540, h = 960;
-    if (std::sscanf(window.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
-        std::fprintf(stderr, "bad --window %s (expected WxH)\n", window.c_str());
-        return 2;
-    }
-    Display::SetWindowSize(w, h);
-    std::string error;
-    if (!Display::Open(0, 0, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 3;
-    }
-    Engine::AddSystem(&InputSystem::Instance());
-    Engine::AddSystem(&UISystem::Instance());
-    Engine::AddSystem(&Renderer::Instance());
+    if (!testing_support::ParseWindowSize(window, w, h)) return 2;
+    if (!testing_support::OpenProgramWindow(w, h)) return 3;
     showcase::BuildShowcaseScene();
     int status = 0;
     for (int f = 0; (frames <= 0 || f < frames) && !App::QuitRequested(); ++f) {
         Engine::Frame(Display::PaceFrame());
         if (frames > 0 && f == frames - 1 && !screenshot.empty()) {
-            if (!Renderer::Screenshot(screenshot, &error)) {
-                std::fprintf(stderr, "%s\n", error.c_str());
-                status = 4;
-            }
+            if (!testing_support::SaveScreenshot(screenshot)) status = 4;
             const auto& s = Renderer::LastFrameStats();
             // Where the camera sees the first stickman's chest (for the windowed test).
             if (GameObject* man = GameObject::Find("Stickman"); man && Camera::main())

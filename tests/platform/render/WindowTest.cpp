@@ -109,4 +109,56 @@ TEST(AntiAliasWindow, FourSamplesSmoothEdgesAndOffLeavesThemHard) {
     EXPECT_GT(onEdge, 150) << "the box's outline is blended";
 }
 
+// A frame held off the window (a scene's first) is drawn when held frames may
+// be read back, and not drawn at all when the game skips them; the frames
+// after it are drawn either way.
+TEST(HeldFrameWindow, HeldFramesAreDrawnOnlyWhenTheyMayBeReadBack) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const RunResult run = testing_support::RunCommand(testing_support::InXvfb() + FLICK_HELD_PROBE_BINARY);
+    ASSERT_EQ(run.status, 0) << run.output;
+    int frames[2] = {0, 0}, held[2] = {0, 0}, shown[2] = {0, 0};
+    const std::string& out = run.output;
+    for (size_t at = out.find("drawHeld="); at != std::string::npos; at = out.find("drawHeld=", at + 1)) {
+        int drawHeld = 0, isHeld = 0, calls = 0, dark = 0;
+        ASSERT_EQ(std::sscanf(out.c_str() + at, "drawHeld=%d held=%d calls=%d dark=%d", &drawHeld, &isHeld, &calls, &dark), 4);
+        ++frames[drawHeld];
+        if (isHeld) {
+            ++held[drawHeld];
+            if (drawHeld) {
+                EXPECT_GT(calls, 0) << "a held frame to read back is drawn\n" << out;
+                EXPECT_GT(dark, 100) << "and holds the box\n" << out;
+            } else {
+                EXPECT_EQ(calls, 0) << "a skipped held frame draws nothing\n" << out;
+            }
+        } else {
+            ++shown[drawHeld];
+            EXPECT_GT(calls, 0) << out;
+            EXPECT_GT(dark, 100) << "a shown frame holds the box\n" << out;
+        }
+    }
+    for (int d : {0, 1}) {
+        EXPECT_EQ(frames[d], 4) << out;
+        EXPECT_GE(held[d], 1) << "the scene's first frame is held\n" << out;
+        EXPECT_GE(shown[d], 2) << out;
+    }
+}
+
+// Shared shapes: parts of many sizes cost a draw per kind of shape, not per
+// size, and the picture is the one each size's own mesh draws.
+TEST(ShapesWindow, PartsOfEverySizeShareTheirShapesDrawAndLookTheSame) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const RunResult run = testing_support::RunCommand(testing_support::InXvfb() + FLICK_SHAPES_PROBE_BINARY);
+    ASSERT_EQ(run.status, 0) << run.output;
+    int shared = 0, own = 0, differ = -1, covered = 0;
+    const size_t at = run.output.find("shared=");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    ASSERT_EQ(std::sscanf(run.output.c_str() + at, "shared=%d own=%d differ=%d covered=%d", &shared, &own, &differ, &covered), 4);
+    // Thirty parts in 30 sizes of four shapes (sphere, smooth and faceted
+    // capsule, cylinder): at most a full and a coarse draw per shape.
+    EXPECT_GE(own, 30) << run.output;
+    EXPECT_LE(shared, 8) << run.output;
+    EXPECT_GT(covered, 5000) << "the parts are on screen";
+    EXPECT_LE(differ, covered / 200) << "the shapes draw what the meshes would, up to rounding at the edges";
+}
+
 } // namespace
