@@ -395,15 +395,10 @@ class Level:
                            "_from": (list(w["position"]), self.h)})
 
     # -- props --
-    def door(self, f, frame=None, color="trim", holds=False):
-        """A door across the route `f` ahead; `frame` = width of the space, to wall it in.
-        A door that `holds` stops flying bodies (only the rig's kick opens it): cover for
-        the group behind it while the one in front is fought."""
+    def door(self, f, frame=None, color="trim"):
+        """A door across the route `f` ahead; `frame` = width of the space, to wall it in."""
         p = self.at(0, f)
-        door = {"type": "Door", "position": p, "rotation": [0, self.h, 0], "size": [2, 3, 0.2]}
-        if holds:
-            door["ignoreEnemy"] = True
-        self.props.append(door)
+        self.props.append({"type": "Door", "position": p, "rotation": [0, self.h, 0], "size": [2, 3, 0.2]})
         if frame:
             y = self.p[1]
             self.piece("wall", -frame / 2, -1.05, f - 0.15, f + 0.15, y, y + 4, "wall")

@@ -305,12 +305,10 @@ def Level28():
         L.block(1.95, 2.05, f + 2, f + 3.2, 0, 2.4, "accent")
     L.go(2)
     L.stop([S(-0.6, 5.5), S(0.8, 6.4, d=0.4), S(-0.2, 7.6, d=0.8), T(0.4, 8.2, hp=2, d=1.2, obj="Brick")])
-    L.door(9, frame=4, holds=True)
+    L.door(9, frame=4)
     L.go(11)
     L.stop([S(-0.8, 5.5), W(0.6, 6.5, hp=2, d=0.4), S(0, 7.5, d=0.8), M(-0.5, 7.9, hp=2, d=1.2)])
-    # The fire doors hold: only the rig's kick opens them, so bodies flicked down the narrow
-    # corridor stop at the leaf instead of waking the next room's guests early.
-    L.door(8.5, frame=4, holds=True)
+    L.door(8.5, frame=4)
     L.go(10.5)
     L.stop([S(-0.6, 5), S(0.6, 5.6), M(0, 6.8, hp=3, d=0.6), S(-0.8, 8.2, d=1), S(0.8, 8.6, d=1.2)])
     L.go(12.5)
@@ -321,7 +319,7 @@ def Level28():
     L.go(6)
     L.turn(-90)
     L.space(-2, 2, 4.2, 30, walls="LR")
-    L.door(12, frame=4, holds=True)
+    L.door(12, frame=4)
     L.go(4)
     L.stop([S(-0.6, 5.4), S(0.7, 6.2), M(-0.2, 7.2, hp=2, d=0.5), S(0.5, 7.5, d=1)])
     L.go(12)
