@@ -201,7 +201,7 @@ def Level15():
     L.turn(-90)
     L.space(-2, 2, 5.2, 20, walls="LR", h=3)
     L.go(6)
-    L.stop([S(-0.8, 6), S(0.8, 6.2), S(0, 7.6, d=0.5), W(1.0, 7.4, hp=2, d=1)])
+    L.stop([S(-0.8, 6), S(0.8, 6.2), S(0, 7.6, d=0.5), W(-0.4, 8.8, hp=2, d=1)])
     L.prop("ElectricBox", 1.6, 9.5, turn=90)
     L.go(10)
     L.climb(4, 1.1, width=4, side_walls=True)
