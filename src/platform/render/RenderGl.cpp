@@ -42,7 +42,10 @@ out vec4 vColor;
 out vec4 vParams;
 void main() {
     mat4 model = mat4(aM0, aM1, aM2, aM3);
-    vec4 world = model * vec4(aPos, 1.0);
+    // A capsule's hemispheres move apart (or together) along its axis.
+    vec3 pos = aPos;
+    pos.y += sign(aPos.y) * aParams.z;
+    vec4 world = model * vec4(pos, 1.0);
     vNormal = mat3(aN0, aN1, aN2) * aNormal;
     vWorld = world.xyz;
     vUv = aUv;
@@ -251,6 +254,7 @@ void UploadTexture(Texture& t) {
     const GLint wrap = t.clampToEdge ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (t.releasePixelsAfterUpload) t.ReleasePixels();
     t.dirty = false;
 }
 

@@ -26,7 +26,11 @@ TEST(AudioClipDecode, RoundTripKeepsChannelsRateAndSamples) {
         EXPECT_EQ(clip->frequency(), c.rate);
         EXPECT_EQ(clip->frames(), 1000u);
         EXPECT_NEAR(clip->length(), 1000.0 / c.rate, 1e-6);
-        for (size_t i = 0; i < samples.size(); ++i) ASSERT_NEAR(clip->samples()[i], samples[i], 1.0 / 16384);
+        for (size_t i = 0; i < samples.size(); ++i) ASSERT_NEAR(clip->Sample(i), samples[i], 1.0 / 16384);
+        // The file's 16-bit values are kept as they are, not widened to floats.
+        EXPECT_EQ(clip->pcm16Samples().size(), samples.size());
+        EXPECT_TRUE(clip->floatSamples().empty());
+        EXPECT_EQ(clip->SampleCount(), samples.size());
     }
 }
 
