@@ -45,6 +45,10 @@ void EnemyJetPack::StartFallAnimation() {
             if (EnemyJetPack* j = self.Get()) {
                 if (ParticleSystem* p = j->particle.Get()) p->Play();
                 j->fallAnimationStarted = true;
+                // From here the rocket carries the body: driven down through a drop
+                // (or the floor, at the speeds it reaches) it has not fallen; it dies
+                // when the rocket has taken it out of the level.
+                if (EnemyHealth* h = j->GetComponent<EnemyHealth>()) h->ignoreHeight = true;
                 PlayStats::Count("jetpacksFired");
             }
         },

@@ -97,6 +97,32 @@ TEST_F(JetpackTest, KnockedItFiresAfterAMomentRocketsUpAndIsRemovedFarOut) {
     EXPECT_TRUE(StepUntil([&] { return EnemyZone::GetZones()[0]->isDone; }, 2));
 }
 
+TEST_F(JetpackTest, ARocketDrivingTheBodyDownIsNoFallTheRocketStillTakesIt) {
+    Build({{4, {Foe{Vec3(0, 0, 9), 3, false, "Jetpack"}}}});
+    ASSERT_TRUE(WaitForStop());
+    EnemyJetPack* jet = FindObjectOfType<EnemyJetPack>();
+    ASSERT_NE(jet, nullptr);
+    Ref<EnemyJetPack> alive(jet);
+    EnemyHealth* health = jet->gameObject().GetComponent<EnemyHealth>();
+    const Vec3 stood = jet->transform().position();
+    // Before the rocket fires, a drop still kills as a fall does.
+    EXPECT_FALSE(health->ignoreHeight);
+    jet->gameObject().GetComponent<EnemyPhysic>()->ReceiveShelban(Camera::main()->transform());
+    ASSERT_TRUE(StepUntil([&] { return jet->fallAnimationStarted; }, 1));
+    // Fired, the rocket drives the body well below where it stood (through the
+    // floor, as it does at full thrust): it is still alive, carried, not fallen.
+    jet->transform().setPosition(stood - Vec3(0, 3 * EnemyHealth::deathFall, 0));
+    jet->centerRb->transform().setPosition(stood - Vec3(0, 3 * EnemyHealth::deathFall, 0));
+    Step(5);
+    ASSERT_TRUE(alive);
+    EXPECT_FALSE(health->IsDeath());
+    EXPECT_EQ(PlayStats::Current().kills.count("fall"), 0u);
+    // Once far out it is the rocket's kill.
+    jet->centerRb->transform().setPosition(stood - Vec3(0, EnemyJetPack::removeDistance + 10, 0));
+    ASSERT_TRUE(StepUntil([&] { return !alive; }, 0.5));
+    EXPECT_EQ(PlayStats::Current().kills["jetpack"], 1);
+}
+
 class AccessoryTest : public CombatTest {
 protected:
     EnemyRandomAccessory* Wearer(Vec3 at = Vec3(0, 0, 9), int health = 3) {
