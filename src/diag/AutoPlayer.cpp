@@ -115,7 +115,7 @@ EnemyHealth* AutoPlayer::PickTarget(bool onlyComing, const EnemyZone* holdZone) 
     const Vec3 ahead = rig->transform().forward();
     EnemyHealth* best = nullptr;
     float bestDist = 1e9f;
-    auto consider = [&](EnemyBehaviour* e, bool lastOfHeldZone) {
+    auto consider = [&](EnemyBehaviour* e, bool lastOfHeldZone, bool earlyOne) {
         EnemyHealth* h = e->EnemyHealth.Get();
         if (!h || h->IsDeath() || !e->gameObject().activeInHierarchy()) return;
         if (onlyComing && !IsComing(*e)) return;
@@ -133,6 +133,8 @@ EnemyHealth* AutoPlayer::PickTarget(bool onlyComing, const EnemyZone* holdZone) 
         float rank = dist;
         if (dist < closeThreat)
             rank -= 100.0f;
+        else if (earlyOne)
+            rank -= earlyFirst;  // the one the rig waits for: once it is down the zone may end
         else if (h->ShelbanHitCount > 1.0f)
             rank -= toughFirst;
         if (rank < bestDist) best = h, bestDist = rank;
@@ -142,7 +144,11 @@ EnemyHealth* AutoPlayer::PickTarget(bool onlyComing, const EnemyZone* holdZone) 
     for (EnemyZone* z : EnemyZone::GetZones()) {
         const auto enemies = z->GetEnemies();
         const bool lastOne = z == holdZone && AliveCount(enemies) == 1;
-        for (EnemyBehaviour* e : enemies) consider(e, lastOne);
+        // While the rig waits for an early-woken enemy of a later zone, that
+        // one is fought first: finishing the zone's own last two in one flick
+        // would set the rig off past it.
+        const bool early = holdZone && z != holdZone && !z->isDone;
+        for (EnemyBehaviour* e : enemies) consider(e, lastOne, early && IsComing(*e));
     }
     return best;
 }

@@ -102,6 +102,7 @@ public:
     static constexpr float wayMargin = 6.0f;        // how far past the next stop it still lies in the way
     static constexpr float besideRange = 1.6f;      // metres from the rig: about to punch
     static constexpr float besideBearing = 55.0f;   // degrees off the heading: out of the flick zone's way
+    static constexpr float earlyFirst = 4.0f;       // metres nearer an early-woken enemy of a later zone is taken for, while it is waited for
     static constexpr float toughFirst = 1.0f;       // metres nearer an enemy of more than one hit is taken for
     // Thrown objects: watched from this far (horizontal metres from the eye), and
     // released at when the swing (kFlickImpactTime after the release) meets them
