@@ -215,5 +215,9 @@ BENCHMARK_CAPTURE(FrameTime, scene_only_60_characters_low_quality, 60, 0, false,
 // Level 40 (index 39): the boss level closing the fourth block, its last
 // fight the biggest of the shipped levels (14 enemies at once).
 BENCHMARK_CAPTURE(LevelFrames, shipped_level_40_boss, 39)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Levels 39 and 31: after level 40 their climaxes bring the most characters,
+// effects and interface on screen at once of the shipped levels.
+BENCHMARK_CAPTURE(LevelFrames, shipped_level_39, 38)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(LevelFrames, shipped_level_31, 30)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -36,12 +36,14 @@ struct Batch {
     Mesh* fullDetail = nullptr;  // the renderers' own mesh, when this batch holds a coarser version of it
 };
 
-// The most mesh batches (draw calls) the world's pass makes on account of
-// levels of detail: a mesh seen both near and far is two draws. Above this,
-// the coarse instances that save the fewest triangles go back to their full
-// mesh's draw; the level of detail never makes a frame cost more draws than
-// this, or than it would without it.
+// What levels of detail may cost in draw calls: a mesh seen both near and
+// far is two draws. The world's pass makes at most kWorldDrawBudget batches,
+// or kLodExtraDraws more than it would without levels of detail, whichever
+// is more; above that, the coarse instances that save the fewest triangles go
+// back to their full mesh's draw. A busy fight keeps its few big savings (the
+// crowd's heads and limbs far away) without the draws running away.
 constexpr size_t kWorldDrawBudget = 30;
+constexpr size_t kLodExtraDraws = 4;
 
 // Where in the depth buffer the view model and the world lie: the view model
 // in front of everything, so it is drawn first and the world behind it is
@@ -105,8 +107,9 @@ void KeepWithinDrawBudget() {
     }
     std::stable_sort(splits.begin(), splits.end(), [](const Split& x, const Split& y) { return x.saved < y.saved; });
     size_t count = order.size();
+    const size_t allowed = std::max(kWorldDrawBudget, count - splits.size() + kLodExtraDraws);
     for (const Split& sp : splits) {
-        if (count <= kWorldDrawBudget) break;
+        if (count <= allowed) break;
         Batch& from = *sp.coarse;
         Batch& to = *sp.full;
         to.instances.insert(to.instances.end(), from.instances.begin(), from.instances.end());
@@ -131,8 +134,16 @@ bool Gather(const RenderQueue& queue, RenderPass first, RenderPass last, const V
         const Material* m = r->sharedMaterials()[0].get();
         const BlendMode blend = m->blend();
         const Texture* tex = m->mainTexture ? m->mainTexture.get() : Texture::White().get();
-        const Mat4& model = r->transform().localToWorldMatrix();
+        Mat4 model = r->transform().localToWorldMatrix();
         Mesh* mesh = r->mesh.get();
+        float stretch = 0;
+        if (mesh->shape) {
+            // Every size of a sphere, box, cylinder or capsule joins its shape's batch.
+            model = model * glm::scale(Mat4(1), mesh->shapeScale);
+            stretch = mesh->shapeStretch;
+            mesh = mesh->shape.get();
+        }
+        Mesh* const full = mesh;
         if (focalPixels > 0 && !mesh->lods.empty()) {
             // Far away, a coarser version of the mesh draws the same silhouette.
             const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
@@ -141,13 +152,13 @@ bool Gather(const RenderQueue& queue, RenderPass first, RenderPass last, const V
         }
         Batch& b = batches[BatchKey{mesh, tex, int(blend)}];
         if (b.instances.empty()) order.push_back(&b);
-        b.fullDetail = mesh != r->mesh.get() ? r->mesh.get() : nullptr;
+        b.fullDetail = mesh != full ? full : nullptr;
         b.mesh = mesh;
         b.tex = tex;
         b.blend = blend;
         const bool unlit = m->shader == ShaderKind::Unlit || m->shader == ShaderKind::Additive;
         b.instances.push_back({model, m->color,
-                               Vec4(unlit ? 1.0f : std::clamp(m->emission(), 0.0f, 1.0f), m->grayScale() ? 1.0f : 0.0f, 0, 0),
+                               Vec4(unlit ? 1.0f : std::clamp(m->emission(), 0.0f, 1.0f), m->grayScale() ? 1.0f : 0.0f, stretch, 0),
                                glm::transpose(glm::inverse(glm::mat3(model)))});
         if (blend == BlendMode::Opaque) {
             const float d = glm::distance(r->bounds().center, camPos);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <string>
 
 namespace engine {
 
@@ -22,6 +25,7 @@ void Mesh::Finish() {
         }
         localBounds = Bounds::FromMinMax(lo, hi);
     }
+    shape.reset();
     dirty = true;
 }
 
@@ -100,6 +104,31 @@ void AddLod(Mesh& m, std::shared_ptr<Mesh> coarse, float stepRadians) {
     m.lods.push_back({std::move(coarse), Mesh::kLodTolerancePixels / std::max(1e-6f, ChordError(stepRadians))});
 }
 
+// The shared shapes, one per kind and tessellation, made on first use.
+// While one is being made its own primitive call must not look for a shape.
+bool makingShape = false;
+
+std::shared_ptr<Mesh> SharedShape(const std::string& key, const std::function<std::shared_ptr<Mesh>()>& make) {
+    static std::map<std::string, std::shared_ptr<Mesh>> shapes;
+    auto& s = shapes[key];
+    if (!s) {
+        makingShape = true;
+        s = make();
+        makingShape = false;
+    }
+    return s;
+}
+
+// Gives m its shared shape when the scale is a real one (a flat or
+// mirrored size would turn the lighting's normals).
+void UseShape(Mesh& m, const std::string& key, const std::function<std::shared_ptr<Mesh>()>& make, Vec3 scale,
+              float stretch = 0) {
+    if (makingShape || !(scale.x > 1e-6f && scale.y > 1e-6f && scale.z > 1e-6f)) return;
+    m.shape = SharedShape(key, make);
+    m.shapeScale = scale;
+    m.shapeStretch = stretch;
+}
+
 } // namespace
 
 std::shared_ptr<Mesh> Mesh::Box(Vec3 size) {
@@ -120,7 +149,9 @@ std::shared_ptr<Mesh> Mesh::Box(Vec3 size) {
             AddQuad(*m, base, base + 1, base + 2, base + 3);
         }
     }
-    return Done(m, "Box");
+    m = Done(m, "Box");
+    UseShape(*m, "box", [] { return Box(Vec3(1)); }, size);
+    return m;
 }
 
 std::shared_ptr<Mesh> Mesh::Sphere(float r, int rings, bool flat) {
@@ -148,6 +179,8 @@ std::shared_ptr<Mesh> Mesh::Sphere(float r, int rings, bool flat) {
     if (!flat)
         for (int coarse : {4})
             if (coarse < rings) AddLod(*m, Sphere(r, coarse, false), kPi / coarse);
+    UseShape(*m, "sphere " + std::to_string(rings) + (flat ? " flat" : ""), [=] { return Sphere(0.5f, rings, flat); },
+             Vec3(2 * r));
     return m;
 }
 
@@ -183,6 +216,11 @@ std::shared_ptr<Mesh> Mesh::Capsule(float r, float height, int segs, bool flat) 
     if (!flat)
         for (int coarse : {6})
             if (coarse < segs) AddLod(*m, Capsule(r, height, coarse, false), 2 * kPi / coarse);
+    // The shape: radius 1 with hemispheres 1 above and below the middle, so
+    // that no vertex lies at y = 0 and the shader can tell the halves apart.
+    if (cyl > 0)
+        UseShape(*m, "capsule " + std::to_string(segs) + (flat ? " flat" : ""),
+                 [=] { return Capsule(1.0f, 4.0f, segs, flat); }, Vec3(r), cyl / std::max(r, 1e-6f) - 1.0f);
     return m;
 }
 
@@ -225,6 +263,8 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float r, float height, int segs, bool flat)
         m->MakeFlat();
         m->lods.clear();
     }
+    UseShape(*m, "cylinder " + std::to_string(segs) + (flat ? " flat" : ""), [=] { return Cylinder(0.5f, 1.0f, segs, flat); },
+             Vec3(2 * r, height, 2 * r));
     return m;
 }
 

@@ -74,6 +74,17 @@ public:
     // The version to draw when one unit of the mesh covers pixelsPerUnit on screen.
     Mesh* ForPixelsPerUnit(float pixelsPerUnit);
 
+    // The shared shape this mesh is drawn as. Spheres, boxes, cylinders and
+    // capsules of every size are the same few shapes: this mesh is exactly
+    // `shape` with its vertices scaled by shapeScale (after a capsule's two
+    // hemispheres are moved apart along Y by shapeStretch, in the shape's
+    // units, one up, one down). The renderer draws every mesh of one shape
+    // in one instanced batch instead of one batch per size. Editing the
+    // vertices and calling Finish() drops the shape.
+    std::shared_ptr<Mesh> shape;
+    Vec3 shapeScale{1};
+    float shapeStretch = 0;
+
     // GPU side, managed by the renderer.
     unsigned vao = 0, vbo = 0, ibo = 0;
     bool dirty = true;

@@ -42,7 +42,10 @@ out vec4 vColor;
 out vec4 vParams;
 void main() {
     mat4 model = mat4(aM0, aM1, aM2, aM3);
-    vec4 world = model * vec4(aPos, 1.0);
+    // A capsule's hemispheres move apart (or together) along its axis.
+    vec3 pos = aPos;
+    pos.y += sign(aPos.y) * aParams.z;
+    vec4 world = model * vec4(pos, 1.0);
     vNormal = mat3(aN0, aN1, aN2) * aNormal;
     vWorld = world.xyz;
     vUv = aUv;

@@ -35,7 +35,7 @@ struct Program {
 struct Instance {
     Mat4 model;
     Color color;
-    Vec4 params;  // x emission, y grey-scale
+    Vec4 params;  // x emission, y grey-scale, z a capsule's stretch (Mesh::shapeStretch)
     glm::mat3 normal;  // inverse transpose of the model's 3x3 (non-uniform scale)
 };
 

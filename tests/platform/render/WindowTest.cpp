@@ -143,4 +143,22 @@ TEST(HeldFrameWindow, HeldFramesAreDrawnOnlyWhenTheyMayBeReadBack) {
     }
 }
 
+// Shared shapes: parts of many sizes cost a draw per kind of shape, not per
+// size, and the picture is the one each size's own mesh draws.
+TEST(ShapesWindow, PartsOfEverySizeShareTheirShapesDrawAndLookTheSame) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const RunResult run = testing_support::RunCommand(testing_support::InXvfb() + FLICK_SHAPES_PROBE_BINARY);
+    ASSERT_EQ(run.status, 0) << run.output;
+    int shared = 0, own = 0, differ = -1, covered = 0;
+    const size_t at = run.output.find("shared=");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    ASSERT_EQ(std::sscanf(run.output.c_str() + at, "shared=%d own=%d differ=%d covered=%d", &shared, &own, &differ, &covered), 4);
+    // Thirty parts in 30 sizes of four shapes (sphere, smooth and faceted
+    // capsule, cylinder): at most a full and a coarse draw per shape.
+    EXPECT_GE(own, 30) << run.output;
+    EXPECT_LE(shared, 8) << run.output;
+    EXPECT_GT(covered, 5000) << "the parts are on screen";
+    EXPECT_LE(differ, covered / 200) << "the shapes draw what the meshes would, up to rounding at the edges";
+}
+
 } // namespace
