@@ -251,8 +251,7 @@ void DressPark(const Box3& b, const Theme& th, const Scene& scene, Kits& k) {
             const float m = start + s + 2.0f;
             const Vec3 c = alongZ ? Vec3(at, b.y1 + 0.45f, m) : Vec3(m, b.y1 + 0.45f, at);
             const Vec3 size = alongZ ? Vec3(0.8f, 0.9f, 4.0f) : Vec3(4.0f, 0.9f, 0.8f);
-            k.lit.Box(c, size, hedge);
-            k.lit.Box(c + Vec3(0, 0.47f, 0), size * Vec3(0.9f, 0.05f, 0.98f), hedgeTop);
+            k.lit.Box(c, size, ((int(s / 5.0f) + (side > 0)) & 1) ? hedge : hedgeTop);
         }
     }
 }
@@ -488,12 +487,12 @@ void DressBox(const Box3& b, const Theme& th, const StylePalette& pal, const Sce
         const int colA = k.palette.Cell(blooms[pick % 6]), colB = k.palette.Cell(blooms[(pick + 2) % 6]);
         const float step = 0.62f;
         const int nx = std::max(1, int((b.sx() - 2 * t) / step)), nz = std::max(1, int((b.sz() - 2 * t) / step));
+        k.lit.Box(Vec3(c.x, b.y1 + 0.08f, c.z), Vec3(b.sx() - 2 * t - 0.12f, 0.14f, b.sz() - 2 * t - 0.12f), leaves);
         for (int i = 0; i < nx; ++i)
             for (int j = 0; j < nz; ++j) {
                 const float x = b.x0 + t + (b.sx() - 2 * t) * (float(i) + 0.5f) / float(nx);
                 const float z = b.z0 + t + (b.sz() - 2 * t) * (float(j) + 0.5f) / float(nz);
-                k.lit.BoxYaw(Vec3(x, b.y1 + 0.1f, z), Vec3(0.42f, 0.18f, 0.42f), 45.0f * float((i + j) & 1), leaves);
-                k.lit.Box(Vec3(x, b.y1 + 0.25f, z), Vec3(0.24f, 0.12f, 0.24f), ((i + j) & 1) ? colA : colB);
+                k.lit.BoxYaw(Vec3(x, b.y1 + 0.2f, z), Vec3(0.26f, 0.14f, 0.26f), 45.0f * float((i + j) & 1), ((i + j) & 1) ? colA : colB);
             }
         return;
     }
@@ -631,11 +630,9 @@ void BuildDecor(const DecorSpot& s, Vec3 out, const Theme& th, const StylePalett
     } else if (s.what == "tree") {
         const float sz = 0.85f + 0.3f * Hash(p.x, p.z, 41);
         k.lit.Cone(p, 0.2f * sz, 0.13f * sz, 2.2f * sz, k.palette.Cell(0x7A5A3C), 6);
-        k.lit.Ball(p + Vec3(0, 2.9f * sz, 0), 1.15f * sz, k.palette.Cell(Shade(th.leaf, 0.85f)));
-        k.lit.Ball(p + Vec3(0.35f, 3.6f * sz, -0.2f) * Vec3(sz, 1, sz), 0.8f * sz, leaf2);
+        k.lit.Ball(p + Vec3(0, 3.0f * sz, 0), 1.25f * sz, Hash(p.z, p.x, 43) < 0.5f ? k.palette.Cell(Shade(th.leaf, 0.85f)) : leaf2);
     } else if (s.what == "shrub") {
-        k.lit.Ball(p + Vec3(0, 0.4f, 0), 0.55f, k.palette.Cell(Shade(th.leaf, 0.8f)));
-        k.lit.Ball(p + Vec3(0.3f, 0.55f, 0.2f), 0.38f, leaf2);
+        k.lit.Ball(p + Vec3(0, 0.45f, 0), 0.6f, k.palette.Cell(Shade(th.leaf, 0.8f)));
     } else if (s.what == "lounger") {
         const Vec3 size = std::abs(out.x) > 0.5f ? Vec3(1.7f, 0.12f, 0.62f) : Vec3(0.62f, 0.12f, 1.7f);
         k.lit.Box(p + Vec3(0, 0.32f, 0), size, k.palette.Cell(Mix(th.fabric, 0xFFFFFF, 0.2f)));
