@@ -11,10 +11,14 @@
 
 namespace {
 
-std::shared_ptr<engine::AudioClip> Tone(int rate, float seconds) {
+std::vector<float> ToneSamples(int rate, float seconds) {
     std::vector<float> s(size_t(rate * seconds));
     for (size_t i = 0; i < s.size(); ++i) s[i] = 0.8f * std::sin(float(i) * 0.07f);
-    return std::make_shared<engine::AudioClip>("tone", std::move(s), 1, rate);
+    return s;
+}
+// As the game's sounds are: read from 16-bit WAV bytes.
+std::shared_ptr<const engine::AudioClip> Tone(int rate, float seconds) {
+    return engine::AudioClip::DecodeWav("tone", engine::AudioClip::EncodeWav16(ToneSamples(rate, seconds), 1, rate));
 }
 
 void BM_Mix512(benchmark::State& state) {
@@ -39,8 +43,7 @@ void BM_Mix512(benchmark::State& state) {
 BENCHMARK(BM_Mix512)->Arg(1)->Arg(8)->Arg(64);
 
 void BM_DecodeWav1s(benchmark::State& state) {
-    auto clip = Tone(44100, 1);
-    auto bytes = engine::AudioClip::EncodeWav16(clip->samples(), 1, 44100);
+    auto bytes = engine::AudioClip::EncodeWav16(ToneSamples(44100, 1), 1, 44100);
     for (auto _ : state) benchmark::DoNotOptimize(engine::AudioClip::DecodeWav("tone", bytes));
     state.SetBytesProcessed(state.iterations() * int64_t(bytes.size()));
 }

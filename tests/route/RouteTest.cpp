@@ -2,6 +2,8 @@
 // game builds its scenes.
 #include <string>
 
+#include "combat/EnemyBehaviour.h"
+#include "combat/EnemyPhysic.h"
 #include "combat/EnemyZone.h"
 #include "content/LevelBuilder.h"
 #include "content/LevelFile.h"
@@ -404,6 +406,42 @@ TEST_F(RouteTest, EnemyBodyKnocksTheDoorOffUnlessItIgnoresEnemies) {
         EXPECT_EQ(door->rb->isKinematic(), !c.knocked) << c.what;
         if (c.knocked)
             EXPECT_NEAR(glm::length(door->rb->velocity() - kick), 0.0f, 0.05f) << c.what;
+    }
+}
+
+// A door that holds is cover for what lies behind it: an enemy flung at it
+// from level data strikes the leaf and drops on the near side, the door still
+// standing. The same flight knocks an ordinary door off and goes on through.
+TEST_F(RouteTest, AFlungEnemyStopsAtADoorThatHoldsAndBreaksAnOrdinaryOne) {
+    struct Case {
+        const char* what;
+        bool holds;
+    };
+    for (const Case c : {Case{"ordinary door", false}, Case{"door that holds", true}}) {
+        Engine::ResetForTests();
+        testing_support::ResetAllServices();
+        // The zone's stop lies far back: it never wakes while the body flies.
+        Build(R"([{"waypoints":[{"position":[0,0,-40],"zone":"z"}]}])",
+              R"([{"id":"z","enemies":[{"type":"Stickman","position":[0,0,3]}]}])", false,
+              std::string(R"(,"props":[{"type":"Door","position":[0,0,6],"size":[2,3,0.2],"ignoreEnemy":)") +
+                  (c.holds ? "true" : "false") + "}]");
+        Step(5);
+        Door* door = FindObjectOfType<Door>();
+        EnemyPhysic* body = FindObjectOfType<EnemyPhysic>();
+        ASSERT_NE(door, nullptr);
+        ASSERT_NE(body, nullptr);
+        body->ExtraKill(Vec3(0, 1, 0), 1.0f);
+        float furthest = -1e9f;
+        for (int i = 0; i < 180; ++i) {
+            Step();
+            for (Rigidbody* rb : body->gameObject().GetComponentsInChildren<Rigidbody>())
+                furthest = std::max(furthest, rb->position().z);
+        }
+        EXPECT_EQ(door->IsKnockedOff(), !c.holds) << c.what;
+        if (c.holds)
+            EXPECT_LT(furthest, 6.0f) << c.what << ": no part of the body gets past the leaf";
+        else
+            EXPECT_GT(furthest, 6.5f) << c.what << ": the body flies on through the doorway";
     }
 }
 

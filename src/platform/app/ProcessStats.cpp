@@ -7,6 +7,9 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace engine::ProcessStats {
 
@@ -26,6 +29,12 @@ double StatusMegabytes(const char* name) {
 
 double ResidentMegabytes() { return StatusMegabytes("VmRSS"); }
 double PeakResidentMegabytes() { return StatusMegabytes("VmHWM"); }
+
+void ReturnFreeMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 double SecondsSinceStart() {
     // Field 22 of /proc/self/stat: the start time in clock ticks after boot.

@@ -19,6 +19,13 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels,
     data.resize(frameCount * size_t(channelCount));
 }
 
+AudioClip::AudioClip(std::string name, std::vector<int16_t> pcm16, int channels, int sampleRate)
+    : clipName(std::move(name)), pcm(std::move(pcm16)), channelCount(std::clamp(channels, 1, 2)),
+      rate(std::max(sampleRate, 1)) {
+    frameCount = pcm.size() / size_t(channelCount);
+    pcm.resize(frameCount * size_t(channelCount));
+}
+
 namespace {
 
 uint32_t U32(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
@@ -92,9 +99,8 @@ std::shared_ptr<AudioClip> AudioClip::DecodeWav(const std::string& name, const s
             }
             const size_t frameBytes = size_t(channels) * 2;
             const size_t frames = avail / frameBytes;
-            std::vector<float> samples(frames * size_t(channels));
-            for (size_t i = 0; i < samples.size(); ++i)
-                samples[i] = float(int16_t(U16(b + body + 2 * i))) / 32768.f;
+            std::vector<int16_t> samples(frames * size_t(channels));
+            for (size_t i = 0; i < samples.size(); ++i) samples[i] = int16_t(U16(b + body + 2 * i));
             return std::make_shared<AudioClip>(name, std::move(samples), channels, rate);
         }
         pos = body + size + (size & 1);  // chunks are padded to even length

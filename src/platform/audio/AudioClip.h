@@ -1,12 +1,15 @@
 #pragma once
-// A sound as the mixer plays it: decoded once into float samples (one or two
-// channels, interleaved) at the file's own sample rate. Clips are shared
+// A sound as the mixer plays it: samples of one or two channels, interleaved,
+// at the file's own sample rate. A clip read from a file keeps the file's
+// 16-bit samples (half the memory of floats, and nothing the file did not
+// have); a clip made in code keeps the floats it was given. Clips are shared
 // between the sources on the main thread and the mixer on the audio thread,
 // and never change after loading, so both can read them without locking.
 //
 // Clips come from the resource folder "Sounds" (ResourceDir()/Sounds/<Name>.wav,
 // 16-bit PCM). AudioClips keeps every loaded clip by name, so a sound played a
 // hundred times is read from disk once.
+#include <cstdint>
 #include <filesystem>
 #include <future>
 #include <map>
@@ -21,6 +24,7 @@ namespace engine {
 class AudioClip {
 public:
     AudioClip(std::string name, std::vector<float> samples, int channels, int sampleRate);
+    AudioClip(std::string name, std::vector<int16_t> pcm16, int channels, int sampleRate);
 
     const std::string& name() const { return clipName; }
     int channels() const { return channelCount; }
@@ -29,8 +33,13 @@ public:
     size_t frames() const { return frameCount; }
     // Length in seconds.
     float length() const { return rate > 0 ? float(double(frameCount) / rate) : 0.f; }
-    // Interleaved samples in -1..1.
-    const std::vector<float>& samples() const { return data; }
+    // Interleaved sample i (frame i / channels) in -1..1; a 16-bit one is value / 32768.
+    float Sample(size_t i) const { return pcm.empty() ? data[i] : float(pcm[i]) * (1.f / 32768.f); }
+    size_t SampleCount() const { return frameCount * size_t(channelCount); }
+    // Exactly one of these holds the samples: the floats of a clip made in
+    // code, or the 16-bit values of one read from a file.
+    const std::vector<float>& floatSamples() const { return data; }
+    const std::vector<int16_t>& pcm16Samples() const { return pcm; }
 
     // Reads a RIFF/WAVE file of 16-bit PCM (mono or stereo, any rate). On a
     // missing, truncated or unsupported file gives nullptr and puts the reason
@@ -45,6 +54,7 @@ public:
 private:
     std::string clipName;
     std::vector<float> data;
+    std::vector<int16_t> pcm;
     int channelCount;
     int rate;
     size_t frameCount;

@@ -30,7 +30,28 @@ float AudioMixer::SoftKnee(float x) {
     return std::copysign(std::min(y, ceiling), x);
 }
 
+namespace {
+// Reads samples of either kind as floats in -1..1.
+struct FloatReader {
+    const float* s;
+    float operator[](size_t i) const { return s[i]; }
+};
+struct Pcm16Reader {
+    const int16_t* s;
+    float operator[](size_t i) const { return float(s[i]) * (1.f / 32768.f); }
+};
+} // namespace
+
 void AudioMixer::MixVoiceInto(MixVoice& v, float* acc, size_t frames) const {
+    const AudioClip& clip = *v.clip;
+    if (clip.pcm16Samples().empty())
+        MixSamples(v, FloatReader{clip.floatSamples().data()}, acc, frames);
+    else
+        MixSamples(v, Pcm16Reader{clip.pcm16Samples().data()}, acc, frames);
+}
+
+template <typename Reader>
+void AudioMixer::MixSamples(MixVoice& v, const Reader& s, float* acc, size_t frames) const {
     const AudioClip& clip = *v.clip;
     const size_t n = clip.frames();
     if (n == 0 || v.pitch == 0) {
@@ -40,7 +61,6 @@ void AudioMixer::MixVoiceInto(MixVoice& v, float* acc, size_t frames) const {
         }
         return;
     }
-    const float* s = clip.samples().data();
     const int ch = clip.channels();
     const double step = double(v.pitch) * clip.frequency() / rate;
     const double len = double(n);

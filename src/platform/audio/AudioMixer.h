@@ -65,6 +65,8 @@ public:
 
 private:
     void MixVoiceInto(MixVoice& v, float* acc, size_t frames) const;
+    template <typename Reader>
+    void MixSamples(MixVoice& v, const Reader& samples, float* acc, size_t frames) const;
 
     int rate;
     float master = 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/app/Log.h"
+#include "platform/app/ProcessStats.h"
 #include "platform/app/StartupTrace.h"
 #include "platform/time/Time.h"
 
@@ -433,6 +434,7 @@ void SceneManager::CompletePendingLoad() {
     std::vector<Scene*> old;
     for (auto& s : w.scenes) old.push_back(s.get());
     for (Scene* s : old) w.UnloadScene(s);
+    ProcessStats::ReturnFreeMemory();
     Scene* scene = w.CreateScene(op->sceneName);
     lastError.clear();
     {

@@ -254,6 +254,7 @@ void UploadTexture(Texture& t) {
     const GLint wrap = t.clampToEdge ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (t.releasePixelsAfterUpload) t.ReleasePixels();
     t.dirty = false;
 }
 

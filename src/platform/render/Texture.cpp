@@ -1,5 +1,6 @@
 #include "platform/render/Texture.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -23,27 +24,76 @@ Texture::Texture(int width, int height, Format format)
 
 Texture::~Texture() { detail::ReleaseTextureGpu(*this); }
 
-std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& path, std::string* error) {
+namespace {
+// Decodes an image file into RGBA pixels; false with the reason in *error.
+bool DecodeFile(const std::filesystem::path& path, std::vector<uint8_t>& rgba, int& w, int& h, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot open " + path.string();
-        return nullptr;
+        return false;
     }
     std::stringstream ss;
     ss << in.rdbuf();
     const std::string bytes = ss.str();
-    int w = 0, h = 0, n = 0;
+    int n = 0;
     unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
                                               static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (!px) {
         if (error) *error = path.string() + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unreadable image");
+        return false;
+    }
+    rgba.assign(px, px + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(px);
+    return true;
+}
+} // namespace
+
+std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& path, std::string* error) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!DecodeFile(path, rgba, w, h, error)) return nullptr;
+    auto t = std::make_shared<Texture>(w, h);
+    t->data = std::move(rgba);
+    t->name = path.stem().string();
+    t->source = path;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::Open(const std::filesystem::path& path, std::string* error) {
+    int w = 0, h = 0, n = 0;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        if (error) *error = "cannot open " + path.string();
         return nullptr;
     }
-    auto t = std::make_shared<Texture>(w, h);
-    std::copy(px, px + static_cast<size_t>(w) * h * 4, t->pixels().begin());
-    stbi_image_free(px);
+    const bool ok = stbi_info_from_file(f, &w, &h, &n) != 0;
+    std::fclose(f);
+    if (!ok || w <= 0 || h <= 0) {
+        if (error) *error = path.string() + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unreadable image");
+        return nullptr;
+    }
+    auto t = std::make_shared<Texture>(1, 1);
+    t->w = w;
+    t->h = h;
     t->name = path.stem().string();
+    t->source = path;
+    t->ReleasePixels();
     return t;
+}
+
+void Texture::ReleasePixels() {
+    if (source.empty() || onlyInFile) return;
+    std::vector<uint8_t>().swap(data);
+    onlyInFile = true;
+}
+
+void Texture::ReadPixelsFromFile() const {
+    onlyInFile = false;
+    int fw = 0, fh = 0;
+    std::string error;
+    if (DecodeFile(source, data, fw, fh, &error) && fw == w && fh == h) return;
+    FLICK_LOG("Texture " << name << ": cannot read its pixels again (" << (error.empty() ? "its size changed" : error) << ")");
+    data.assign(static_cast<size_t>(w) * h * 4, 0);
 }
 
 const std::shared_ptr<Texture>& Texture::White() {
@@ -100,7 +150,11 @@ std::shared_ptr<Sprite> SpriteLibrary::Get(const std::string& name) {
     if (!slicesLoaded) LoadSlices();
     std::string error;
     std::shared_ptr<Sprite> sprite;
-    if (auto tex = Texture::Load(App::ResourceDir() / "Sprites" / (name + ".png"), &error)) {
+    // Only the size is read now: a sprite's pixels are decoded when the
+    // renderer first uploads them and handed back to the file afterwards (the
+    // GL driver keeps its own copy), so no run holds a sprite's pixels for long.
+    if (auto tex = Texture::Open(App::ResourceDir() / "Sprites" / (name + ".png"), &error)) {
+        tex->releasePixelsAfterUpload = true;
         sprite = std::make_shared<Sprite>(tex, name);
         if (auto s = slices.find(name); s != slices.end()) sprite->border = s->second;
     } else {

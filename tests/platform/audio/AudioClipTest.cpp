@@ -26,7 +26,11 @@ TEST(AudioClipDecode, RoundTripKeepsChannelsRateAndSamples) {
         EXPECT_EQ(clip->frequency(), c.rate);
         EXPECT_EQ(clip->frames(), 1000u);
         EXPECT_NEAR(clip->length(), 1000.0 / c.rate, 1e-6);
-        for (size_t i = 0; i < samples.size(); ++i) ASSERT_NEAR(clip->samples()[i], samples[i], 1.0 / 16384);
+        for (size_t i = 0; i < samples.size(); ++i) ASSERT_NEAR(clip->Sample(i), samples[i], 1.0 / 16384);
+        // The file's 16-bit values are kept as they are, not widened to floats.
+        EXPECT_EQ(clip->pcm16Samples().size(), samples.size());
+        EXPECT_TRUE(clip->floatSamples().empty());
+        EXPECT_EQ(clip->SampleCount(), samples.size());
     }
 }
 
@@ -116,7 +120,8 @@ TEST_F(ClipCache, PreloadedClipsAreTheClipsReadOnRequest) {
     for (size_t i = 0; i < preloaded.size(); ++i) {
         EXPECT_EQ(preloaded[i]->name(), onRequest[i]->name());
         EXPECT_EQ(preloaded[i]->frequency(), onRequest[i]->frequency());
-        EXPECT_EQ(preloaded[i]->samples(), onRequest[i]->samples()) << preloaded[i]->name();
+        EXPECT_EQ(preloaded[i]->pcm16Samples(), onRequest[i]->pcm16Samples()) << preloaded[i]->name();
+        EXPECT_EQ(preloaded[i]->floatSamples(), onRequest[i]->floatSamples()) << preloaded[i]->name();
     }
     EXPECT_EQ(AudioClips::Get("Hit"), preloaded[1]) << "one clip per file: the cache holds the preloaded one";
 }

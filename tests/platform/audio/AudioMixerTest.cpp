@@ -34,7 +34,7 @@ TEST(AudioMixer, QuietVoiceAtNativeRatePassesThroughUnchanged) {
     v.playing = true;
     auto out = MixFrames(m, 500);
     for (size_t f = 0; f < 500; ++f) {
-        ASSERT_NEAR(out[2 * f], 0.5f * clip->samples()[f], 1e-6) << f;
+        ASSERT_NEAR(out[2 * f], 0.5f * clip->Sample(f), 1e-6) << f;
         ASSERT_EQ(out[2 * f], out[2 * f + 1]) << "mono goes to both sides";
     }
     EXPECT_NEAR(m.Find(1)->position, 500, 1e-9);
@@ -113,6 +113,39 @@ TEST(AudioMixer, StereoClipKeepsItsSides) {
     auto out = MixFrames(m, 10);
     EXPECT_NEAR(out[0], 0.3f, 1e-6);
     EXPECT_NEAR(out[1], -0.2f, 1e-6);
+}
+
+TEST(AudioMixer, ASixteenBitClipMixesLikeTheFloatsItHolds) {
+    // Clips read from files keep 16-bit samples; the mixer must read them as
+    // value / 32768, in both channel layouts, at any pitch, forwards or back.
+    struct Case {
+        int channels;
+        float pitch;
+        bool loop;
+    } cases[] = {{1, 1, false}, {1, 0.37f, false}, {2, 1, false}, {2, 1.7f, true}, {1, -1.3f, true}, {2, -0.6f, false}};
+    for (const auto& c : cases) {
+        std::vector<int16_t> pcm;
+        for (int i = 0; i < 300 * c.channels; ++i) pcm.push_back(int16_t((i * 977) % 65536 - 32768));
+        std::vector<float> same;
+        for (int16_t v : pcm) same.push_back(float(v) / 32768.f);
+        const auto a = std::make_shared<AudioClip>("pcm", pcm, c.channels, 22050);
+        const auto b = std::make_shared<AudioClip>("float", same, c.channels, 22050);
+        ASSERT_EQ(a->frames(), b->frames());
+        std::vector<float> outs[2];
+        for (int k = 0; k < 2; ++k) {
+            AudioMixer m(44100);
+            auto& v = m.Voice(1);
+            v.clip = k == 0 ? a : b;
+            v.volume = 0.25f;  // quiet enough that the limiter stays out of it
+            v.pitch = c.pitch;
+            v.loop = c.loop;
+            v.position = c.pitch < 0 ? 250 : 3;
+            v.playing = true;
+            outs[k] = MixFrames(m, 700);
+        }
+        for (size_t i = 0; i < outs[0].size(); ++i)
+            ASSERT_FLOAT_EQ(outs[0][i], outs[1][i]) << c.channels << "ch pitch " << c.pitch << " sample " << i;
+    }
 }
 
 TEST(AudioMixer, SixtyFourLoudVoicesAtMixedPitchesNeverClipAndAreHeard) {
