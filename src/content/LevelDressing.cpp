@@ -196,11 +196,71 @@ bool Walled(const Box3& f, const Scene& scene) {
     return walls >= 2;
 }
 
+// A garden's big open ground: a lawn with a path, beds, benches and trees
+// rather than a floor of planks.
+bool IsLawn(const Box3& f, const Theme& th, const Scene& scene) {
+    return th.floor == FloorPattern::Planks && f.sx() * f.sz() > 250.0f && !Walled(f, scene);
+}
+// The lawn a piece stands on, if any.
+std::optional<Box3> LawnUnder(float x, float z, float y, const Theme& th, const Scene& scene) {
+    for (size_t i = 0; i < scene.boxes.size(); ++i) {
+        const auto& f = scene.boxes[i];
+        if (!f || scene.level.geometry[i].kind != PieceKind::Floor) continue;
+        if (x < f->x0 || x > f->x1 || z < f->z0 || z > f->z1 || std::abs(f->y1 - y) > 0.3f) continue;
+        if (IsLawn(*f, th, scene)) return f;
+    }
+    return std::nullopt;
+}
+
+// The parts of the route that run over a lawn at its height: the path the park is laid along.
+std::vector<std::pair<Vec3, Vec3>> LawnPath(const Box3& f, const Scene& scene) {
+    std::vector<std::pair<Vec3, Vec3>> out;
+    auto on = [&](Vec3 p) { return p.x >= f.x0 && p.x <= f.x1 && p.z >= f.z0 && p.z <= f.z1 && std::abs(p.y - f.y1) < 0.5f; };
+    for (size_t i = 0; i + 1 < scene.route.size(); ++i) {
+        const Vec3 a = scene.route[i], b = scene.route[i + 1];
+        if (on(a) && on(b) && glm::length(b - a) > 0.05f) out.emplace_back(a, b);
+    }
+    return out;
+}
+
+// The park on a lawn: a gravel path with stone edging along the route, and
+// clipped hedges down the lawn's long sides with gaps between them.
+void DressPark(const Box3& b, const Theme& th, const Scene& scene, Kits& k) {
+    const int gravel = k.palette.Cell(0xDCC9A0), edging = k.palette.Cell(0xB9B2A4);
+    const float half = 1.1f, y = b.y1 + 0.02f;
+    const auto path = LawnPath(b, scene);
+    for (const auto& [a, e] : path) {
+        const Vec3 d = e - a;
+        const float len = std::hypot(d.x, d.z);
+        const Quat q = AngleAxis(std::atan2(d.x, d.z) * Rad2Deg, Vec3(0, 1, 0));
+        const Vec3 mid((a.x + e.x) / 2, y, (a.z + e.z) / 2);
+        k.lit.Box(mid, Vec3(2 * half, 0.012f, len), gravel, q);
+        for (float side : {-1.0f, 1.0f})
+            k.lit.Box(mid + q * Vec3(side * (half + 0.06f), 0.02f, 0), Vec3(0.12f, 0.05f, std::max(0.1f, len - 2 * half)), edging, q);
+    }
+    // Round the bends: a disc of gravel where two stretches meet.
+    for (size_t i = 0; i + 1 < path.size(); ++i)
+        k.lit.Cylinder(Vec3(path[i].second.x, y - 0.006f, path[i].second.z), half, 0.012f, gravel, 10);
+    const int hedge = k.palette.Cell(Shade(th.leaf, 0.72f)), hedgeTop = k.palette.Cell(Shade(th.leaf, 0.85f));
+    const bool alongZ = b.sz() >= b.sx();
+    const float L = alongZ ? b.sz() : b.sx();
+    const float start = alongZ ? b.z0 : b.x0;
+    for (float side : {-1.0f, 1.0f}) {
+        const float at = alongZ ? (side < 0 ? b.x0 + 0.5f : b.x1 - 0.5f) : (side < 0 ? b.z0 + 0.5f : b.z1 - 0.5f);
+        for (float s = 1.0f; s + 4.0f <= L - 0.5f; s += 5.0f) {
+            const float m = start + s + 2.0f;
+            const Vec3 c = alongZ ? Vec3(at, b.y1 + 0.45f, m) : Vec3(m, b.y1 + 0.45f, at);
+            const Vec3 size = alongZ ? Vec3(0.8f, 0.9f, 4.0f) : Vec3(4.0f, 0.9f, 0.8f);
+            k.lit.Box(c, size, ((int(s / 5.0f) + (side > 0)) & 1) ? hedge : hedgeTop);
+        }
+    }
+}
+
 void DressFloor(const Box3& b, const Theme& th, const StylePalette& pal, const Scene& scene, Kits& k) {
     const float w = b.sx(), d = b.sz();
     if (std::min(w, d) < 0.35f || b.sy() < 0.05f) return;
     float cx = th.tileX, cz = th.tileZ;
-    if (th.floor == FloorPattern::Planks && w * d > 250.0f && !Walled(b, scene)) {
+    if (IsLawn(b, th, scene)) {
         // A garden's big open ground is a lawn in mown stripes, not a deck.
         const int i0 = int(std::floor(b.x0 / 2.0f)), i1 = int(std::ceil(b.x1 / 2.0f));
         for (int i = i0; i < i1; ++i) {
@@ -208,6 +268,7 @@ void DressFloor(const Box3& b, const Theme& th, const StylePalette& pal, const S
             if (x1 - x0 < 0.02f) continue;
             k.lit.Tile(x0, b.z0, x1, b.z1, b.y1 + 0.012f, k.palette.Cell((i & 1) ? Shade(th.leaf, 1.25f) : Shade(th.leaf, 1.1f)));
         }
+        DressPark(b, th, scene, k);
         return;
     }
     // Huge roofs and plazas get larger tiles so a level stays within its triangle budget.
@@ -256,6 +317,11 @@ void DressWall(const Box3& b, const Theme& th, const StylePalette& pal, Kits& k)
     box(0, b.y0 + 0.08f, L, 0.16f, t + 0.04f, k.palette.Cell(Shade(Mix(pal.wall, pal.dark, 0.45f), 1.0f)), k.lit);
     box(0, b.y1 + 0.05f, L + 0.04f, 0.1f, t + 0.12f, k.palette.Cell(Mix(pal.trim, 0xFFFFFF, 0.3f)), k.lit);
     if (h >= 3.0f) box(0, b.y0 + 1.0f, L, 0.07f, t + 0.03f, k.palette.Cell(Mix(pal.accent, pal.wall, 0.35f)), k.lit);
+    // Warehouses and offices: a pipe run under the cornice, both faces.
+    if ((th.horizon == Horizon::Mesas || th.horizon == Horizon::City) && h >= 3.0f && L >= 2.0f) {
+        const int pipe = k.palette.Cell(th.horizon == Horizon::Mesas ? 0x8A9096 : 0xD8DDE3);
+        box(0, b.y1 - 0.32f, L, 0.1f, t + 0.2f, pipe, k.lit);
+    }
     // Windows, seen from both sides.
     if (L >= 2.6f && h >= 3.2f) {
         const float spacing = 3.0f;
@@ -267,9 +333,49 @@ void DressWall(const Box3& b, const Theme& th, const StylePalette& pal, Kits& k)
         const int frame = k.palette.Cell(Mix(pal.trim, 0xFFFFFF, 0.55f));
         const int glass = k.palette.Cell(th.glass);
         const int sill = k.palette.Cell(Shade(pal.trim, 0.85f));
+        const int door = k.palette.Cell(Shade(th.wood, 0.8f)), doorPanel = k.palette.Cell(Shade(th.wood, 0.65f));
+        const int brass = k.palette.Cell(0xE0B84A), lamp = k.palette.Cell(0xFFF1C4), bracket = k.palette.Cell(0x3A3F46);
+        static const uint32_t posters[] = {0xE8574F, 0x3FA7D6, 0xF2B134, 0x59C08A, 0x9A6BD6};
         for (int i = 0; i < n; ++i) {
             const float along = -L / 2 + L * (float(i) + 0.5f) / float(n);
             const float ym = (bottom + top) / 2;
+            // Between two openings: a wall light, and on every other gap a framed poster, both faces.
+            if (i > 0) {
+                const float gapAt = -L / 2 + L * float(i) / float(n);
+                const int tint = k.palette.Cell(posters[int(Hash(c.x + gapAt, c.z, 5) * 5) % 5]);
+                for (float side : {-1.0f, 1.0f}) {
+                    const Vec3 normal = alongX ? Vec3(0, 0, side) : Vec3(side, 0, 0);
+                    const Vec3 right = alongX ? Vec3(1, 0, 0) : Vec3(0, 0, 1);
+                    const Vec3 base = (alongX ? Vec3(c.x + gapAt, 0, c.z) : Vec3(c.x, 0, c.z + gapAt)) + normal * (t / 2);
+                    const Vec3 sconce = base + Vec3(0, std::min(b.y0 + 2.95f, b.y1 - 0.35f), 0);
+                    k.lit.Box(sconce + normal * 0.05f, alongX ? Vec3(0.1f, 0.22f, 0.1f) : Vec3(0.1f, 0.22f, 0.1f), bracket);
+                    k.glow.Box(sconce + normal * 0.1f + Vec3(0, 0.13f, 0), Vec3(0.22f, 0.14f, 0.22f), lamp);
+                    if (i % 2 == 0 && L / float(n) >= 2.4f) {
+                        const Vec3 at = base + Vec3(0, b.y0 + 1.75f, 0);
+                        k.lit.Panel(at + normal * 0.014f, right, normal, 0.72f, 0.98f, frame);
+                        k.lit.Panel(at + normal * 0.02f, right, normal, 0.6f, 0.86f, tint);
+                        k.lit.Panel(at + normal * 0.024f + Vec3(0, 0.22f, 0), right, normal, 0.46f, 0.12f, k.palette.Cell(0xFFFFFF));
+                    }
+                }
+            }
+            if (n >= 3 && i % 3 == 1) {
+                // A door in place of every third window, seen from both sides.
+                const float dw = std::min(0.95f, th.windowWidth), dh = std::min(2.15f, b.y1 - b.y0 - 0.5f);
+                for (float side : {-1.0f, 1.0f}) {
+                    const Vec3 normal = alongX ? Vec3(0, 0, side) : Vec3(side, 0, 0);
+                    const Vec3 right = alongX ? Vec3(1, 0, 0) : Vec3(0, 0, 1);
+                    const Vec3 at = (alongX ? Vec3(c.x + along, b.y0 + dh / 2, c.z) : Vec3(c.x, b.y0 + dh / 2, c.z + along)) +
+                                    normal * (t / 2 + 0.012f);
+                    k.lit.Panel(at, right, normal, dw, dh, door);
+                    k.lit.Panel(at + normal * 0.006f + Vec3(0, 0.45f, 0), right, normal, dw * 0.7f, dh * 0.3f, doorPanel);
+                    k.lit.Panel(at + normal * 0.006f - Vec3(0, 0.35f, 0), right, normal, dw * 0.7f, dh * 0.3f, doorPanel);
+                    k.lit.Box(at + normal * 0.04f + right * (dw * 0.36f) - Vec3(0, 0.05f, 0), Vec3(0.07f, 0.07f, 0.07f), brass);
+                }
+                box(along, b.y0 + dh + 0.05f, dw + 0.2f, 0.1f, t + 0.07f, frame, k.lit);
+                box(along - dw / 2 - 0.05f, b.y0 + dh / 2, 0.1f, dh, t + 0.07f, frame, k.lit);
+                box(along + dw / 2 + 0.05f, b.y0 + dh / 2, 0.1f, dh, t + 0.07f, frame, k.lit);
+                continue;
+            }
             for (float side : {-1.0f, 1.0f}) {
                 const Vec3 normal = alongX ? Vec3(0, 0, side) : Vec3(side, 0, 0);
                 const Vec3 right = alongX ? Vec3(1, 0, 0) : Vec3(0, 0, 1);
@@ -366,6 +472,30 @@ void DressBox(const Box3& b, const Theme& th, const StylePalette& pal, const Sce
         return;
     }
     const int wood = k.palette.Cell(th.wood), woodDark = k.palette.Cell(Shade(th.wood, 0.72f));
+    if (h <= 0.75f && w >= 1.0f && LawnUnder(c.x, c.z, b.y0, th, scene)) {
+        // A flower bed on the lawn: a stone kerb, dark soil, low leaves and rows of blooms.
+        static const uint32_t blooms[] = {0xFF4F6D, 0xFFD23F, 0xFFFFFF, 0xB86BFF, 0xFF8A3D, 0xFF9EC7};
+        const int kerb = k.palette.Cell(0xC9C1B2), soil = k.palette.Cell(0x6B4A32);
+        const int leaves = k.palette.Cell(Mix(th.leaf, 0x2E6B30, 0.4f));
+        const float t = 0.16f;
+        for (float s : {-1.0f, 1.0f}) {
+            k.lit.Box(Vec3(c.x, b.y1 + 0.04f, c.z + s * (b.sz() / 2 - t / 2 + 0.02f)), Vec3(b.sx() + 0.04f, 0.1f, t), kerb);
+            k.lit.Box(Vec3(c.x + s * (b.sx() / 2 - t / 2 + 0.02f), b.y1 + 0.04f, c.z), Vec3(t, 0.1f, b.sz() - 2 * t + 0.04f), kerb);
+        }
+        k.lit.Tile(b.x0 + t, b.z0 + t, b.x1 - t, b.z1 - t, b.y1 + 0.015f, soil);
+        const int pick = int(Hash(c.x, c.z, 21) * 6);
+        const int colA = k.palette.Cell(blooms[pick % 6]), colB = k.palette.Cell(blooms[(pick + 2) % 6]);
+        const float step = 0.62f;
+        const int nx = std::max(1, int((b.sx() - 2 * t) / step)), nz = std::max(1, int((b.sz() - 2 * t) / step));
+        k.lit.Box(Vec3(c.x, b.y1 + 0.08f, c.z), Vec3(b.sx() - 2 * t - 0.12f, 0.14f, b.sz() - 2 * t - 0.12f), leaves);
+        for (int i = 0; i < nx; ++i)
+            for (int j = 0; j < nz; ++j) {
+                const float x = b.x0 + t + (b.sx() - 2 * t) * (float(i) + 0.5f) / float(nx);
+                const float z = b.z0 + t + (b.sz() - 2 * t) * (float(j) + 0.5f) / float(nz);
+                k.lit.BoxYaw(Vec3(x, b.y1 + 0.2f, z), Vec3(0.26f, 0.14f, 0.26f), 45.0f * float((i + j) & 1), ((i + j) & 1) ? colA : colB);
+            }
+        return;
+    }
     if (h > 1.5f && w <= 1.0f) {
         // A bookcase: boards on both long faces with a row of books on each.
         for (float side : {-1.0f, 1.0f}) {
@@ -482,6 +612,27 @@ void BuildDecor(const DecorSpot& s, Vec3 out, const Theme& th, const StylePalett
             const Quat r = AngleAxis(a, Vec3(0, 1, 0)) * AngleAxis(-25.0f, Vec3(1, 0, 0));
             k.lit.Box(p + Vec3(0, 2.4f, 0) + r * Vec3(0, 0, 0.55f), Vec3(0.28f, 0.04f, 1.1f), i % 2 ? leaf : leaf2, r);
         }
+    } else if (s.what == "bench") {
+        // A slatted park bench facing the path, on two iron legs.
+        const int slat = k.palette.Cell(0xA8713F), iron = k.palette.Cell(0x33383E);
+        const Vec3 along(out.z, 0, -out.x);
+        auto sized = [&](float len, float hgt, float depth) {
+            return std::abs(along.x) > 0.5f ? Vec3(len, hgt, depth) : Vec3(depth, hgt, len);
+        };
+        for (float e : {-0.65f, 0.65f}) k.lit.Box(p + along * e + Vec3(0, 0.23f, 0), sized(0.07f, 0.46f, 0.5f), iron);
+        k.lit.Box(p + Vec3(0, 0.45f, 0), sized(1.6f, 0.06f, 0.48f), slat);
+        k.lit.Box(p - out * 0.24f + Vec3(0, 0.72f, 0), sized(1.6f, 0.3f, 0.05f), slat);
+    } else if (s.what == "parklamp") {
+        const int iron = k.palette.Cell(0x2F3A34);
+        k.lit.Cylinder(p, 0.12f, 0.25f, iron, 6);
+        k.lit.Cylinder(p, 0.05f, 2.7f, iron, 5);
+        k.glow.Ball(p + Vec3(0, 2.92f, 0), 0.22f, k.palette.Cell(0xFFF4C9));
+    } else if (s.what == "tree") {
+        const float sz = 0.85f + 0.3f * Hash(p.x, p.z, 41);
+        k.lit.Cone(p, 0.2f * sz, 0.13f * sz, 2.2f * sz, k.palette.Cell(0x7A5A3C), 6);
+        k.lit.Ball(p + Vec3(0, 3.0f * sz, 0), 1.25f * sz, Hash(p.z, p.x, 43) < 0.5f ? k.palette.Cell(Shade(th.leaf, 0.85f)) : leaf2);
+    } else if (s.what == "shrub") {
+        k.lit.Ball(p + Vec3(0, 0.45f, 0), 0.6f, k.palette.Cell(Shade(th.leaf, 0.8f)));
     } else if (s.what == "lounger") {
         const Vec3 size = std::abs(out.x) > 0.5f ? Vec3(1.7f, 0.12f, 0.62f) : Vec3(0.62f, 0.12f, 1.7f);
         k.lit.Box(p + Vec3(0, 0.32f, 0), size, k.palette.Cell(Mix(th.fabric, 0xFFFFFF, 0.2f)));
@@ -653,6 +804,25 @@ std::vector<DecorSpot> PlanDecor(const LevelData& level, const std::string& styl
     for (const auto& p : level.props) keepOff.push_back(p.pose.position);
     std::vector<Vec3> lifts{level.elevator.pose.position};
     for (const auto& d : level.decoyElevators) lifts.push_back(d.position);
+    // Room round a piece: off the route, the enemies, the aim lines, the props, the lifts and the other pieces.
+    auto clearOfPlay = [&](Vec3 foot, float r) {
+        if (scene.RouteDistance(foot) < kDecorClearOfRoute + r) return false;
+        for (const auto& z : level.zones)
+            for (const auto& e : z.enemies)
+                if (glm::length(e.pose.position - foot) < kDecorClearOfEnemies + r) return false;
+        for (const auto& [a, e] : scene.aimLines) {
+            if (std::abs(foot.y - a.y) > 2.5f) continue;
+            const Vec3 fa(foot.x, 0, foot.z);
+            if (Scene::SegmentDistance(fa, Vec3(a.x, 0, a.z), Vec3(e.x, 0, e.z)) < kDecorClearOfAimLines + r) return false;
+        }
+        for (const Vec3& p : keepOff)
+            if (glm::length(p - foot) < kDecorClearOfProps + r) return false;
+        for (const Vec3& p : lifts)
+            if (glm::length(p - foot) < 3.0f + r) return false;
+        for (const auto& o : out)
+            if (glm::length(o.position - foot) < o.radius + r + 0.8f) return false;
+        return true;
+    };
     int pick = 0;
     for (size_t i = 0; i < level.geometry.size() && out.size() < 40; ++i) {
         const PieceData& piece = level.geometry[i];
@@ -681,25 +851,44 @@ std::vector<DecorSpot> PlanDecor(const LevelData& level, const std::string& styl
                 for (Vec3 d : {Vec3(r, 0, 0), Vec3(-r, 0, 0), Vec3(0, 0, r), Vec3(0, 0, -r)})
                     if (!scene.FloorAt(foot.x + d.x, foot.z + d.z, foot.y, 0.05f)) ok = false;
                 if (!ok || scene.Blocked(foot, r - 0.02f, spot.height)) continue;
-                if (scene.RouteDistance(foot) < kDecorClearOfRoute + r) continue;
-                for (const auto& z : level.zones)
-                    for (const auto& e : z.enemies)
-                        if (glm::length(e.pose.position - foot) < kDecorClearOfEnemies + r) ok = false;
-                for (const auto& [a, e] : scene.aimLines) {
-                    if (std::abs(foot.y - a.y) > 2.5f) continue;
-                    const Vec3 fa(foot.x, 0, foot.z);
-                    if (Scene::SegmentDistance(fa, Vec3(a.x, 0, a.z), Vec3(e.x, 0, e.z)) < kDecorClearOfAimLines + r) ok = false;
-                }
-                for (const Vec3& p : keepOff)
-                    if (glm::length(p - foot) < kDecorClearOfProps + r) ok = false;
-                for (const Vec3& p : lifts)
-                    if (glm::length(p - foot) < 3.0f + r) ok = false;
-                for (const auto& o : out)
-                    if (glm::length(o.position - foot) < o.radius + r + 0.8f) ok = false;
-                if (!ok) continue;
+                if (!ok || !clearOfPlay(foot, r)) continue;
                 spot.position = foot;
                 out.push_back(spot);
                 ++pick;
+            }
+        }
+    }
+    // A park along the path over a lawn: benches and lamps by the path, trees and shrubs further out.
+    const size_t parkCap = out.size() + 36;
+    for (size_t i = 0; i < level.geometry.size(); ++i) {
+        const auto& f = scene.boxes[i];
+        if (level.geometry[i].kind != PieceKind::Floor || !f || !IsLawn(*f, th, scene)) continue;
+        int near = 0, far = 0;
+        for (const auto& [a, e] : LawnPath(*f, scene)) {
+            const Vec3 d = e - a;
+            const float len = std::hypot(d.x, d.z);
+            const Vec3 dir(d.x / len, 0, d.z / len), across(dir.z, 0, -dir.x);
+            for (float s = 2.0f; s < len - 1.0f && out.size() < parkCap; s += 4.5f) {
+                for (float side : {-1.0f, 1.0f}) {
+                    for (int row = 0; row < 2; ++row) {
+                        DecorSpot spot;
+                        static const char* nearKinds[] = {"bench", "parklamp"};
+                        static const char* farKinds[] = {"tree", "shrub", "tree"};
+                        spot.what = row == 0 ? nearKinds[near % 2] : farKinds[far % 3];
+                        spot.radius = spot.what == "bench" ? 0.8f : spot.what == "parklamp" ? 0.3f : spot.what == "tree" ? 1.3f : 0.7f;
+                        spot.height = spot.what == "tree" ? 4.2f : spot.what == "parklamp" ? 3.0f : 1.0f;
+                        const float offset = row == 0 ? kDecorClearOfRoute + spot.radius + 0.6f : 6.5f + 2.0f * Hash(s, side, 31);
+                        Vec3 foot = a + dir * (s + (row ? 2.2f : 0.0f)) + across * (side * offset);
+                        foot.y = f->y1;
+                        const float r = spot.radius;
+                        if (foot.x - r < f->x0 + 1.0f || foot.x + r > f->x1 - 1.0f || foot.z - r < f->z0 + 1.0f || foot.z + r > f->z1 - 1.0f)
+                            continue;
+                        if (scene.Blocked(foot, r, spot.height) || !clearOfPlay(foot, r) || out.size() >= parkCap) continue;
+                        spot.position = foot;
+                        out.push_back(spot);
+                        ++(row == 0 ? near : far);
+                    }
+                }
             }
         }
     }
@@ -737,6 +926,16 @@ GameObject* DressLevel(const LevelData& level, const std::string& style, Transfo
             float room = 0;
             while (room < 3 && !scene.Blocked(s.position + d * (room + 0.5f), 0.05f, 1.0f)) room += 0.25f;
             if (room > best) best = room, out = d;
+        }
+        if (s.what == "bench") {
+            // A bench faces the path it stands by.
+            Vec3 best2(0, 0, 1);
+            float nearest = 1e9f;
+            for (Vec3 d : {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)}) {
+                const float r = scene.RouteDistance(s.position + d);
+                if (r < nearest) nearest = r, best2 = d;
+            }
+            out = best2;
         }
         BuildDecor(s, out, th, pal, main);
     }

@@ -142,6 +142,113 @@ TEST_F(LevelDressingBuildTest, DressingIsDecorationOnlyWithinTheBudget) {
     }
 }
 
+// A small garden: one big open floor, a winding route over it, a flower bed
+// beside it and the lift at the far end; with `walls`, two tall walls make
+// the same floor a room.
+LevelData Garden(bool walls) {
+    LevelData d;
+    d.name = "Garden";
+    d.rig.position = Vec3(0, 0, -2);
+    auto piece = [&](content::PieceKind kind, Vec3 at, Vec3 size) {
+        content::PieceData p;
+        p.kind = kind;
+        p.pose.position = at;
+        p.size = size;
+        d.geometry.push_back(p);
+    };
+    piece(content::PieceKind::Floor, Vec3(0, -0.1f, 20), Vec3(24, 0.2f, 50));
+    piece(content::PieceKind::Box, Vec3(7, 0.25f, 20), Vec3(3, 0.5f, 3));
+    if (walls)
+        for (float x : {-12.1f, 12.1f}) piece(content::PieceKind::Wall, Vec3(x, 2, 20), Vec3(0.2f, 4, 50));
+    content::SegmentData seg;
+    for (Vec3 w : {Vec3(0, 0, 0), Vec3(0, 0, 12), Vec3(-3, 0, 20), Vec3(-3, 0, 40)}) {
+        content::WayPointData wp;
+        wp.pose.position = w;
+        seg.waypoints.push_back(wp);
+    }
+    d.route.push_back(seg);
+    d.elevator.pose.position = Vec3(-3, 0, 43);
+    return d;
+}
+
+std::vector<Vec3> RouteOf(const LevelData& d) {
+    std::vector<Vec3> route{d.rig.position};
+    for (const auto& w : d.route[0].waypoints) route.push_back(w.pose.position);
+    return route;
+}
+
+float RouteDistance2D(Vec3 p, const std::vector<Vec3>& route) {
+    float best = 1e9f;
+    for (size_t i = 0; i + 1 < route.size(); ++i) best = std::min(best, SegmentDistance2D(p, route[i], route[i + 1]));
+    return best;
+}
+
+// An open lawn in the garden style is a park: a path laid just above the
+// grass along the whole route and nowhere else, benches and lamps lining it,
+// trees further out, and the low box on the lawn a flower bed rather than a
+// sofa. The same floor as a room, or in another style, gets none of it.
+TEST_F(LevelDressingBuildTest, AnOpenLawnBecomesAParkAlongTheRoute) {
+    struct Case {
+        bool walls;
+        const char* style;
+        bool park;
+    };
+    for (const Case& c : {Case{false, "Green", true}, Case{true, "Green", false}, Case{false, "Blue", false}}) {
+        SCOPED_TRACE(std::string(c.style) + (c.walls ? " room" : " open"));
+        engine::Engine::ResetForTests();
+        testing_support::ResetAllServices();
+        const LevelData d = Garden(c.walls);
+        const auto route = RouteOf(d);
+        engine::GameObject* root = content::DressLevel(d, c.style, nullptr, [](const std::string&) { return nullptr; });
+        ASSERT_NE(root, nullptr);
+        const auto decor = content::PlanDecor(d, c.style);
+        std::vector<Vec3> path, overBed;
+        for (auto* r : root->GetComponentsInChildren<engine::MeshRenderer>()) {
+            if (r->gameObject().name() != "DressingLit") continue;
+            for (const auto& v : r->mesh->vertices) {
+                const Vec3 p = v.position;
+                // Above the mown stripes (1.2 cm) and below anything that stands on the grass.
+                if (p.y > 0.0125f && p.y < 0.03f) path.push_back(p);
+                if (p.x > 5.8f && p.x < 8.2f && p.z > 18.8f && p.z < 21.2f) overBed.push_back(p);
+            }
+        }
+        auto count = [&](const std::string& what) {
+            return std::count_if(decor.begin(), decor.end(), [&](const auto& s) { return s.what == what; });
+        };
+        if (!c.park) {
+            EXPECT_TRUE(path.empty());
+            EXPECT_EQ(count("bench") + count("parklamp") + count("tree") + count("shrub"), 0);
+            continue;
+        }
+        ASSERT_FALSE(path.empty());
+        // The feet of the pieces standing on the grass are not path.
+        auto underPiece = [&](Vec3 p) {
+            for (const auto& s : decor)
+                if (glm::length(Vec3(p.x - s.position.x, 0, p.z - s.position.z)) < s.radius + 0.3f) return true;
+            return false;
+        };
+        for (const Vec3& p : path)
+            if (!underPiece(p)) EXPECT_LE(RouteDistance2D(p, route), 1.3f) << "path off the route at " << p.x << "," << p.z;
+        // Every stop of the route on the lawn has the path at its side.
+        for (size_t i = 1; i < route.size(); ++i) {
+            float nearest = 1e9f;
+            for (const Vec3& p : path) nearest = std::min(nearest, glm::length(Vec3(p.x - route[i].x, 0, p.z - route[i].z)));
+            EXPECT_LE(nearest, 1.3f) << "no path at waypoint " << i;
+        }
+        EXPECT_GE(count("bench"), 2);
+        EXPECT_GE(count("parklamp"), 2);
+        EXPECT_GE(count("tree"), 2);
+        for (const auto& s : decor)
+            if (s.what == "bench") EXPECT_LE(RouteDistance2D(s.position, route), content::kDecorClearOfRoute + 2.0f) << "a bench away from the path";
+        // A bed is low: blooms stand above the box, nothing as tall as a sofa's back.
+        ASSERT_FALSE(overBed.empty());
+        float top = 0;
+        for (const Vec3& p : overBed) top = std::max(top, p.y);
+        EXPECT_GT(top, 0.6f);
+        EXPECT_LT(top, 0.85f);
+    }
+}
+
 // The banner hangs rolled up until it drops, then opens fully, once.
 TEST_F(LevelDressingBuildTest, TheClimaxBannerDropsOpenOnce) {
     const auto levels = Shipped();
