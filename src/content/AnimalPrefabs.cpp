@@ -393,16 +393,24 @@ GameObject* MakeSmokePuff(const Vec3& at) {
     return fx;
 }
 
-ThrowedChicken* SpawnThrowedChicken(const Vec3& start, const Vec3& landing, float angleDegrees, Transform* source,
-                                    Transform* target, Transform* zone) {
+namespace {
+// A chicken at the thrower's hand, ready for its flight: clear of the
+// thrower's body until the throw is under way.
+ThrowedChicken* NewThrowedChicken(const Vec3& start, Transform* source, Transform* zone) {
     GameObject* chicken = Build(AnimalKind::Chicken, zone, start - Vec3(0, kChickenRootHeight, 0),
                                 source ? source->rotation() : IdentityQuat(), nullptr);
-    // Clear of the thrower's body until the throw is under way.
     for (Collider* c : chicken->GetComponentsInChildren<Collider>(true)) c->setEnabled(false);
     auto* thrown = chicken->AddComponent<ThrowedChicken>();
     thrown->rb = chicken->GetComponent<Rigidbody>();
     thrown->customGravity = chicken->GetComponent<CustomGravity>();
     thrown->footHeight = kChickenRootHeight;
+    return thrown;
+}
+} // namespace
+
+ThrowedChicken* SpawnThrowedChicken(const Vec3& start, const Vec3& landing, float angleDegrees, Transform* source,
+                                    Transform* target, Transform* zone) {
+    ThrowedChicken* thrown = NewThrowedChicken(start, source, zone);
     thrown->ThrowTo(target, source, landing, angleDegrees);
     return thrown;
 }
@@ -418,13 +426,7 @@ GameObject* MakeHeldChicken(Transform* hand) {
 }
 
 ThrowedChicken* SpawnThrowedChicken(const Vec3& start, Transform* source, Transform* target, Transform* zone) {
-    GameObject* chicken = Build(AnimalKind::Chicken, zone, start - Vec3(0, kChickenRootHeight, 0),
-                                source ? source->rotation() : IdentityQuat(), nullptr);
-    for (Collider* c : chicken->GetComponentsInChildren<Collider>(true)) c->setEnabled(false);
-    auto* thrown = chicken->AddComponent<ThrowedChicken>();
-    thrown->rb = chicken->GetComponent<Rigidbody>();
-    thrown->customGravity = chicken->GetComponent<CustomGravity>();
-    thrown->footHeight = kChickenRootHeight;
+    ThrowedChicken* thrown = NewThrowedChicken(start, source, zone);
     thrown->ThrowToTarget(target, source);
     return thrown;
 }

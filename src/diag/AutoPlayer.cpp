@@ -97,6 +97,18 @@ void AutoPlayer::Release(Vec2 at) {
     pointer = at;
 }
 
+// The finger goes down in the view's middle, noting where the view points:
+// the drag that follows aims relative to that.
+void AutoPlayer::PressAndHold(const Camera& cam) {
+    pressAt = Vec2(Screen::width() * 0.5f, Screen::height() * 0.4f);
+    const Vec3 e = cam.transform().localEulerAngles();
+    pressPitch = Unwrap(e.x, kMinPitch, kMaxPitch);
+    pressYaw = Unwrap(e.y, kMinYaw, kMaxYaw);
+    Press(pressAt);
+    pressTime = Time::time();
+    phase = Phase::Holding;
+}
+
 Vec2 AutoPlayer::AimPoint(float yaw, float pitch) const {
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     const float ratio = h / w;
@@ -237,13 +249,7 @@ void AutoPlayer::MeetObject(ThrowedObject& object) {
     const float yaw = std::atan2(local.x, local.z) * Rad2Deg;
     const float pitch = -std::atan2(local.y, horizontal) * Rad2Deg;
     if (phase == Phase::Idle) {
-        pressAt = Vec2(Screen::width() * 0.5f, Screen::height() * 0.4f);
-        const Vec3 e = cam->transform().localEulerAngles();
-        pressPitch = Unwrap(e.x, kMinPitch, kMaxPitch);
-        pressYaw = Unwrap(e.y, kMinYaw, kMaxYaw);
-        Press(pressAt);
-        pressTime = Time::time();
-        phase = Phase::Holding;
+        PressAndHold(*cam);
         return;
     }
     MoveTo(AimPoint(yaw, pitch));
@@ -511,13 +517,7 @@ void AutoPlayer::Update() {
         // except on a bonus run, where there is no time to wait.
         const HandControllerNew* view = cam->gameObject().GetComponent<HandControllerNew>();
         if (view && view->blockControll && horizontal >= closeThreat && !speedLevel) return;
-        pressAt = Vec2(Screen::width() * 0.5f, Screen::height() * 0.4f);
-        const Vec3 e = cam->transform().localEulerAngles();
-        pressPitch = Unwrap(e.x, kMinPitch, kMaxPitch);
-        pressYaw = Unwrap(e.y, kMinYaw, kMaxYaw);
-        Press(pressAt);
-        pressTime = Time::time();
-        phase = Phase::Holding;
+        PressAndHold(*cam);
         DrawSlip();
         return;
     }

@@ -25,6 +25,7 @@
 
 namespace engine {
 class Button;
+class Camera;
 }
 class EnemyBehaviour;
 class EnemyZone;
@@ -138,6 +139,7 @@ private:
     // Pointer position that asks the view to turn to the given local yaw and pitch.
     engine::Vec2 AimPoint(float yaw, float pitch) const;
     void Press(engine::Vec2 at);
+    void PressAndHold(const engine::Camera& cam);
     void MoveTo(engine::Vec2 at);
     void Release(engine::Vec2 at);
     // The screens between levels (AutoPlayerScreens.cpp): true while one has the player's attention.
