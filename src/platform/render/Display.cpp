@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/app/App.h"
@@ -153,6 +154,11 @@ bool Display::Open(int w, int h, std::string* error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     };
+    // With no session bus, opening video makes D-Bus launch one by forking,
+    // while the start-up workers (glyphs, sounds) may hold the allocator's
+    // lock: the forked child can then wait on it for ever. A session that has
+    // a bus is untouched; without one there is nothing to launch.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display available: ") + SDL_GetError());
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     window = SDL_CreateWindow("Flick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
