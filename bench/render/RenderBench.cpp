@@ -7,11 +7,16 @@
 // built-in player, whose busiest frames (the 99th percentile while it plays)
 // count. Each prints median and 99th percentile, the ratio to the floor
 // ("x_floor"), draw calls and triangles of a frame.
-// Needs a display (run under xvfb-run); skips without one.
+// Needs a display (run under xvfb-run); skips without one. With the
+// environment variable FLICK_RENDER_BENCH_SHOTS naming a folder, each scene's
+// last frame is written there as a PNG named after the scene, to compare
+// pictures before and after a change to the renderer.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -81,6 +86,15 @@ double TimedFrame(double dt) {
     return wall;
 }
 
+// The last frame drawn, as the player saw it, when pictures are asked for.
+void SaveShot(const std::string& name) {
+    const char* dir = std::getenv("FLICK_RENDER_BENCH_SHOTS");
+    if (!dir || !*dir) return;
+    std::string error;
+    if (!Renderer::Screenshot((std::filesystem::path(dir) / (name + ".png")).string(), &error))
+        std::fprintf(stderr, "render bench: %s\n", error.c_str());
+}
+
 double Percentile(std::vector<double> v, int pct) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -132,6 +146,8 @@ void FrameTime(benchmark::State& state, int characters, int particles, bool ui, 
         cpu.push_back(lastCpuMs);
     }
     const Renderer::Stats s = Renderer::LastFrameStats();
+    SaveShot("characters" + std::to_string(characters) + "_particles" + std::to_string(particles) + (ui ? "_ui" : "") +
+             (world ? "_world" : "") + "_samples" + std::to_string(samples));
     const Floor floorAfter = MeasureFloor();
     Report(state, ms, cpu, Average(floorBefore, floorAfter), 50);
     state.counters["draw_calls"] = s.drawCalls;
@@ -178,6 +194,7 @@ void LevelFrames(benchmark::State& state, int levelIndex) {
             maxTriangles = std::max(maxTriangles, Renderer::LastFrameStats().triangles);
         }
     }
+    SaveShot("level" + std::to_string(levelIndex + 1));
     GameManager::OnLevelResultReady.RemoveAll(&finished);
     Engine::Shutdown();
     const Floor floorAfter = MeasureFloor();
