@@ -127,6 +127,7 @@ void Report(benchmark::State& state, const std::vector<double>& ms, const std::v
     state.counters["median_ms"] = Percentile(ms, 50);
     state.counters["p99_ms"] = Percentile(ms, 99);
     state.counters["cpu_ms"] = Percentile(cpu, busiestPercentile);
+    state.counters["cpu_p5_ms"] = Percentile(cpu, 5);
     state.counters["floor_ms"] = floor.wallMs;
     state.counters["floor_cpu_ms"] = floor.cpuMs;
     state.counters["x_floor"] = Percentile(ms, busiestPercentile) / std::max(1e-6, floor.wallMs);
