@@ -6,7 +6,9 @@
 // interface alone (no world camera); and a real shipped level played by the
 // built-in player, whose busiest frames (the 99th percentile while it plays)
 // count. Each prints median and 99th percentile, the ratio to the floor
-// ("x_floor"), draw calls and triangles of a frame.
+// ("x_floor"), draw calls and triangles of a frame; cpu_p5_ms, the processor
+// time of the quickest twentieth of the frames, compares two builds on a busy
+// machine, where the median moves with whatever else runs.
 // Needs a display (run under xvfb-run); skips without one. With the
 // environment variable FLICK_RENDER_BENCH_SHOTS naming a folder, each scene's
 // last frame is written there as a PNG named after the scene, to compare
