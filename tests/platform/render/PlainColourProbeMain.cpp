@@ -25,19 +25,6 @@ using namespace engine;
 
 namespace {
 
-std::vector<uint8_t> Frame() {
-    for (int i = 0; i < 2; ++i) {
-        Engine::Frame(1.0 / 60);
-        Display::Present();
-    }
-    Engine::Frame(1.0 / 60);
-    std::vector<uint8_t> px;
-    int w = 0, h = 0;
-    Renderer::ReadPixels(px, w, h);
-    Display::Present();
-    return px;
-}
-
 std::shared_ptr<Texture> Filled(uint8_t r, uint8_t g, uint8_t b) {
     auto t = std::make_shared<Texture>(4, 4);
     for (size_t i = 0; i < t->pixels().size(); i += 4) {
@@ -105,14 +92,14 @@ int main() {
             r->setSharedMaterial(m);
         }
     };
-    const std::vector<uint8_t> none = Frame();
+    const std::vector<uint8_t> none = testing_support::SettledFramePixels();
     std::vector<std::shared_ptr<Material>> originals;
     for (MeshRenderer* r : renderers) originals.push_back(r->sharedMaterials()[0]);
     wear(Filled(255, 255, 255));
-    const std::vector<uint8_t> white = Frame();
+    const std::vector<uint8_t> white = testing_support::SettledFramePixels();
     for (size_t i = 0; i < renderers.size(); ++i) renderers[i]->setSharedMaterial(originals[i]);
     wear(Filled(255, 0, 0));
-    const std::vector<uint8_t> red = Frame();
+    const std::vector<uint8_t> red = testing_support::SettledFramePixels();
     int covered = 0;
     for (size_t i = 0; i + 3 < none.size(); i += 4)
         if (none[i] + none[i + 1] + none[i + 2] > 0) ++covered;
