@@ -161,7 +161,11 @@ void WorldImpl::Ensure() {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world = std::make_unique<SimWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world->stillOf = [](btCollisionObject* o) -> StillKinematic* {
+        ObjInfo* i = InfoOf(o);
+        return i && i->kind == ObjKind::Body && i->body ? &i->body->still : nullptr;
+    };
     world->getPairCache()->setOverlapFilterCallback(&filter);
     world->setGravity(ToBt(State().gravity));
     gDeactivationTime = 1.0f;
@@ -183,6 +187,9 @@ void WorldImpl::Clear() {
         if (b->inWorld && world) world->removeRigidBody(b->body.get());
         if (b->rb) b->rb->impl = nullptr;
     }
+    if (world)
+        FLICK_LOG("physics: " << steps << " steps, kinematic velocity steps " << world->kinematicSaved << " done, "
+                              << world->kinematicSkipped << " passed over (still)");
     joints.clear();
     colliders.clear();
     bodies.clear();

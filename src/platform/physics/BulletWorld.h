@@ -12,6 +12,7 @@
 #include "platform/core/Object.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SimWorld.h"
 
 namespace engine {
 class CharacterJoint;
@@ -101,6 +102,7 @@ struct BodyImpl {
     Quat poseQ{1, 0, 0, 0};
     int poseStep = -1;
     size_t index = 0;
+    StillKinematic still;  // a kinematic body's last still velocity step
 
     bool dynamic() const { return !rb->kinematic; }
     bool hasSolids() const { return !solids.empty(); }
@@ -143,7 +145,7 @@ struct WorldImpl {
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<SimWorld> world;
     FilterCallback filter;
 
     std::vector<std::unique_ptr<BodyImpl>> bodies;

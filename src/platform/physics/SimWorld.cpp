@@ -1,0 +1,51 @@
+#include "platform/physics/SimWorld.h"
+
+#include <cstring>
+
+namespace engine::physics_detail {
+
+namespace {
+
+template <class T>
+bool SameBytes(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+} // namespace
+
+void SimWorld::saveKinematicState(btScalar timeStep) {
+    // The same bodies, in the same order, as the plain world visits.
+    for (int i = 0; i < m_collisionObjects.size(); i++) {
+        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+        if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+        StillKinematic* still = stillOf && !body->getMotionState() && timeStep != btScalar(0) ? stillOf(body) : nullptr;
+        if (!still) {
+            body->saveKinematicState(timeStep);
+            ++kinematicSaved;
+            continue;
+        }
+        const btTransform& now = body->getWorldTransform();
+        const bool unmoved = SameBytes(now, body->getInterpolationWorldTransform());
+        // Bullet would derive the velocities from (pose, pose) again and write
+        // exactly what the body already holds.
+        if (unmoved && still->known && still->step == timeStep && SameBytes(now, still->pose) &&
+            SameBytes(body->getLinearVelocity(), still->linear) &&
+            SameBytes(body->getAngularVelocity(), still->angular) &&
+            SameBytes(body->getInterpolationLinearVelocity(), still->linear) &&
+            SameBytes(body->getInterpolationAngularVelocity(), still->angular)) {
+            ++kinematicSkipped;
+            continue;
+        }
+        body->saveKinematicState(timeStep);
+        ++kinematicSaved;
+        still->known = unmoved;
+        if (unmoved) {
+            still->pose = now;
+            still->linear = body->getLinearVelocity();
+            still->angular = body->getAngularVelocity();
+            still->step = timeStep;
+        }
+    }
+}
+
+} // namespace engine::physics_detail
