@@ -166,6 +166,12 @@ void WorldImpl::Ensure() {
         ObjInfo* i = InfoOf(o);
         return i && i->kind == ObjKind::Body && i->body ? &i->body->still : nullptr;
     };
+    world->aabbMemoOf = [](btCollisionObject* o) -> AabbMemo* {
+        ObjInfo* i = InfoOf(o);
+        if (!i) return nullptr;
+        if (i->kind == ObjKind::Body) return i->body ? &i->body->aabb : nullptr;
+        return i->collider ? &i->collider->aabb : nullptr;
+    };
     world->getPairCache()->setOverlapFilterCallback(&filter);
     world->setGravity(ToBt(State().gravity));
     gDeactivationTime = 1.0f;
@@ -189,7 +195,8 @@ void WorldImpl::Clear() {
     }
     if (world)
         FLICK_LOG("physics: " << steps << " steps, kinematic velocity steps " << world->kinematicSaved << " done, "
-                              << world->kinematicSkipped << " passed over (still)");
+                              << world->kinematicSkipped << " passed over (still); bounding boxes "
+                              << world->aabbComputed << " worked out, " << world->aabbReused << " reused");
     joints.clear();
     colliders.clear();
     bodies.clear();
@@ -408,6 +415,7 @@ static float Volume(const Collider* col, const Vec3& s) {
 
 void WorldImpl::RebuildCollider(ColliderImpl* c) {
     c->dirty = false;
+    if (world) ++world->shapeGeneration;
     RemoveColliderObject(c);
     Collider* col = c->col;
     Transform& t = col->transform();
@@ -507,6 +515,7 @@ void WorldImpl::RebuildCollider(ColliderImpl* c) {
 
 void WorldImpl::RebuildBody(BodyImpl* b) {
     b->shapeDirty = false;
+    if (world) ++world->shapeGeneration;
     b->readd = false;
     const bool wasIn = b->inWorld;
     Vec3 vel = FromBt(b->body->getLinearVelocity()), ang = FromBt(b->body->getAngularVelocity());

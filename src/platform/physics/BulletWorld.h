@@ -61,6 +61,7 @@ struct ColliderImpl {
     Vec3 builtScale{1};
     float volume = 1;
     size_t index = 0;  // slot in the world's list
+    AabbMemo aabb;     // the static or trigger object's last bounding box
     // World pose of the collider's centre.
     Vec3 WorldCenter() const;
     Quat WorldRotation() const;
@@ -103,6 +104,7 @@ struct BodyImpl {
     int poseStep = -1;
     size_t index = 0;
     StillKinematic still;  // a kinematic body's last still velocity step
+    AabbMemo aabb;         // its last bounding box
 
     bool dynamic() const { return !rb->kinematic; }
     bool hasSolids() const { return !solids.empty(); }

@@ -48,4 +48,39 @@ void SimWorld::saveKinematicState(btScalar timeStep) {
     }
 }
 
+void SimWorld::updateAabbs() {
+    const bool continuous = getDispatchInfo().m_useContinuous;
+    for (int i = 0; i < m_collisionObjects.size(); i++) {
+        btCollisionObject* o = m_collisionObjects[i];
+        if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+        AabbMemo* memo = aabbMemoOf ? aabbMemoOf(o) : nullptr;
+        btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        if (memo && memo->known && proxy && memo->shape == o->getCollisionShape() &&
+            memo->shapeGeneration == shapeGeneration && memo->collisionFlags == o->getCollisionFlags() &&
+            memo->continuous == continuous && memo->threshold == gContactBreakingThreshold &&
+            SameBytes(memo->pose, o->getWorldTransform()) &&
+            SameBytes(memo->previousPose, o->getInterpolationWorldTransform())) {
+            m_broadphasePairCache->setAabb(proxy, memo->min, memo->max, m_dispatcher1);
+            ++aabbReused;
+            continue;
+        }
+        updateSingleAabb(o);
+        ++aabbComputed;
+        if (!memo) continue;
+        // A box too large to be real takes the object out of the simulation
+        // instead of reaching the broadphase: nothing to remember then.
+        memo->known = proxy && o->getActivationState() != DISABLE_SIMULATION;
+        if (!memo->known) continue;
+        memo->pose = o->getWorldTransform();
+        memo->previousPose = o->getInterpolationWorldTransform();
+        memo->shape = o->getCollisionShape();
+        memo->shapeGeneration = shapeGeneration;
+        memo->collisionFlags = o->getCollisionFlags();
+        memo->continuous = continuous;
+        memo->threshold = gContactBreakingThreshold;
+        memo->min = proxy->m_aabbMin;
+        memo->max = proxy->m_aabbMax;
+    }
+}
+
 } // namespace engine::physics_detail
