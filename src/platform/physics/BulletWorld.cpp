@@ -166,6 +166,7 @@ void WorldImpl::Ensure() {
         ObjInfo* i = InfoOf(o);
         return i && i->kind == ObjKind::Body && i->body ? &i->body->still : nullptr;
     };
+    world->savingsEnabled = savingsEnabled;
     world->aabbMemoOf = [](btCollisionObject* o) -> AabbMemo* {
         ObjInfo* i = InfoOf(o);
         if (!i) return nullptr;

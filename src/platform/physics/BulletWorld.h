@@ -148,6 +148,7 @@ struct WorldImpl {
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<SimWorld> world;
+    bool savingsEnabled = true;  // see PhysicsSystem::SetSavingsEnabled
     FilterCallback filter;
 
     std::vector<std::unique_ptr<BodyImpl>> bodies;

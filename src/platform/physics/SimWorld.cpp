@@ -14,6 +14,10 @@ bool SameBytes(const T& a, const T& b) {
 } // namespace
 
 void SimWorld::saveKinematicState(btScalar timeStep) {
+    if (!savingsEnabled) {
+        btDiscreteDynamicsWorld::saveKinematicState(timeStep);
+        return;
+    }
     // The same bodies, in the same order, as the plain world visits.
     for (int i = 0; i < m_collisionObjects.size(); i++) {
         btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
@@ -49,6 +53,10 @@ void SimWorld::saveKinematicState(btScalar timeStep) {
 }
 
 void SimWorld::updateAabbs() {
+    if (!savingsEnabled) {
+        btDiscreteDynamicsWorld::updateAabbs();
+        return;
+    }
     const bool continuous = getDispatchInfo().m_useContinuous;
     for (int i = 0; i < m_collisionObjects.size(); i++) {
         btCollisionObject* o = m_collisionObjects[i];

@@ -53,6 +53,8 @@ public:
     // Rises whenever any collision shape is made or rebuilt, so a memo never
     // outlives the shape it was made for (a new shape may sit at an old address).
     unsigned long long shapeGeneration = 1;
+    // Off: every step does all of Bullet's own work (for comparing).
+    bool savingsEnabled = true;
 
     // Counts of the last steps, for tests and benchmarks: kinematic velocity
     // steps done and passed over.
