@@ -83,6 +83,39 @@ void AutoPlayer::DrawSlip() {
     slip.reachError = static_cast<float>(uniform(minReachError, maxReachError));
 }
 
+bool AutoPlayer::LooksAway(const EnemyZone* zone, bool fighting) {
+    if (!human) return false;
+    if (!fighting || GameManager::BonusLevelType != BonusLevelType::None) {
+        distractedUntil = 0;
+        return false;
+    }
+    if (zone != distractionDrawnFor) {
+        distractionDrawnFor = zone;
+        distractedUntil = 0;
+        distractionFor = 0;
+        if (std::bernoulli_distribution(distractionChance)(humanRandom))
+            distractionFor = std::uniform_real_distribution<double>(minDistraction, maxDistraction)(humanRandom);
+    }
+    if (distractedUntil > 0) {
+        // A punch (the shake, the buzz, the red edges) brings the person back at once.
+        if (Time::time() < distractedUntil && PlayStats::Current().hitsTaken == hitsWhenDistracted) return true;
+        FLICK_LOG("autoplay: the person looks back at the game");
+        distractedUntil = 0;
+        return false;
+    }
+    // The mind wanders in a lull, when there is nothing to flick for a moment.
+    if (distractionFor > 0 && IdleMeter::IdleNow()) {
+        distractedUntil = Time::time() + distractionFor;
+        hitsWhenDistracted = PlayStats::Current().hitsTaken;
+        distractionFor = 0;
+        ++distractions;
+        PlayStats::Count("distractions");
+        FLICK_LOG("autoplay: the person looks away for " << (distractedUntil - Time::time()) << " s");
+        return true;
+    }
+    return false;
+}
+
 void AutoPlayer::Press(Vec2 at) {
     ScriptedInput::Press(at, Time::frameCount() + 1);
     pointer = at;
@@ -427,6 +460,7 @@ void AutoPlayer::Update() {
         return;
     }
     if (!GameManager::IsGameStarted || PlayerDeath::IsDead()) {
+        distractedUntil = 0;  // killed, the person looks back (at the revive offer)
         if (phase == Phase::Holding) Release(pointer);
         phase = Phase::Idle;
         return;
@@ -439,6 +473,12 @@ void AutoPlayer::Update() {
     const bool fighting = zone && zone->IsActivated() && !zone->isDone;
     // No flick lands while the rig moves between zones.
     if (!speedLevel && rig->IsMoving()) {
+        if (phase == Phase::Holding) Release(pointer);
+        phase = Phase::Idle;
+        return;
+    }
+    // A person who looks away does nothing until looking back.
+    if (!speedLevel && LooksAway(zone, fighting)) {
         if (phase == Phase::Holding) Release(pointer);
         phase = Phase::Idle;
         return;

@@ -59,6 +59,19 @@ public:
     // lets it run out, loses the level and plays it again.
     static constexpr double reviveChance = 0.5;
 
+    // A person's attention wanders now and then: at this share of the stops,
+    // once a lull comes in the fight there (nothing in reach to flick), the
+    // person looks away for minDistraction to maxDistraction seconds and does
+    // nothing, until then or until a punch lands (which brings the person back
+    // at once). Where the zone's enemies cannot come at the rig, the stop's
+    // idle timer clears the zone meanwhile. Drawn once per stop, on a normal level.
+    static constexpr double distractionChance = 0.06;
+    static constexpr double minDistraction = 15.0, maxDistraction = 25.0;
+    // True while the person is looking away.
+    bool Distracted() const { return distractedUntil > 0; }
+    // Stops at which the person looked away so far.
+    int distractions = 0;
+
     struct Slip {
         double reaction = 0;
         float yawError = 0, pitchError = 0, reachError = 0;
@@ -151,6 +164,9 @@ private:
     bool TapThroughScreens();
 
     void DrawSlip();
+    // Decides, once per stop, whether the person's attention wanders there,
+    // and keeps the pause going; true while the person looks away.
+    bool LooksAway(const EnemyZone* zone, bool fighting);
 
     bool human = false;
     std::vector<PropSpot> props;  // the level scene's props (PropShotYaw)
@@ -158,7 +174,11 @@ private:
     bool propShot = false;  // the flick being aimed now goes at a prop
     std::mt19937_64 humanRandom;
     Slip slip;
-    double inReachSince = -1;  // when the target came into the reach it is judged at (a person's flick)
+    double inReachSince = -1;
+    const EnemyZone* distractionDrawnFor = nullptr;  // the stop the choice below was made for
+    double distractionFor = 0;    // seconds the person will look away at this stop (0: not at all)
+    double distractedUntil = 0;   // game time the look away ends (0: not looking away)
+    int hitsWhenDistracted = 0;   // hits taken in the level when the person looked away  // when the target came into the reach it is judged at (a person's flick)
 
     Phase phase = Phase::Idle;
     engine::Ref<EnemyHealth> target;
