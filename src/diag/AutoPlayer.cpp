@@ -323,6 +323,16 @@ bool AutoPlayer::EnemyBesideTheRig(EnemyZone& zone) const {
     return false;
 }
 
+bool AutoPlayer::BodyInTheAir(EnemyZone& zone) {
+    for (EnemyBehaviour* e : zone.GetEnemies()) {
+        ::EnemyHealth* h = e->EnemyHealth.Get();
+        if (!h || h->IsDeath() || !e->gameObject().activeInHierarchy()) continue;
+        PhysicBase* body = e->gameObject().GetComponent<PhysicBase>();
+        if (body && body->IsRagDoll && body->IsFlyNow()) return true;
+    }
+    return false;
+}
+
 bool AutoPlayer::TryTheSkill(EnemyZone& zone, bool whateverTheCrowd) {
     if (Time::frameCount() < skillBusyUntil) return true;
     if (SkillManager::GetSkillCharge() < SkillManager::FullCharge) return false;
@@ -508,7 +518,9 @@ void AutoPlayer::Update() {
     // about while the zone's last enemies walk back from far away.
     if (!speedLevel && fighting && !earlyFoe) {
         const bool beside = EnemyBesideTheRig(*zone);
-        const bool waiting = !beside && IdleMeter::IdleNow();
+        // A person first watches where a body in the air comes down (a rocketing
+        // jetpacker, one hanging in an electric box) before pressing the skill.
+        const bool waiting = !beside && IdleMeter::IdleNow() && !(human && BodyInTheAir(*zone));
         if ((beside || waiting) && phase == Phase::Holding && SkillManager::GetSkillCharge() >= SkillManager::FullCharge) {
             Release(pointer);  // let the flick go: the skill button needs the finger
             phase = Phase::Idle;

@@ -146,6 +146,9 @@ private:
     bool TryTheSkill(EnemyZone& zone, bool whateverTheCrowd = false);
     // An enemy of the zone alive right beside or behind the rig, out of the flick's way.
     bool EnemyBesideTheRig(EnemyZone& zone) const;
+    // A living enemy of the zone in the air: flying, rocketing, or hanging in
+    // an electric box (not one come to rest on the floor).
+    static bool BodyInTheAir(EnemyZone& zone);
     bool TryAnUpgrade();
     // The start screen's windows: collect the daily gift, claim a quest, rate, close.
     bool WorkTheWindows();
