@@ -83,37 +83,48 @@ void AutoPlayer::DrawSlip() {
     slip.reachError = static_cast<float>(uniform(minReachError, maxReachError));
 }
 
+void AutoPlayer::Distraction::Draw(std::mt19937_64& random) {
+    until = 0;
+    length = 0;
+    if (std::bernoulli_distribution(distractionChance)(random))
+        length = std::uniform_real_distribution<double>(minDistraction, maxDistraction)(random);
+}
+
+bool AutoPlayer::Distraction::Step(double now, bool lull, int hitsTaken) {
+    if (until > 0) {
+        // A punch (the shake, the buzz, the red edges) brings the person back at once.
+        if (now < until && hitsTaken == hitsAtStart) return true;
+        End();
+        return false;
+    }
+    // The mind wanders in a lull, when there is nothing to flick for a moment.
+    if (length <= 0 || !lull) return false;
+    until = now + length;
+    length = 0;
+    hitsAtStart = hitsTaken;
+    return true;
+}
+
 bool AutoPlayer::LooksAway(const EnemyZone* zone, bool fighting) {
     if (!human) return false;
     if (!fighting || GameManager::BonusLevelType != BonusLevelType::None) {
-        distractedUntil = 0;
+        distraction.End();
         return false;
     }
     if (zone != distractionDrawnFor) {
         distractionDrawnFor = zone;
-        distractedUntil = 0;
-        distractionFor = 0;
-        if (std::bernoulli_distribution(distractionChance)(humanRandom))
-            distractionFor = std::uniform_real_distribution<double>(minDistraction, maxDistraction)(humanRandom);
+        distraction.Draw(humanRandom);
     }
-    if (distractedUntil > 0) {
-        // A punch (the shake, the buzz, the red edges) brings the person back at once.
-        if (Time::time() < distractedUntil && PlayStats::Current().hitsTaken == hitsWhenDistracted) return true;
-        FLICK_LOG("autoplay: the person looks back at the game");
-        distractedUntil = 0;
-        return false;
-    }
-    // The mind wanders in a lull, when there is nothing to flick for a moment.
-    if (distractionFor > 0 && IdleMeter::IdleNow()) {
-        distractedUntil = Time::time() + distractionFor;
-        hitsWhenDistracted = PlayStats::Current().hitsTaken;
-        distractionFor = 0;
+    const bool wasAway = distraction.Active();
+    const bool away = distraction.Step(Time::time(), IdleMeter::IdleNow(), PlayStats::Current().hitsTaken);
+    if (away && !wasAway) {
         ++distractions;
         PlayStats::Count("distractions");
-        FLICK_LOG("autoplay: the person looks away for " << (distractedUntil - Time::time()) << " s");
-        return true;
+        FLICK_LOG("autoplay: the person looks away for " << (distraction.until - Time::time()) << " s");
+    } else if (wasAway && !away) {
+        FLICK_LOG("autoplay: the person looks back at the game");
     }
-    return false;
+    return away;
 }
 
 void AutoPlayer::Press(Vec2 at) {
@@ -470,7 +481,7 @@ void AutoPlayer::Update() {
         return;
     }
     if (!GameManager::IsGameStarted || PlayerDeath::IsDead()) {
-        distractedUntil = 0;  // killed, the person looks back (at the revive offer)
+        if (distraction.Active()) distraction.End();  // killed, the person looks back (at the revive offer)
         if (phase == Phase::Holding) Release(pointer);
         phase = Phase::Idle;
         return;

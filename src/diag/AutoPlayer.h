@@ -45,8 +45,8 @@ public:
     // in tilt and in the distance it is judged at. The slips are drawn from
     // the player's own random stream (seeded here), never from the game's,
     // so they change nothing else the seed decides. A person also chooses, offer
-    // by offer, whether to revive (reviveChance), and sends bodies into the
-    // props that line up (PropShotYaw).
+    // by offer, whether to revive (reviveChance), and now and then looks away
+    // (distractionChance).
     void PlayLikeAPerson(uint64_t seed);
     bool PlaysLikeAPerson() const { return human; }
 
@@ -67,8 +67,23 @@ public:
     // idle timer clears the zone meanwhile. Drawn once per stop, on a normal level.
     static constexpr double distractionChance = 0.06;
     static constexpr double minDistraction = 15.0, maxDistraction = 25.0;
+    // A person's wandering attention at one stop.
+    struct Distraction {
+        double length = 0;      // seconds the person will look away once a lull comes (0: not at this stop)
+        double until = 0;       // game time the look away ends (0: not looking away)
+        int hitsAtStart = 0;    // hits taken in the level when the person looked away
+        // A new stop: whether the person's attention wanders there, and for how long.
+        void Draw(std::mt19937_64& random);
+        // One frame at the stop: true while the person looks away. It starts in
+        // a lull and ends when its time is up or a hit lands; once over, not
+        // again at this stop.
+        bool Step(double now, bool lull, int hitsTaken);
+        // Looks back at once (the player was killed, the stop is over).
+        void End() { length = until = 0; }
+        bool Active() const { return until > 0; }
+    };
     // True while the person is looking away.
-    bool Distracted() const { return distractedUntil > 0; }
+    bool Distracted() const { return distraction.Active(); }
     // Stops at which the person looked away so far.
     int distractions = 0;
 
@@ -177,11 +192,9 @@ private:
     bool propShot = false;  // the flick being aimed now goes at a prop
     std::mt19937_64 humanRandom;
     Slip slip;
-    double inReachSince = -1;
-    const EnemyZone* distractionDrawnFor = nullptr;  // the stop the choice below was made for
-    double distractionFor = 0;    // seconds the person will look away at this stop (0: not at all)
-    double distractedUntil = 0;   // game time the look away ends (0: not looking away)
-    int hitsWhenDistracted = 0;   // hits taken in the level when the person looked away  // when the target came into the reach it is judged at (a person's flick)
+    double inReachSince = -1;  // when the target came into the reach it is judged at (a person's flick)
+    const EnemyZone* distractionDrawnFor = nullptr;  // the stop `distraction` was drawn for
+    Distraction distraction;
 
     Phase phase = Phase::Idle;
     engine::Ref<EnemyHealth> target;
