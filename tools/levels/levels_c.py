@@ -138,7 +138,7 @@ def Level23():
     L.climb(9, 1.98, build=False)
     L.building(-6, 6, 0, 16, L.p[1], ground=0, parapet="LRB", gaps={"B": [(0, 3)]})
     L.go(3)
-    L.stop([S(-2, 6), S(0, 7), M(2, 6, hp=2), J(-1, 8.6, hp=2, d=0.8), W(1.4, 8.8, hp=2, d=0.8)])
+    L.stop([S(-2, 6), S(0, 7), M(2, 6, hp=2), J(-1, 8.6, d=0.8), W(1.4, 8.8, hp=2, d=0.8)])
     L.go(4)
     L.stop([S(-2, 5.5), S(0, 6.2), S(2, 5.5), M(-1, 7.6, hp=3, d=1), S(1, 7.8, d=1)])
     L.finish(8)
