@@ -83,6 +83,50 @@ void AutoPlayer::DrawSlip() {
     slip.reachError = static_cast<float>(uniform(minReachError, maxReachError));
 }
 
+void AutoPlayer::Distraction::Draw(std::mt19937_64& random) {
+    until = 0;
+    length = 0;
+    if (std::bernoulli_distribution(distractionChance)(random))
+        length = std::uniform_real_distribution<double>(minDistraction, maxDistraction)(random);
+}
+
+bool AutoPlayer::Distraction::Step(double now, bool lull, int hitsTaken) {
+    if (until > 0) {
+        // A punch (the shake, the buzz, the red edges) brings the person back at once.
+        if (now < until && hitsTaken == hitsAtStart) return true;
+        End();
+        return false;
+    }
+    // The mind wanders in a lull, when there is nothing to flick for a moment.
+    if (length <= 0 || !lull) return false;
+    until = now + length;
+    length = 0;
+    hitsAtStart = hitsTaken;
+    return true;
+}
+
+bool AutoPlayer::LooksAway(const EnemyZone* zone, bool fighting) {
+    if (!human) return false;
+    if (!fighting || GameManager::BonusLevelType != BonusLevelType::None) {
+        distraction.End();
+        return false;
+    }
+    if (zone != distractionDrawnFor) {
+        distractionDrawnFor = zone;
+        distraction.Draw(humanRandom);
+    }
+    const bool wasAway = distraction.Active();
+    const bool away = distraction.Step(Time::time(), IdleMeter::IdleNow(), PlayStats::Current().hitsTaken);
+    if (away && !wasAway) {
+        ++distractions;
+        PlayStats::Count("distractions");
+        FLICK_LOG("autoplay: the person looks away for " << (distraction.until - Time::time()) << " s");
+    } else if (wasAway && !away) {
+        FLICK_LOG("autoplay: the person looks back at the game");
+    }
+    return away;
+}
+
 void AutoPlayer::Press(Vec2 at) {
     ScriptedInput::Press(at, Time::frameCount() + 1);
     pointer = at;
@@ -290,6 +334,16 @@ bool AutoPlayer::EnemyBesideTheRig(EnemyZone& zone) const {
     return false;
 }
 
+bool AutoPlayer::BodyInTheAir(EnemyZone& zone) {
+    for (EnemyBehaviour* e : zone.GetEnemies()) {
+        ::EnemyHealth* h = e->EnemyHealth.Get();
+        if (!h || h->IsDeath() || !e->gameObject().activeInHierarchy()) continue;
+        PhysicBase* body = e->gameObject().GetComponent<PhysicBase>();
+        if (body && body->IsRagDoll && body->IsFlyNow()) return true;
+    }
+    return false;
+}
+
 bool AutoPlayer::TryTheSkill(EnemyZone& zone, bool whateverTheCrowd) {
     if (Time::frameCount() < skillBusyUntil) return true;
     if (SkillManager::GetSkillCharge() < SkillManager::FullCharge) return false;
@@ -427,6 +481,7 @@ void AutoPlayer::Update() {
         return;
     }
     if (!GameManager::IsGameStarted || PlayerDeath::IsDead()) {
+        if (distraction.Active()) distraction.End();  // killed, the person looks back (at the revive offer)
         if (phase == Phase::Holding) Release(pointer);
         phase = Phase::Idle;
         return;
@@ -439,6 +494,12 @@ void AutoPlayer::Update() {
     const bool fighting = zone && zone->IsActivated() && !zone->isDone;
     // No flick lands while the rig moves between zones.
     if (!speedLevel && rig->IsMoving()) {
+        if (phase == Phase::Holding) Release(pointer);
+        phase = Phase::Idle;
+        return;
+    }
+    // A person who looks away does nothing until looking back.
+    if (!speedLevel && LooksAway(zone, fighting)) {
         if (phase == Phase::Holding) Release(pointer);
         phase = Phase::Idle;
         return;
@@ -468,7 +529,9 @@ void AutoPlayer::Update() {
     // about while the zone's last enemies walk back from far away.
     if (!speedLevel && fighting && !earlyFoe) {
         const bool beside = EnemyBesideTheRig(*zone);
-        const bool waiting = !beside && IdleMeter::IdleNow();
+        // A person first watches where a body in the air comes down (a rocketing
+        // jetpacker, one hanging in an electric box) before pressing the skill.
+        const bool waiting = !beside && IdleMeter::IdleNow() && !(human && BodyInTheAir(*zone));
         if ((beside || waiting) && phase == Phase::Holding && SkillManager::GetSkillCharge() >= SkillManager::FullCharge) {
             Release(pointer);  // let the flick go: the skill button needs the finger
             phase = Phase::Idle;

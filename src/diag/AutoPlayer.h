@@ -45,8 +45,8 @@ public:
     // in tilt and in the distance it is judged at. The slips are drawn from
     // the player's own random stream (seeded here), never from the game's,
     // so they change nothing else the seed decides. A person also chooses, offer
-    // by offer, whether to revive (reviveChance), and sends bodies into the
-    // props that line up (PropShotYaw).
+    // by offer, whether to revive (reviveChance), and now and then looks away
+    // (distractionChance).
     void PlayLikeAPerson(uint64_t seed);
     bool PlaysLikeAPerson() const { return human; }
 
@@ -58,6 +58,34 @@ public:
     // A person takes the revive offer (an advertisement) this often, and otherwise
     // lets it run out, loses the level and plays it again.
     static constexpr double reviveChance = 0.5;
+
+    // A person's attention wanders now and then: at this share of the stops,
+    // once a lull comes in the fight there (nothing in reach to flick), the
+    // person looks away for minDistraction to maxDistraction seconds and does
+    // nothing, until then or until a punch lands (which brings the person back
+    // at once). Where the zone's enemies cannot come at the rig, the stop's
+    // idle timer clears the zone meanwhile. Drawn once per stop, on a normal level.
+    static constexpr double distractionChance = 0.06;
+    static constexpr double minDistraction = 15.0, maxDistraction = 25.0;
+    // A person's wandering attention at one stop.
+    struct Distraction {
+        double length = 0;      // seconds the person will look away once a lull comes (0: not at this stop)
+        double until = 0;       // game time the look away ends (0: not looking away)
+        int hitsAtStart = 0;    // hits taken in the level when the person looked away
+        // A new stop: whether the person's attention wanders there, and for how long.
+        void Draw(std::mt19937_64& random);
+        // One frame at the stop: true while the person looks away. It starts in
+        // a lull and ends when its time is up or a hit lands; once over, not
+        // again at this stop.
+        bool Step(double now, bool lull, int hitsTaken);
+        // Looks back at once (the player was killed, the stop is over).
+        void End() { length = until = 0; }
+        bool Active() const { return until > 0; }
+    };
+    // True while the person is looking away.
+    bool Distracted() const { return distraction.Active(); }
+    // Stops at which the person looked away so far.
+    int distractions = 0;
 
     struct Slip {
         double reaction = 0;
@@ -133,6 +161,9 @@ private:
     bool TryTheSkill(EnemyZone& zone, bool whateverTheCrowd = false);
     // An enemy of the zone alive right beside or behind the rig, out of the flick's way.
     bool EnemyBesideTheRig(EnemyZone& zone) const;
+    // A living enemy of the zone in the air: flying, rocketing, or hanging in
+    // an electric box (not one come to rest on the floor).
+    static bool BodyInTheAir(EnemyZone& zone);
     bool TryAnUpgrade();
     // The start screen's windows: collect the daily gift, claim a quest, rate, close.
     bool WorkTheWindows();
@@ -151,6 +182,9 @@ private:
     bool TapThroughScreens();
 
     void DrawSlip();
+    // Decides, once per stop, whether the person's attention wanders there,
+    // and keeps the pause going; true while the person looks away.
+    bool LooksAway(const EnemyZone* zone, bool fighting);
 
     bool human = false;
     std::vector<PropSpot> props;  // the level scene's props (PropShotYaw)
@@ -159,6 +193,8 @@ private:
     std::mt19937_64 humanRandom;
     Slip slip;
     double inReachSince = -1;  // when the target came into the reach it is judged at (a person's flick)
+    const EnemyZone* distractionDrawnFor = nullptr;  // the stop `distraction` was drawn for
+    Distraction distraction;
 
     Phase phase = Phase::Idle;
     engine::Ref<EnemyHealth> target;

@@ -148,13 +148,8 @@ int Tally(const nlohmann::json& stats, const Feature& f) {
 }
 
 // What a person meets and does over three games of 86 levels: the kill causes,
-// every meta-game screen's action and the special enemies' tricks. Four causes
-// are left out, being rare enough that three whole games may hold none: an
-// electric box and a jetpack kill only a body still alive after the strike
-// that sent it flying (a tough enemy); the idle timer clears a zone only after
-// 15 seconds at it without a strike, which a person who keeps flicking seldom
-// lets pass; and "other" is a death before any strike, which nothing in the
-// game deals.
+// every meta-game screen's action and the special enemies' tricks. "other" is
+// left out: it is a death before any strike, which nothing in the game deals.
 constexpr Feature kEveryFeature[] = {
     {"kills by flick", "kills", "flick"},
     {"kills by knock-over", "kills", "knockOver"},
@@ -164,6 +159,9 @@ constexpr Feature kEveryFeature[] = {
     {"kills by a fan", "kills", "fan"},
     {"kills by glass", "kills", "glass"},
     {"kills by an extinguisher", "kills", "extinguisher"},
+    {"kills by an electric box", "kills", "electric"},
+    {"kills by a jetpack", "kills", "jetpack"},
+    {"kills by the idle timer", "kills", "idle"},
     {"kills of animals", "kills", "chicken"},
     {"skills used", "", "skillsUsed"},
     {"upgrades bought", "", "upgradesBought"},
@@ -178,6 +176,7 @@ constexpr Feature kEveryFeature[] = {
     {"quests claimed", "", "questRewards"},
     {"daily gifts", "", "dailyGifts"},
     {"flicks into a prop", "", "propShots"},
+    {"looks away", "", "distractions"},
 };
 
 // A person's slips: three seeds, played side by side. Each run finishes its 86

@@ -84,7 +84,7 @@ def Level12():
     L.space(-1, 1, 2.2, 8, walls="LR", parapet=True, color="trim")
     L.building(-7, 7, 8, 28, 6.0, ground=0, gaps={"B": [(0, 2)], "R": [(18, 2.4)]})
     L.go(10)
-    L.stop([M(-2.5, 6, hp=2), S(0, 7), S(2.5, 6), J(1, 8.5, d=1)])
+    L.stop([M(-2.5, 6, hp=2), S(0, 7), S(2.5, 6), J(1, 8.5, hp=2, d=1)])
     L.go(8)
     L.turn(90)
     L.go(7)
@@ -201,7 +201,9 @@ def Level15():
     L.turn(-90)
     L.space(-2, 2, 5.2, 20, walls="LR", h=3)
     L.go(6)
-    L.stop([S(-0.8, 6), S(0.8, 6.2), S(0, 7.6, d=0.5), W(-0.4, 8.8, hp=2, d=1)])
+    # A two-hit guard stands by the box and joins in last: a body sent along the
+    # wall knocks her into it.
+    L.stop([S(-0.8, 6), S(0.8, 6.2), S(0, 7.6, d=0.5), W(1.4, 8.5, hp=2, d=4)])
     L.prop("ElectricBox", 1.6, 9.5, turn=90)
     L.go(10)
     L.climb(4, 1.1, width=4, side_walls=True)

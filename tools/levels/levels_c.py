@@ -359,7 +359,7 @@ def Level29():
 def Level30():
     L = Level("Level30", "A skybridge: up a long stair to the bridge between two towers, across it "
               "with only low rails on either side, and down the far tower's stair. Enemies "
-              "flicked off the bridge fall a long way. Later: a fan halfway across.")
+              "flicked off the bridge fall a long way. A fan on a balcony halfway across.")
     L.space(-4, 4, -2, 8, walls="LRB")
     L.go(2)
     L.stop([S(-1.6, 4.5), S(0, 5.2), S(1.6, 4.5), M(-0.8, 5.8, hp=2, d=0.8), S(0.8, 5.8, d=0.8)])
@@ -368,12 +368,16 @@ def Level30():
     top = L.p[1]
     L.space(-4, 4, 0, 8, walls="LR", base=0)
     L.go(2)
-    L.space(-1.5, 1.5, 6, 40, walls="LR", parapet=True, color="light")
+    # Halfway across, a viewing balcony juts out over the drop on the right, through
+    # an opening in the rail; its fan catches a body flicked off the bridge's right side.
+    L.space(-1.5, 1.5, 6, 40, walls="LR", gaps={"R": [(26.5, 3.0)]}, parapet=True, color="light")
+    L.space(1.7, 4.5, 25, 28, walls="RFB", parapet=True, color="light")
     L.stop([S(-2, 4.5), W(-0.6, 5.2, hp=2), S(0.8, 4.5), S(2, 5.4, d=0.6), M(0, 7.5, hp=3, d=1), S(-0.4, 8.6, d=1)])
     L.go(8)
     L.stop(col("SSM", 0, 5, gap=1.3, hp=[1, 1, 2]) + col("SWS", 0.6, 5.7, gap=1.3, hp=[1, 2, 1], d=0.8))
     L.go(12)
     L.stop(col("MSSM", -0.3, 5, gap=1.3, hp=[2, 1, 1, 3]) + [S(0.9, 6.2, d=0.5), S(-0.9, 7.6, d=1)])
+    L.prop("Fan", 3.1, 6.5)
     L.go(14)
     L.space(-4, 4, 0, 4, walls="LR", base=0)
     L.go(4)
