@@ -172,14 +172,19 @@ int AutoPlayer::AliveCount(const std::vector<EnemyBehaviour*>& enemies) {
     return n;
 }
 
-std::optional<Vec3> AutoPlayer::NextStop(const MoveController& rig) {
+const WayPoint* AutoPlayer::NextStopPoint(const MoveController& rig) {
     LevelWayPoints* route = FindObjectOfType<LevelWayPoints>();
-    if (!route) return std::nullopt;
+    if (!route) return nullptr;
     for (int i = rig.currentIndex + 1; i < route->SegmentCount(); ++i) {
         const std::vector<WayPoint*>* segment = route->GetMovePoints(i);
-        if (segment && !segment->empty() && segment->back()->HasEnemyZone()) return segment->back()->GetPosition();
+        if (segment && !segment->empty() && segment->back()->HasEnemyZone()) return segment->back();
     }
-    return std::nullopt;  // the elevator comes next
+    return nullptr;  // the elevator comes next
+}
+
+std::optional<Vec3> AutoPlayer::NextStop(const MoveController& rig) {
+    if (const WayPoint* stop = NextStopPoint(rig)) return stop->GetPosition();
+    return std::nullopt;
 }
 
 bool AutoPlayer::EarlyFoeOnTheWay(const EnemyZone* current) const {
@@ -191,9 +196,15 @@ bool AutoPlayer::EarlyFoeOnTheWay(const EnemyZone* current) const {
     // Beyond the next stop it is met there, face to face; only one the rig
     // would drive past on its way is waited for.
     float reachOfTheWay = next ? glm::length(Vec3(next->x - here.x, 0, next->z - here.z)) + wayMargin : 1e9f;
+    // The group of the next stop is another matter: one of it woken early
+    // walks at the rig from wherever it stands, and were the rig to set off
+    // now the two would pass each other on the way, where no flick lands.
+    const WayPoint* nextPoint = NextStopPoint(*rig);
+    const EnemyZone* nextZone = nextPoint ? nextPoint->enemyZone.Get() : nullptr;
     const Vec3 eye = cam->transform().position();
     for (EnemyZone* z : EnemyZone::GetZones()) {
         if (z == current || z->isDone) continue;
+        const float reach = z == nextZone ? 1e9f : reachOfTheWay;
         for (EnemyBehaviour* e : z->GetEnemies()) {
             EnemyHealth* h = e->EnemyHealth.Get();
             if (!h || h->IsDeath() || !e->gameObject().activeInHierarchy()) continue;
@@ -202,7 +213,7 @@ bool AutoPlayer::EarlyFoeOnTheWay(const EnemyZone* current) const {
             Vec3 d = h->transform().position() - eye;
             d.y = 0;
             const float dist = glm::length(d);
-            if (dist <= reachOfTheWay && VectorAngle(rig->transform().forward(), d) <= 100.0f) {
+            if (dist <= reach && VectorAngle(rig->transform().forward(), d) <= 100.0f) {
                 if (Log::Enabled() && Time::frameCount() % 60 == 0)
                     FLICK_LOG("autoplay: waiting for " << e->name() << " at " << dist << " m at " << h->transform().position().x << "," << h->transform().position().z << " rig " << here.x << "," << here.z << ", ragdoll "
                                                        << (body && body->IsRagDoll) << " coming " << IsComing(*e));
@@ -288,6 +299,16 @@ bool AutoPlayer::EnemyBesideTheRig(EnemyZone& zone) const {
         if (glm::length(d) <= besideRange && VectorAngle(rig->transform().forward(), d) > besideBearing) return true;
     }
     return false;
+}
+
+bool AutoPlayer::CloseOneOutOfReach() const {
+    EnemyHealth* h = closeTarget.Get();
+    Camera* cam = Camera::main();
+    if (!h || h->IsDeath() || !cam || closeFlickAt < 0) return false;
+    if (PhysicBase* body = h->gameObject().GetComponent<PhysicBase>(); body && body->IsRagDoll) return false;
+    Vec3 d = h->transform().position() - cam->transform().position();
+    d.y = 0;
+    return glm::length(d) < closeThreat && Time::time() - closeFlickAt >= untouchedFor;
 }
 
 bool AutoPlayer::TryTheSkill(EnemyZone& zone, bool whateverTheCrowd) {
@@ -467,7 +488,10 @@ void AutoPlayer::Update() {
     // beside or behind the rig, where no flick reaches; and it saves standing
     // about while the zone's last enemies walk back from far away.
     if (!speedLevel && fighting && !earlyFoe) {
-        const bool beside = EnemyBesideTheRig(*zone);
+        // So is one standing right in front that the flicks go through: it
+        // came into the flick zone while the rig was still driving up, and
+        // a swing strikes only what comes in while the rig stands.
+        const bool beside = EnemyBesideTheRig(*zone) || CloseOneOutOfReach();
         const bool waiting = !beside && IdleMeter::IdleNow();
         if ((beside || waiting) && phase == Phase::Holding && SkillManager::GetSkillCharge() >= SkillManager::FullCharge) {
             Release(pointer);  // let the flick go: the skill button needs the finger
@@ -564,6 +588,12 @@ void AutoPlayer::Update() {
                                          << (propShot ? " into a prop" : ""));
         Release(pointer);
         ++flicks;
+        // A flick at one about to punch: if it still stands there a moment
+        // later, the swing went through it.
+        if (threat && closeTarget.Get() != t) {
+            closeTarget = t;
+            closeFlickAt = Time::time();
+        }
         if (propShot) {
             ++propShots;
             PlayStats::Count("propShots");
