@@ -6,6 +6,7 @@
 #include "combat/CombatFixture.h"
 #include "combat/MoveToTarget.h"
 #include "diag/AutoPlayer.h"
+#include "flow/GameManager.h"
 
 namespace combat_test {
 namespace {
@@ -51,6 +52,38 @@ TEST_F(CombatTest, TheBuiltInPlayerWaitsForAnEarlyWokenEnemyTheRigWouldPassOnThe
         TearDown();
     }
     SetUp();  // for the fixture's own TearDown
+}
+
+} // namespace
+} // namespace combat_test
+
+namespace combat_test {
+namespace {
+
+// One walking at the rig while it drives up to its stop comes into the flick
+// zone before strikes count and would be struck by no flick after the stop;
+// the built-in player looks away from it on the way, so it comes into the
+// zone once the rig stands, and flicks it down.
+TEST_F(CombatTest, TheBuiltInPlayerLooksAwayFromOneComingWhileTheRigDrivesUpAndFlicksItAtTheStop) {
+    for (const float from : {10.5f, 11.5f, 12.5f}) {
+        SCOPED_TRACE(from);
+        SetUp();
+        stops = 0;
+        Build({{6.0f, {{{0.4f, 0, from}}}}, {30.0f, {{{4, 0, 60}, 1, true}}}});
+        GameManager::IsGameStarted = true;
+        AutoPlayer* autoPlayer = AutoPlayer::Install();
+        EnemyBehaviour* foe = Enemies(0)[0];
+        foe->SetDelay(0);
+        foe->Activate();  // woken early: it walks at the rig as the rig sets off
+        ASSERT_TRUE(WaitForStop());
+        const int hitsBefore = player->health;
+        ASSERT_TRUE(StepUntil([&] { return Health(foe)->IsDeath(); }, 3.0)) << "struck at the stop";
+        EXPECT_GE(player->health, hitsBefore - 1) << "before it had punched more than once";
+        EXPECT_GE(autoPlayer->flicks, 1);
+        GameManager::IsGameStarted = false;
+        TearDown();
+    }
+    SetUp();
 }
 
 } // namespace
