@@ -197,14 +197,16 @@ bool AutoPlayer::EarlyFoeOnTheWay(const EnemyZone* current) const {
     // would drive past on its way is waited for.
     float reachOfTheWay = next ? glm::length(Vec3(next->x - here.x, 0, next->z - here.z)) + wayMargin : 1e9f;
     // The group of the next stop is another matter: one of it woken early
-    // walks at the rig from wherever it stands, and were the rig to set off
-    // now the two would pass each other on the way, where no flick lands.
+    // walks at the rig from its place beyond that stop, and were the rig to
+    // set off now the two would pass each other on the way, where no flick
+    // lands. (One further off than the group's depth takes longer to come
+    // than the rig is held for.)
     const WayPoint* nextPoint = NextStopPoint(*rig);
     const EnemyZone* nextZone = nextPoint ? nextPoint->enemyZone.Get() : nullptr;
     const Vec3 eye = cam->transform().position();
     for (EnemyZone* z : EnemyZone::GetZones()) {
         if (z == current || z->isDone) continue;
-        const float reach = z == nextZone ? 1e9f : reachOfTheWay;
+        const float reach = z == nextZone ? reachOfTheWay + groupDepth : reachOfTheWay;
         for (EnemyBehaviour* e : z->GetEnemies()) {
             EnemyHealth* h = e->EnemyHealth.Get();
             if (!h || h->IsDeath() || !e->gameObject().activeInHierarchy()) continue;

@@ -90,8 +90,8 @@ public:
 
     // An enemy of a zone not yet reached that is awake early (knocked over,
     // or back on its feet and walking) ahead of the rig, and one it would meet
-    // on the way were it to set off now: one of the next stop's group wherever
-    // it stands, one of a later group no further than a little past the next stop.
+    // on the way were it to set off now: one of the next stop's group from its
+    // place beyond that stop, one of a later group no further than a little past it.
     bool EarlyFoeOnTheWay(const EnemyZone* current) const;
 
     // Flicks asked for so far (for the report and tests).
@@ -108,6 +108,7 @@ public:
     static constexpr double maxAimWait = 0.15;   // longest wait for the view after the wind-up
     static constexpr double maxHoldSeconds = 10.0;  // longest wait for an early-woken enemy
     static constexpr float wayMargin = 6.0f;        // how far past the next stop it still lies in the way
+    static constexpr float groupDepth = 5.0f;       // how much further one of the next stop's own group still comes in time
     static constexpr float besideRange = 1.6f;      // metres from the rig: about to punch
     static constexpr float besideBearing = 55.0f;   // degrees off the heading: out of the flick zone's way
     static constexpr float earlyFirst = 4.0f;       // metres nearer an early-woken enemy of a later zone is taken for, while it is waited for
