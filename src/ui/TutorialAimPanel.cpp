@@ -62,7 +62,9 @@ void TutorialAimPanel::Build() {
     middle->GetComponent<RectTransform>()->setAnchors(Vec2(0.5f), Vec2(0.5f));
     aimImage = ui::PlainPicture("AimImage", &middle->transform(), "Crosshair", Vec2(0), Vec2(150), ui::Fit::KeepAspect,
                                 NotCorrectAim);
-    Text* hint = ui::OverlayLabel("AimText", &middle->transform(), "", 64, Vec2(0, 250), Vec2(940, 180),
+    // The hint sits under the crosshair, over the floor: above it, it would run into the start screen's
+    // level progress bar, which shows at the same time in the first level.
+    Text* hint = ui::OverlayLabel("AimText", &middle->transform(), "", 64, Vec2(0, -250), Vec2(940, 180),
                                   Color(0.1f, 0.12f, 0.28f, 0.95f));
     hint->setText(hintText);
     hint->lineSpacing = 1.05f;

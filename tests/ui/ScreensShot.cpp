@@ -88,8 +88,10 @@ int main(int argc, char** argv) {
                                      "skin, quests, rate, settings, pausesettings, pause or shop")
         ->check(CLI::IsMember({"start", "skilloffer", "play", "paused", "completed", "failed", "revive", "gift",
                                "unwrap", "skin", "quests", "rate", "settings", "pausesettings", "pause", "shop"}));
-    app.add_option("--gift", giftDay, "with gift, unwrap, skin: the day of the gift on offer (1 to 3)");
-    app.add_option("--level", level, "zero-based level index to play");
+    auto* giftOption = app.add_option("--gift", giftDay,
+                                      "with gift, unwrap, skin: the day of the gift on offer (1 to 3; skin: 3, the skin gift, "
+                                      "unless given)");
+    auto* levelOption = app.add_option("--level", level, "zero-based level index to play (gift states: 1 unless given)");
     app.add_option("--seconds", seconds, "seconds after the state was reached");
     app.add_option("--screenshot", screenshot, "write the frame to this PNG");
     app.add_option("--window", window, "window size WxH");
@@ -102,8 +104,11 @@ int main(int argc, char** argv) {
     App::SetDataDir(dataDir);
     if (!OpenProgramWindow(w, h)) return 3;
     if (auto store = SqlitePrefsStore::Open(dataDir)) Prefs::Set(std::move(store));
-    Save::SaveLoadDataManager::Save(LevelsManager::SaveKey, level);
     const bool giftState = state == "gift" || state == "unwrap" || state == "skin";
+    // The daily gift waits out the first level (the tutorial), so its screens show from the second one.
+    if (giftState && levelOption->count() == 0) level = 1;
+    if (state == "skin" && giftOption->count() == 0) giftDay = 3;
+    Save::SaveLoadDataManager::Save(LevelsManager::SaveKey, level);
     // A player who has had today's daily gift, so the screens show without it
     // over them; or one back after a day, with the gift of giftDay on offer.
     const int today = WallDate::Today().day;
