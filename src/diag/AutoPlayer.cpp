@@ -201,6 +201,7 @@ bool AutoPlayer::EarlyFoeOnTheWay(const EnemyZone* current) const {
     // set off now the two would pass each other on the way, where no flick
     // lands. (One further off than the group's depth takes longer to come
     // than the rig is held for.)
+    const Vec3 toNext = next ? Vec3(next->x - here.x, 0, next->z - here.z) : Vec3(0);
     const WayPoint* nextPoint = NextStopPoint(*rig);
     const EnemyZone* nextZone = nextPoint ? nextPoint->enemyZone.Get() : nullptr;
     const Vec3 eye = cam->transform().position();
@@ -215,7 +216,10 @@ bool AutoPlayer::EarlyFoeOnTheWay(const EnemyZone* current) const {
             Vec3 d = h->transform().position() - eye;
             d.y = 0;
             const float dist = glm::length(d);
-            if (dist <= reach && VectorAngle(rig->transform().forward(), d) <= 100.0f) {
+            // Ahead, or off towards the next stop where the route turns there.
+            const bool ahead = VectorAngle(rig->transform().forward(), d) <= 100.0f ||
+                               (glm::length(toNext) > 0.5f && VectorAngle(toNext, d) <= 100.0f);
+            if (dist <= reach && ahead) {
                 if (Log::Enabled() && Time::frameCount() % 60 == 0)
                     FLICK_LOG("autoplay: waiting for " << e->name() << " at " << dist << " m at " << h->transform().position().x << "," << h->transform().position().z << " rig " << here.x << "," << here.z << ", ragdoll "
                                                        << (body && body->IsRagDoll) << " coming " << IsComing(*e));
