@@ -338,6 +338,7 @@ bool AutoPlayer::LookAwayOnTheWay(const MoveController& rig, const Camera& cam) 
         if (view && view->blockControll) return true;
         PressAndHold(cam);
         DrawSlip();
+        PlayStats::Count("lookAways");
         return true;
     }
     // Fully to the other side and up: the flick zone turns off the one coming.

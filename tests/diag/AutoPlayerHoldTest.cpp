@@ -6,6 +6,7 @@
 #include "combat/CombatFixture.h"
 #include "combat/MoveToTarget.h"
 #include "diag/AutoPlayer.h"
+#include "diag/PlayStats.h"
 #include "flow/GameManager.h"
 
 namespace combat_test {
@@ -83,6 +84,7 @@ TEST_F(CombatTest, TheBuiltInPlayerLooksAwayFromOneComingWhileTheRigDrivesUpAndF
         ASSERT_TRUE(StepUntil([&] { return Health(foe)->IsDeath(); }, 3.0)) << "struck at the stop";
         EXPECT_GE(player->health, hitsBefore - 1) << "before it had punched more than once";
         EXPECT_GE(autoPlayer->flicks, 1);
+        EXPECT_EQ(PlayStats::Current().counts["lookAways"], 1) << "counted once, on the way in";
         GameManager::IsGameStarted = false;
         TearDown();
     }
