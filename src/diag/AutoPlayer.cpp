@@ -172,19 +172,14 @@ int AutoPlayer::AliveCount(const std::vector<EnemyBehaviour*>& enemies) {
     return n;
 }
 
-const WayPoint* AutoPlayer::NextStopPoint(const MoveController& rig) {
+std::optional<Vec3> AutoPlayer::NextStop(const MoveController& rig) {
     LevelWayPoints* route = FindObjectOfType<LevelWayPoints>();
-    if (!route) return nullptr;
+    if (!route) return std::nullopt;
     for (int i = rig.currentIndex + 1; i < route->SegmentCount(); ++i) {
         const std::vector<WayPoint*>* segment = route->GetMovePoints(i);
-        if (segment && !segment->empty() && segment->back()->HasEnemyZone()) return segment->back();
+        if (segment && !segment->empty() && segment->back()->HasEnemyZone()) return segment->back()->GetPosition();
     }
-    return nullptr;  // the elevator comes next
-}
-
-std::optional<Vec3> AutoPlayer::NextStop(const MoveController& rig) {
-    if (const WayPoint* stop = NextStopPoint(rig)) return stop->GetPosition();
-    return std::nullopt;
+    return std::nullopt;  // the elevator comes next
 }
 
 bool AutoPlayer::EarlyFoeOnTheWay(const EnemyZone* current) const {
@@ -196,18 +191,9 @@ bool AutoPlayer::EarlyFoeOnTheWay(const EnemyZone* current) const {
     // Beyond the next stop it is met there, face to face; only one the rig
     // would drive past on its way is waited for.
     float reachOfTheWay = next ? glm::length(Vec3(next->x - here.x, 0, next->z - here.z)) + wayMargin : 1e9f;
-    // The group of the next stop is another matter: one of it woken early
-    // walks at the rig from its place beyond that stop, and were the rig to
-    // set off now the two would pass each other on the way, where no flick
-    // lands. (One further off than the group's depth takes longer to come
-    // than the rig is held for.)
-    const Vec3 toNext = next ? Vec3(next->x - here.x, 0, next->z - here.z) : Vec3(0);
-    const WayPoint* nextPoint = NextStopPoint(*rig);
-    const EnemyZone* nextZone = nextPoint ? nextPoint->enemyZone.Get() : nullptr;
     const Vec3 eye = cam->transform().position();
     for (EnemyZone* z : EnemyZone::GetZones()) {
         if (z == current || z->isDone) continue;
-        const float reach = z == nextZone ? reachOfTheWay + groupDepth : reachOfTheWay;
         for (EnemyBehaviour* e : z->GetEnemies()) {
             EnemyHealth* h = e->EnemyHealth.Get();
             if (!h || h->IsDeath() || !e->gameObject().activeInHierarchy()) continue;
@@ -216,10 +202,7 @@ bool AutoPlayer::EarlyFoeOnTheWay(const EnemyZone* current) const {
             Vec3 d = h->transform().position() - eye;
             d.y = 0;
             const float dist = glm::length(d);
-            // Ahead, or off towards the next stop where the route turns there.
-            const bool ahead = VectorAngle(rig->transform().forward(), d) <= 100.0f ||
-                               (glm::length(toNext) > 0.5f && VectorAngle(toNext, d) <= 100.0f);
-            if (dist <= reach && ahead) {
+            if (dist <= reachOfTheWay && VectorAngle(rig->transform().forward(), d) <= 100.0f) {
                 if (Log::Enabled() && Time::frameCount() % 60 == 0)
                     FLICK_LOG("autoplay: waiting for " << e->name() << " at " << dist << " m at " << h->transform().position().x << "," << h->transform().position().z << " rig " << here.x << "," << here.z << ", ragdoll "
                                                        << (body && body->IsRagDoll) << " coming " << IsComing(*e));

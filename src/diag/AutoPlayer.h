@@ -32,7 +32,6 @@ class EnemyZone;
 class MoveController;
 class EnemyHealth;
 class ThrowedObject;
-class WayPoint;
 
 class AutoPlayer : public engine::Behaviour {
 public:
@@ -89,9 +88,8 @@ public:
     int propShots = 0;
 
     // An enemy of a zone not yet reached that is awake early (knocked over,
-    // or back on its feet and walking) ahead of the rig, and one it would meet
-    // on the way were it to set off now: one of the next stop's group from its
-    // place beyond that stop, one of a later group no further than a little past it.
+    // or back on its feet and walking) ahead of the rig, no further than a
+    // little past its next stop (where it would meet the rig on the way).
     bool EarlyFoeOnTheWay(const EnemyZone* current) const;
 
     // Flicks asked for so far (for the report and tests).
@@ -108,7 +106,6 @@ public:
     static constexpr double maxAimWait = 0.15;   // longest wait for the view after the wind-up
     static constexpr double maxHoldSeconds = 10.0;  // longest wait for an early-woken enemy
     static constexpr float wayMargin = 6.0f;        // how far past the next stop it still lies in the way
-    static constexpr float groupDepth = 5.0f;       // how much further one of the next stop's own group still comes in time
     static constexpr float besideRange = 1.6f;      // metres from the rig: about to punch
     static constexpr float besideBearing = 55.0f;   // degrees off the heading: out of the flick zone's way
     static constexpr float earlyFirst = 4.0f;       // metres nearer an early-woken enemy of a later zone is taken for, while it is waited for
@@ -134,8 +131,6 @@ private:
     void MeetObject(ThrowedObject& object);
     static int AliveCount(const std::vector<EnemyBehaviour*>& enemies);
     static std::optional<engine::Vec3> NextStop(const MoveController& rig);
-    // The route point of the next stop (it links the zone met there), or none when the elevator comes next.
-    static const WayPoint* NextStopPoint(const MoveController& rig);
     // Presses the skill button when it is charged: at a crowd of three or
     // more, or whatever the crowd when asked to.
     bool TryTheSkill(EnemyZone& zone, bool whateverTheCrowd = false);

@@ -1,8 +1,7 @@
 // The built-in player at a stop while an enemy of a later zone, woken early,
 // walks at the rig: it is waited for (the stop's last enemy is spared, so the
-// rig stays) when the rig would pass it on the way to the next stop - one of
-// the next stop's own group from its place beyond that stop, one of a later
-// group when it is no further than a little past the next stop.
+// rig stays) when the rig would pass it on the way, no further than a little
+// past the next stop; and on the way to a stop it looks away from one coming.
 #include "combat/CombatFixture.h"
 #include "combat/MoveToTarget.h"
 #include "diag/AutoPlayer.h"
@@ -19,16 +18,15 @@ TEST_F(CombatTest, TheBuiltInPlayerWaitsForAnEarlyWokenEnemyTheRigWouldPassOnThe
         Vec3 at;      // where it stands when it wakes (the rig stops at z 6)
         bool waited;
     };
-    // The next stop is at z 12: the way reaches 12 - 6 + 6 = 12 m from the rig
-    // (to z 18), for the next stop's own group 5 m further (to z 23).
-    static_assert(AutoPlayer::wayMargin == 6.0f && AutoPlayer::groupDepth == 5.0f);
+    // The next stop is at z 12: the way reaches 12 - 6 + 6 = 12 m from the rig, to z 18.
+    static_assert(AutoPlayer::wayMargin == 6.0f);
     const Case cases[] = {
-        {"the next stop's own, beyond the way", 1, {0, 0, 22}, true},
-        {"the next stop's own, off to the side", 1, {3, 0, 20}, true},
-        {"the next stop's own, beyond its group's depth", 1, {0, 0, 25}, false},
+        {"the next stop's own, on the way", 1, {0, 0, 16}, true},
+        {"the next stop's own, off to the side", 1, {3, 0, 15}, true},
         {"a later stop's, just past the next stop", 2, {0, 0, 16}, true},
-        {"a later stop's, beyond the way: met face to face at its stop", 2, {0, 0, 24}, false},
-        {"the next stop's own, asleep", 1, {0, 0, 24}, false},
+        {"the next stop's own, beyond the way: met face to face at its stop", 1, {0, 0, 24}, false},
+        {"a later stop's, beyond the way", 2, {0, 0, 24}, false},
+        {"the next stop's own, asleep", 1, {0, 0, 16}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
