@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
+#include <thread>
 #include <vector>
 
 #include "content/Art.h"
@@ -211,17 +213,28 @@ const char* Name(Face f) {
 
 int CellOf(Face f, Ink ink) { return int(f) + (ink == Ink::Light ? kFaces : 0); }
 
-std::shared_ptr<Texture> PaintAtlas() {
+std::shared_ptr<Texture> PaintAtlas(int threads) {
     auto tex = std::make_shared<Texture>(kAtlasWidth, kAtlasHeight);
     tex->name = "FaceAtlas";
     tex->filter = Texture::Filter::Linear;
     tex->clampToEdge = true;
     auto& px = tex->pixels();
-    for (Ink ink : {Ink::Dark, Ink::Light})
-        for (int i = 0; i < kFaces; ++i) {
-            const int cell = CellOf(Face(i), ink);
-            PaintCell(px, kAtlasWidth, cell % kColumns, cell / kColumns, Face(i), ink);
+    // The first level's enemies wait on this while the game starts: the cells
+    // are painted on several threads at once, each thread its own cells (no
+    // cell's texels are written by two).
+    auto paint = [&px](size_t first, size_t stride) {
+        for (size_t k = first; k < size_t(2 * kFaces); k += stride) {
+            const Ink ink = k < size_t(kFaces) ? Ink::Dark : Ink::Light;
+            const Face face = Face(k % size_t(kFaces));
+            const int cell = CellOf(face, ink);
+            PaintCell(px, kAtlasWidth, cell % kColumns, cell / kColumns, face, ink);
         }
+    };
+    const size_t n = threads > 0 ? size_t(threads) : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 6);
+    std::vector<std::future<void>> work;
+    for (size_t t = 1; t < n; ++t) work.push_back(std::async(std::launch::async, paint, t, n));
+    paint(0, n);
+    for (auto& w : work) w.get();
     tex->MarkDirty();
     return tex;
 }

@@ -41,8 +41,10 @@ constexpr float kPitchLow = -48.0f, kPitchHigh = 36.0f;
 
 // The painted atlas, made once and shared.
 const std::shared_ptr<engine::Texture>& Atlas();
-// Paints the atlas afresh (what Atlas() holds).
-std::shared_ptr<engine::Texture> PaintAtlas();
+// Paints the atlas afresh (what Atlas() holds), its cells shared out over
+// `threads` threads (0: a few, as the machine has cores); the picture is the
+// same however many paint it.
+std::shared_ptr<engine::Texture> PaintAtlas(int threads = 0);
 // The face's patch on a sphere of radius 1 about the origin, facing +Z; one
 // shared mesh per face and ink.
 std::shared_ptr<engine::Mesh> Patch(Face f, Ink ink);

@@ -53,6 +53,24 @@ TEST(FaceArtTest, TheAtlasIsOneRgbaTextureWithACellForEveryFaceInBothInks) {
     EXPECT_EQ(Atlas()->pixels(), atlas->pixels());
 }
 
+// The cells are painted on several threads at once: however the work is shared
+// out (one thread, fewer threads than cells, more than cells, an odd count
+// that leaves some threads one cell short) every texel comes out as one
+// thread alone paints it.
+TEST(FaceArtTest, TheAtlasIsTheSameHoweverManyThreadsPaintIt) {
+    const auto alone = PaintAtlas(1);
+    for (int threads : {2, 5, 6, 7, 2 * kFaces + 3}) {
+        const auto shared = PaintAtlas(threads);
+        ASSERT_EQ(shared->width(), alone->width());
+        ASSERT_EQ(shared->height(), alone->height());
+        size_t differing = 0;
+        for (size_t i = 0; i < alone->pixels().size(); ++i) differing += shared->pixels()[i] != alone->pixels()[i];
+        EXPECT_EQ(differing, 0u) << threads << " threads";
+    }
+    // The default share-out is one of them.
+    EXPECT_EQ(PaintAtlas()->pixels(), alone->pixels());
+}
+
 TEST(FaceArtTest, EveryFaceHasTwoEyesAndAMouthWhereThePatchPutsThemAndClearBorders) {
     const auto atlas = PaintAtlas();
     for (Ink ink : {Ink::Dark, Ink::Light})
