@@ -300,35 +300,6 @@ bool AutoPlayer::CloseOneOutOfReach() const {
     return glm::length(d) < closeThreat && Time::time() - closeFlickAt >= untouchedFor;
 }
 
-bool AutoPlayer::LookAwayOnTheWay(const MoveController& rig, const Camera& cam) {
-    const Vec3 eye = cam.transform().position();
-    const Quat toRig = glm::inverse(rig.transform().rotation());
-    const EnemyHealth* nearest = nullptr;
-    float nearestDist = lookAwayRange, nearestYaw = 0;
-    for (EnemyZone* z : EnemyZone::GetZones())
-        for (EnemyBehaviour* e : z->GetEnemies()) {
-            EnemyHealth* h = e->EnemyHealth.Get();
-            if (!h || h->IsDeath() || !e->gameObject().activeInHierarchy() || !IsComing(*e)) continue;
-            const Vec3 local = toRig * (h->transform().position() - eye);
-            const float dist = std::sqrt(local.x * local.x + local.z * local.z);
-            const float yaw = std::atan2(local.x, local.z) * Rad2Deg;
-            if (dist < nearestDist && std::abs(yaw) <= 100.0f) nearest = h, nearestDist = dist, nearestYaw = yaw;
-        }
-    if (!nearest) return false;
-    if (phase == Phase::Idle) {
-        // The view follows a drag only once the route has turned it back to the front.
-        const HandControllerNew* view = cam.gameObject().GetComponent<HandControllerNew>();
-        if (view && view->blockControll) return true;
-        PressAndHold(cam);
-        DrawSlip();
-        PlayStats::Count("lookAways");
-        return true;
-    }
-    // Fully to the other side and up: the flick zone turns off the one coming.
-    MoveTo(AimPoint(nearestYaw >= 0 ? kMinYaw : kMaxYaw, kMinPitch));
-    return true;
-}
-
 bool AutoPlayer::TryTheSkill(EnemyZone& zone, bool whateverTheCrowd) {
     if (Time::frameCount() < skillBusyUntil) return true;
     if (SkillManager::GetSkillCharge() < SkillManager::FullCharge) return false;
@@ -478,7 +449,6 @@ void AutoPlayer::Update() {
     const bool fighting = zone && zone->IsActivated() && !zone->isDone;
     // No flick lands while the rig moves between zones.
     if (!speedLevel && rig->IsMoving()) {
-        if (LookAwayOnTheWay(*rig, *cam)) return;
         if (phase == Phase::Holding) Release(pointer);
         phase = Phase::Idle;
         return;

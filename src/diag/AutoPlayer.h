@@ -109,7 +109,6 @@ public:
     static constexpr float besideRange = 1.6f;      // metres from the rig: about to punch
     static constexpr float besideBearing = 55.0f;   // degrees off the heading: out of the flick zone's way
     static constexpr float earlyFirst = 4.0f;       // metres nearer an early-woken enemy of a later zone is taken for, while it is waited for
-    static constexpr float lookAwayRange = 5.0f;   // metres from the eye: one coming this near on the way is looked away from
     static constexpr double untouchedFor = 0.5;     // seconds after a flick at one about to punch that it still stands: out of the flick's reach
     static constexpr float toughFirst = 1.0f;       // metres nearer an enemy of more than one hit is taken for
     // Thrown objects: watched from this far (horizontal metres from the eye), and
@@ -140,12 +139,6 @@ private:
     // seconds ago still stands within closeThreat, on its feet: the flick zone
     // does not strike it (it came in while the rig drove up).
     bool CloseOneOutOfReach() const;
-    // While the rig drives up to a stop the flick zone strikes nothing, and
-    // what comes into it then is not struck after the stop either, until it
-    // has left it and come in again. So with an enemy walking at the rig
-    // within lookAwayRange, the view is held turned away from it (true) and
-    // comes round onto it once the rig stands.
-    bool LookAwayOnTheWay(const MoveController& rig, const engine::Camera& cam);
     bool TryAnUpgrade();
     // The start screen's windows: collect the daily gift, claim a quest, rate, close.
     bool WorkTheWindows();

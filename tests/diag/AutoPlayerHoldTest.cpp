@@ -1,12 +1,10 @@
 // The built-in player at a stop while an enemy of a later zone, woken early,
 // walks at the rig: it is waited for (the stop's last enemy is spared, so the
 // rig stays) when the rig would pass it on the way, no further than a little
-// past the next stop; and on the way to a stop it looks away from one coming.
+// past the next stop.
 #include "combat/CombatFixture.h"
 #include "combat/MoveToTarget.h"
 #include "diag/AutoPlayer.h"
-#include "diag/PlayStats.h"
-#include "flow/GameManager.h"
 
 namespace combat_test {
 namespace {
@@ -59,35 +57,3 @@ TEST_F(CombatTest, TheBuiltInPlayerWaitsForAnEarlyWokenEnemyTheRigWouldPassOnThe
 } // namespace
 } // namespace combat_test
 
-namespace combat_test {
-namespace {
-
-// One walking at the rig while it drives up to its stop comes into the flick
-// zone before strikes count and would be struck by no flick after the stop;
-// the built-in player looks away from it on the way, so it comes into the
-// zone once the rig stands, and flicks it down.
-TEST_F(CombatTest, TheBuiltInPlayerLooksAwayFromOneComingWhileTheRigDrivesUpAndFlicksItAtTheStop) {
-    for (const float from : {10.5f, 11.5f, 12.5f}) {
-        SCOPED_TRACE(from);
-        SetUp();
-        stops = 0;
-        Build({{6.0f, {{{0.4f, 0, from}}}}, {30.0f, {{{4, 0, 60}, 1, true}}}});
-        GameManager::IsGameStarted = true;
-        AutoPlayer* autoPlayer = AutoPlayer::Install();
-        EnemyBehaviour* foe = Enemies(0)[0];
-        foe->SetDelay(0);
-        foe->Activate();  // woken early: it walks at the rig as the rig sets off
-        ASSERT_TRUE(WaitForStop());
-        const int hitsBefore = player->health;
-        ASSERT_TRUE(StepUntil([&] { return Health(foe)->IsDeath(); }, 3.0)) << "struck at the stop";
-        EXPECT_GE(player->health, hitsBefore - 1) << "before it had punched more than once";
-        EXPECT_GE(autoPlayer->flicks, 1);
-        EXPECT_EQ(PlayStats::Current().counts["lookAways"], 1) << "counted once, on the way in";
-        GameManager::IsGameStarted = false;
-        TearDown();
-    }
-    SetUp();
-}
-
-} // namespace
-} // namespace combat_test
