@@ -9,7 +9,7 @@ headless with the built-in player for each seed and compares their reports,
 leaving out what measures the machine rather than the game (wall-clock
 seconds, frame times, memory).
 
-    scripts/same_play.py OLD_FLICK NEW_FLICK [--seeds 1,2,3] [--levels 86]
+    scripts/same_play.py OLD_FLICK NEW_FLICK [--seeds 1,2,3] [--levels 86] [--ads instant|none|local]
 
 Exits 0 when every seed gives the same report, 1 with the first differences
 otherwise, 2 when a run fails.
@@ -27,11 +27,13 @@ import time
 MACHINE_FIELDS = {"wallSeconds", "render"}
 
 
-def run(binary, seed, levels, work):
+def run(binary, seed, levels, work, ads=None):
     data = os.path.join(work, "data")
     report = os.path.join(work, "report.json")
     cmd = [binary, "--headless", "--autoplay", "--levels", str(levels), "--seed", str(seed),
            "--data-dir", data, "--report", report]
+    if ads:
+        cmd += ["--ads", ads]
     begin = time.monotonic()
     with open(os.path.join(work, "stderr"), "w+") as err:
         proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=err)
@@ -86,6 +88,8 @@ def main():
     ap.add_argument("--seeds", default="1,2,3")
     ap.add_argument("--levels", type=int, default=86)
     ap.add_argument("--jobs", type=int, default=3)
+    ap.add_argument("--ads", choices=["local", "none", "instant"],
+                    help="advertisement mode for both builds (the game's default when left out)")
     args = ap.parse_args()
     seeds = [int(s) for s in args.seeds.split(",") if s]
     same = True
@@ -96,7 +100,7 @@ def main():
                 for side, binary in (("old", args.old), ("new", args.new)):
                     work = os.path.join(tmp, f"{side}-{seed}")
                     os.makedirs(work)
-                    jobs[(seed, side)] = pool.submit(run, binary, seed, args.levels, work)
+                    jobs[(seed, side)] = pool.submit(run, binary, seed, args.levels, work, args.ads)
             try:
                 results = {key: job.result() for key, job in jobs.items()}
             except RuntimeError as e:

@@ -547,6 +547,7 @@ int main(int argc, char** argv) {
     long framesAfterLast = 0;
     bool startupTold = false;
     using Clock = std::chrono::steady_clock;
+    double cpuMark = -1;  // the thread's processor seconds at the end of the last frame
     while (!App::QuitRequested() && !signalled && (opt.frames == 0 || frame < opt.frames)) {
         double dt = opt.headless ? clock->Tick() : Display::PaceFrame();
         if (replaying) {
@@ -560,7 +561,12 @@ int main(int argc, char** argv) {
             recorder.BeginFrame(dt, frameWall);
         }
         const auto begin = Clock::now();
-        const double cpuBegin = opt.report.empty() ? 0 : ProcessStats::ThreadCpuSeconds();
+        // Headless, one frame's end reading is the next one's start: the thread's
+        // processor clock is a system call, and between two frames there is only
+        // the virtual clock's tick. A window paces its frames in between, so it
+        // reads the clock again.
+        const double cpuBegin =
+            opt.report.empty() ? 0 : (opt.headless && cpuMark >= 0 ? cpuMark : ProcessStats::ThreadCpuSeconds());
         Engine::Frame(dt);
         ++frame;
         if (!StartupTrace::Finished()) StartupTrace::Mark("frame " + std::to_string(frame) + " run");
@@ -603,8 +609,9 @@ int main(int argc, char** argv) {
         // Frame times are kept only for the report: a run without one grows no
         // list. The whole frame counts: its work and, in a window, the present.
         if (!opt.report.empty()) {
+            cpuMark = ProcessStats::ThreadCpuSeconds();
             RunReport::AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - begin).count(),
-                                (ProcessStats::ThreadCpuSeconds() - cpuBegin) * 1000.0);
+                                (cpuMark - cpuBegin) * 1000.0);
             if (!opt.headless)
                 RunReport::AddRenderFrame(Renderer::LastFrameStats().drawCalls, Renderer::LastFrameStats().triangles);
         }

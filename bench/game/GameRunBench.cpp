@@ -5,6 +5,20 @@
 // and maximum, in wall time and in the game thread's processor time.
 //
 //   bench_game [levels] [seed]      (default: 86 levels, seed 1)
+//
+// Figures, 86 levels, seed 1, --ads instant, 2740.5 game seconds, 408,068
+// frames; the two builds run side by side so they see the same load (load
+// average in brackets; on this shared machine it moves by tens in a minute):
+//   before the physics savings  69.9 s processor, 71.8 s wall: 39x, 38x  (9-12)
+//   after                       64.7 s processor, 66.5 s wall: 42x, 41x
+//   before                      63.5 s processor, 65.4 s wall: 43x, 42x  (10-13)
+//   after                       60.5 s processor, 62.0 s wall: 45x, 44x
+//   levels 37-39 alone, 5 runs each, processor seconds (about 50):
+//     before 5.28 / 5.76 (least / median), after 4.43 / 5.05
+//   frame work p99 0.62-0.72 ms, median 0.11-0.13 ms, before and after.
+// Physics is half the processor time and Bullet's own narrowphase and solver
+// most of it (see the savings in platform/physics/SimWorld.h); the play is the
+// same before and after (scripts/same_play.py, seeds 1-3).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>

@@ -22,9 +22,11 @@ bool EnemyLocation::IsVisible() const {
 bool EnemyLocation::IsBodyInSight() const {
     const Camera* cam = Camera::main();
     if (!cam) return false;
-    if (IsInView(cam->WorldToViewportPoint(GetCenterPosition()), screenOffset)) return true;
+    // The body's box is gathered over all its parts: once for both tests.
     const SkinnedMeshRenderer* body = mesh.Get();
-    return body && cam->IsVisible(body->bounds());
+    if (!body) return IsInView(cam->WorldToViewportPoint(transform().position()), screenOffset);
+    const Bounds box = body->bounds();
+    return IsInView(cam->WorldToViewportPoint(box.center), screenOffset) || cam->IsVisible(box);
 }
 
 bool EnemyLocation::IsNeedCheck() const {

@@ -38,11 +38,13 @@ bool IdleMeter::IdleNow() {
         for (EnemyBehaviour* e : z->GetEnemies()) {
             EnemyHealth* h = e->EnemyHealth.Get();
             if (!h || h->IsDeath() || !e->gameObject().activeInHierarchy()) continue;
-            // A body in the air or on the floor is not struck by a flick.
-            if (PhysicBase* body = e->gameObject().GetComponent<PhysicBase>(); body && body->IsRagDoll) continue;
             Vec3 d = h->transform().position() - eye;
             d.y = 0;
-            if (glm::length(d) <= flickReach && VectorAngle(ahead, d) <= flickBearing) return false;
+            if (glm::length(d) > flickReach || VectorAngle(ahead, d) > flickBearing) continue;
+            // A body in the air or on the floor is not struck by a flick (looked
+            // up last: most enemies are out of reach, and this is a search).
+            if (PhysicBase* body = e->gameObject().GetComponent<PhysicBase>(); body && body->IsRagDoll) continue;
+            return false;
         }
     }
     return true;

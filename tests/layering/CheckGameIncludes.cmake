@@ -9,8 +9,8 @@ endif()
 file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.hpp ${SRC}/*.cpp ${SRC}/*.cc)
 # Headers of the libraries the engine layer wraps, and its own headers that
 # include them.
-set(forbidden "^(SDL|SDL2/|epoxy/|GL/|GLES[0-9]*/|EGL/|KHR/|bullet/|bt[A-Z]|Bullet|LinearMath/|recastnavigation/|Recast|Detour|DebugUtils|sqlite3|stb/|stb_)|^platform/physics/BulletWorld\\.h$|^platform/nav/NavWorld\\.h$|^platform/render/RenderGl\\.h$")
-set(internal platform/physics/BulletWorld.h platform/nav/NavWorld.h platform/render/RenderGl.h)
+set(forbidden "^(SDL|SDL2/|epoxy/|GL/|GLES[0-9]*/|EGL/|KHR/|bullet/|bt[A-Z]|Bullet|LinearMath/|recastnavigation/|Recast|Detour|DebugUtils|sqlite3|stb/|stb_)|^platform/physics/BulletWorld\\.h$|^platform/physics/SimWorld\\.h$|^platform/nav/NavWorld\\.h$|^platform/render/RenderGl\\.h$")
+set(internal platform/physics/BulletWorld.h platform/physics/SimWorld.h platform/nav/NavWorld.h platform/render/RenderGl.h)
 set(count 0)
 set(bad "")
 foreach(f ${files})

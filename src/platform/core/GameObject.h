@@ -2,6 +2,7 @@
 // A game object: a name, an active flag, a layer, a Transform and a list of
 // components. Objects are owned by the world (see World.h); game code holds
 // raw pointers for the current frame and Ref<T> for anything that waits.
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,47 @@ class Component;
 class Scene;
 
 namespace detail {
+// The offsets a cast found, by most-derived type: open addressing on the
+// type's address, which a lookup hashes with one multiplication (the
+// standard map divides by a prime and follows a list per lookup, and these
+// lookups are most of a find by type).
+class CastOffsets {
+public:
+    static constexpr std::ptrdiff_t kUnknown = PTRDIFF_MAX;
+    std::ptrdiff_t Find(const std::type_info* type) const {
+        for (size_t i = Slot(type);; i = (i + 1) & (slots.size() - 1)) {
+            if (slots[i].type == type) return slots[i].offset;
+            if (!slots[i].type) return kUnknown;
+        }
+    }
+    void Add(const std::type_info* type, std::ptrdiff_t offset) {
+        if ((count + 1) * 2 > slots.size()) Grow();
+        size_t i = Slot(type);
+        while (slots[i].type) i = (i + 1) & (slots.size() - 1);
+        slots[i] = {type, offset};
+        ++count;
+    }
+
+private:
+    struct Entry {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+    };
+    std::vector<Entry> slots = std::vector<Entry>(64);
+    size_t count = 0;
+    size_t Slot(const std::type_info* type) const {
+        const uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(type)) * 0x9E3779B97F4A7C15ull;
+        return size_t(h >> 32) & (slots.size() - 1);
+    }
+    void Grow() {
+        std::vector<Entry> old = std::move(slots);
+        slots = std::vector<Entry>(old.size() * 2);
+        count = 0;
+        for (const Entry& e : old)
+            if (e.type) Add(e.type, e.offset);
+    }
+};
+
 // dynamic_cast<T*> for components, remembered per dynamic type: the place of
 // a T inside an object of a given most-derived type never changes, so the
 // first cast of each type is the real one and later ones add its offset.
@@ -29,17 +71,16 @@ template <typename T, typename C>
 T* ComponentCast(C* c) {
     if (!c) return nullptr;
     constexpr std::ptrdiff_t kNotT = PTRDIFF_MIN;
-    static std::unordered_map<const std::type_info*, std::ptrdiff_t> known;
+    static CastOffsets known;
     const std::type_info* type = &typeid(*c);
-    auto it = known.find(type);
-    if (it == known.end()) {
+    std::ptrdiff_t offset = known.Find(type);
+    if (offset == CastOffsets::kUnknown) {
         T* t = dynamic_cast<T*>(c);
-        const std::ptrdiff_t offset =
-            t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : kNotT;
-        it = known.emplace(type, offset).first;
+        offset = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : kNotT;
+        known.Add(type, offset);
     }
-    if (it->second == kNotT) return nullptr;
-    return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->second);
+    if (offset == kNotT) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
 }
 } // namespace detail
 

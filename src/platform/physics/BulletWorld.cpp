@@ -161,7 +161,18 @@ void WorldImpl::Ensure() {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world = std::make_unique<SimWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world->stillOf = [](btCollisionObject* o) -> StillKinematic* {
+        ObjInfo* i = InfoOf(o);
+        return i && i->kind == ObjKind::Body && i->body ? &i->body->still : nullptr;
+    };
+    world->savingsEnabled = savingsEnabled;
+    world->aabbMemoOf = [](btCollisionObject* o) -> AabbMemo* {
+        ObjInfo* i = InfoOf(o);
+        if (!i) return nullptr;
+        if (i->kind == ObjKind::Body) return i->body ? &i->body->aabb : nullptr;
+        return i->collider ? &i->collider->aabb : nullptr;
+    };
     world->getPairCache()->setOverlapFilterCallback(&filter);
     world->setGravity(ToBt(State().gravity));
     gDeactivationTime = 1.0f;
@@ -183,6 +194,10 @@ void WorldImpl::Clear() {
         if (b->inWorld && world) world->removeRigidBody(b->body.get());
         if (b->rb) b->rb->impl = nullptr;
     }
+    if (world)
+        FLICK_LOG("physics: " << steps << " steps, kinematic velocity steps " << world->kinematicSaved << " done, "
+                              << world->kinematicSkipped << " passed over (still); bounding boxes "
+                              << world->aabbComputed << " worked out, " << world->aabbReused << " reused");
     joints.clear();
     colliders.clear();
     bodies.clear();
@@ -401,6 +416,7 @@ static float Volume(const Collider* col, const Vec3& s) {
 
 void WorldImpl::RebuildCollider(ColliderImpl* c) {
     c->dirty = false;
+    if (world) ++world->shapeGeneration;
     RemoveColliderObject(c);
     Collider* col = c->col;
     Transform& t = col->transform();
@@ -500,6 +516,7 @@ void WorldImpl::RebuildCollider(ColliderImpl* c) {
 
 void WorldImpl::RebuildBody(BodyImpl* b) {
     b->shapeDirty = false;
+    if (world) ++world->shapeGeneration;
     b->readd = false;
     const bool wasIn = b->inWorld;
     Vec3 vel = FromBt(b->body->getLinearVelocity()), ang = FromBt(b->body->getAngularVelocity());

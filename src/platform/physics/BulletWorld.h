@@ -12,6 +12,7 @@
 #include "platform/core/Object.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SimWorld.h"
 
 namespace engine {
 class CharacterJoint;
@@ -60,6 +61,7 @@ struct ColliderImpl {
     Vec3 builtScale{1};
     float volume = 1;
     size_t index = 0;  // slot in the world's list
+    AabbMemo aabb;     // the static or trigger object's last bounding box
     // World pose of the collider's centre.
     Vec3 WorldCenter() const;
     Quat WorldRotation() const;
@@ -101,6 +103,8 @@ struct BodyImpl {
     Quat poseQ{1, 0, 0, 0};
     int poseStep = -1;
     size_t index = 0;
+    StillKinematic still;  // a kinematic body's last still velocity step
+    AabbMemo aabb;         // its last bounding box
 
     bool dynamic() const { return !rb->kinematic; }
     bool hasSolids() const { return !solids.empty(); }
@@ -143,7 +147,8 @@ struct WorldImpl {
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<SimWorld> world;
+    bool savingsEnabled = true;  // see PhysicsSystem::SetSavingsEnabled
     FilterCallback filter;
 
     std::vector<std::unique_ptr<BodyImpl>> bodies;

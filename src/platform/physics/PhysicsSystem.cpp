@@ -37,7 +37,24 @@ void PhysicsSystem::PhysicsStep(float dt) {
 
 void PhysicsSystem::Shutdown() {
     world->Clear();
+    world->savingsEnabled = true;
     physics_detail::State().Reset();
+}
+
+PhysicsSystem::Savings PhysicsSystem::StepSavings() const {
+    Savings s;
+    if (const physics_detail::SimWorld* w = world->world.get()) {
+        s.kinematicSkipped = w->kinematicSkipped;
+        s.kinematicDone = w->kinematicSaved;
+        s.boxesReused = w->aabbReused;
+        s.boxesWorkedOut = w->aabbComputed;
+    }
+    return s;
+}
+
+void PhysicsSystem::SetSavingsEnabled(bool on) {
+    world->savingsEnabled = on;
+    if (world->world) world->world->savingsEnabled = on;
 }
 
 size_t PhysicsSystem::BodyCount() const { return world->bodies.size(); }

@@ -33,6 +33,17 @@ public:
     size_t JointCount() const;
     int StepCount() const;
 
+    // Work the step finds already done and passes over (see SimWorld): still
+    // kinematic bodies' velocity steps and unchanged objects' bounding boxes,
+    // counted since the world was made. Switching them off (for comparing: the
+    // simulation must come out the same) lasts until the next Shutdown.
+    struct Savings {
+        long long kinematicSkipped = 0, kinematicDone = 0;
+        long long boxesReused = 0, boxesWorkedOut = 0;
+    };
+    Savings StepSavings() const;
+    void SetSavingsEnabled(bool on);
+
     physics_detail::WorldImpl& Impl();
 
 private:
