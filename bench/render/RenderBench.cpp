@@ -6,12 +6,19 @@
 // interface alone (no world camera); and a real shipped level played by the
 // built-in player, whose busiest frames (the 99th percentile while it plays)
 // count. Each prints median and 99th percentile, the ratio to the floor
-// ("x_floor"), draw calls and triangles of a frame.
-// Needs a display (run under xvfb-run); skips without one.
+// ("x_floor"), draw calls and triangles of a frame; cpu_p5_ms, the processor
+// time of the quickest twentieth of the frames, compares two builds on a busy
+// machine, where the median moves with whatever else runs.
+// Needs a display (run under xvfb-run); skips without one. With the
+// environment variable FLICK_RENDER_BENCH_SHOTS naming a folder, each scene's
+// last frame is written there as a PNG named after the scene, to compare
+// pictures before and after a change to the renderer.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -81,6 +88,15 @@ double TimedFrame(double dt) {
     return wall;
 }
 
+// The last frame drawn, as the player saw it, when pictures are asked for.
+void SaveShot(const std::string& name) {
+    const char* dir = std::getenv("FLICK_RENDER_BENCH_SHOTS");
+    if (!dir || !*dir) return;
+    std::string error;
+    if (!Renderer::Screenshot((std::filesystem::path(dir) / (name + ".png")).string(), &error))
+        std::fprintf(stderr, "render bench: %s\n", error.c_str());
+}
+
 double Percentile(std::vector<double> v, int pct) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -113,6 +129,7 @@ void Report(benchmark::State& state, const std::vector<double>& ms, const std::v
     state.counters["median_ms"] = Percentile(ms, 50);
     state.counters["p99_ms"] = Percentile(ms, 99);
     state.counters["cpu_ms"] = Percentile(cpu, busiestPercentile);
+    state.counters["cpu_p5_ms"] = Percentile(cpu, 5);
     state.counters["floor_ms"] = floor.wallMs;
     state.counters["floor_cpu_ms"] = floor.cpuMs;
     state.counters["x_floor"] = Percentile(ms, busiestPercentile) / std::max(1e-6, floor.wallMs);
@@ -132,6 +149,8 @@ void FrameTime(benchmark::State& state, int characters, int particles, bool ui, 
         cpu.push_back(lastCpuMs);
     }
     const Renderer::Stats s = Renderer::LastFrameStats();
+    SaveShot("characters" + std::to_string(characters) + "_particles" + std::to_string(particles) + (ui ? "_ui" : "") +
+             (world ? "_world" : "") + "_samples" + std::to_string(samples));
     const Floor floorAfter = MeasureFloor();
     Report(state, ms, cpu, Average(floorBefore, floorAfter), 50);
     state.counters["draw_calls"] = s.drawCalls;
@@ -178,6 +197,7 @@ void LevelFrames(benchmark::State& state, int levelIndex) {
             maxTriangles = std::max(maxTriangles, Renderer::LastFrameStats().triangles);
         }
     }
+    SaveShot("level" + std::to_string(levelIndex + 1));
     GameManager::OnLevelResultReady.RemoveAll(&finished);
     Engine::Shutdown();
     const Floor floorAfter = MeasureFloor();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/app/App.h"
 #include "platform/core/Engine.h"
@@ -65,6 +66,22 @@ inline bool OpenProgramWindow(int width = 540, int height = 960) {
     engine::Engine::AddSystem(&engine::UISystem::Instance());
     engine::Engine::AddSystem(&engine::Renderer::Instance());
     return true;
+}
+
+// Inside a windowed program: runs a few frames so that uploads and the first
+// layout are done, then one more, and returns its pixels as the player saw
+// them (Renderer::LastFrameStats() still describes that frame).
+inline std::vector<uint8_t> SettledFramePixels() {
+    for (int i = 0; i < 2; ++i) {
+        engine::Engine::Frame(1.0 / 60);
+        engine::Display::Present();
+    }
+    engine::Engine::Frame(1.0 / 60);
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    engine::Renderer::ReadPixels(px, w, h);
+    engine::Display::Present();
+    return px;
 }
 
 } // namespace testing_support

@@ -53,10 +53,31 @@ std::unordered_map<BatchKey, Batch, BatchKeyHash> batches;
 // Batches in the order their first instance was queued.
 std::vector<Batch*> order;
 
+// The lit programs share every uniform; both get each value.
+void LitUniform3(const char* name, const Vec3& v) {
+    for (Program* p : {&litProgram, &plainLitProgram}) {
+        glUseProgram(p->id);
+        glUniform3fv(p->Loc(name), 1, &v[0]);
+    }
+}
+void LitViewProj(const Mat4& m) {
+    for (Program* p : {&litProgram, &plainLitProgram}) {
+        glUseProgram(p->id);
+        glUniformMatrix4fv(p->Loc("uViewProj"), 1, GL_FALSE, &m[0][0]);
+    }
+}
+
 void DrawBatch(Batch& b) {
     if (b.instances.empty()) return;
     UploadMesh(*b.mesh);
-    BindTexture(b.tex);
+    // A batch without a texture of its own multiplies by white: the plain
+    // program draws the same without reading it.
+    if (b.tex == Texture::White().get()) {
+        glUseProgram(plainLitProgram.id);
+    } else {
+        glUseProgram(litProgram.id);
+        BindTexture(b.tex);
+    }
     glBindVertexArray(b.mesh->vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, b.instances.size() * sizeof(Instance), b.instances.data(), GL_STREAM_DRAW);
@@ -279,17 +300,18 @@ int DrawCamera(Camera& cam) {
     Color sunColor = RenderSettings::defaultSunColor * RenderSettings::defaultSunIntensity;
     if (Light* l = Light::sun()) sunDir = l->transform().forward(), sunColor = l->color * l->intensity;
     const Vec3 towardsSun = -SafeNormalize(sunDir);
-    glUniform3fv(litProgram.Loc("uSunDir"), 1, &towardsSun[0]);
-    glUniform3fv(litProgram.Loc("uSunColor"), 1, &sunColor[0]);
-    const Vec3 skyAmbient = Vec3(RenderSettings::ambientSky) * RenderSettings::ambientIntensity;
-    const Vec3 ground = Vec3(RenderSettings::ambientGround) * RenderSettings::ambientIntensity;
-    glUniform3fv(litProgram.Loc("uAmbSky"), 1, &skyAmbient[0]);
-    glUniform3fv(litProgram.Loc("uAmbGround"), 1, &ground[0]);
-    glUniform3fv(litProgram.Loc("uCamPos"), 1, &camPos[0]);
+    LitUniform3("uSunDir", towardsSun);
+    LitUniform3("uSunColor", Vec3(sunColor));
+    LitUniform3("uAmbSky", Vec3(RenderSettings::ambientSky) * RenderSettings::ambientIntensity);
+    LitUniform3("uAmbGround", Vec3(RenderSettings::ambientGround) * RenderSettings::ambientIntensity);
+    LitUniform3("uCamPos", camPos);
     const Vec4 fog(RenderSettings::fog ? float(static_cast<int>(RenderSettings::fogMode)) : -1.0f,
                    RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, RenderSettings::fogDensity);
-    glUniform4fv(litProgram.Loc("uFog"), 1, &fog[0]);
-    glUniform3fv(litProgram.Loc("uFogColor"), 1, &RenderSettings::fogColor[0]);
+    for (Program* p : {&litProgram, &plainLitProgram}) {
+        glUseProgram(p->id);
+        glUniform4fv(p->Loc("uFog"), 1, &fog[0]);
+    }
+    LitUniform3("uFogColor", Vec3(RenderSettings::fogColor));
 
     // The view model (the first-person hand) first, in the front slice of
     // the depth range with its own field of view: the world never hides or
@@ -298,7 +320,7 @@ int DrawCamera(Camera& cam) {
     const bool viewModel = Gather(queue, RenderPass::ViewModel, RenderPass::ViewModel, camPos);
     if (viewModel) {
         glDepthRangef(0.0f, kViewModelDepthEnd);
-        glUniformMatrix4fv(litProgram.Loc("uViewProj"), 1, GL_FALSE, &viewModelProj[0][0]);
+        LitViewProj(viewModelProj);
         DrawGatheredOpaque();
     }
 
@@ -307,8 +329,7 @@ int DrawCamera(Camera& cam) {
     const float focalPixels =
         cam.orthographic ? 0.0f : float(vh) / (2.0f * std::tan(cam.verticalFieldOfView() * 0.5f * Deg2Rad));
     Gather(queue, RenderPass::WorldOpaque, RenderPass::WorldBlended, camPos, focalPixels);
-    glUseProgram(litProgram.id);
-    glUniformMatrix4fv(litProgram.Loc("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+    LitViewProj(viewProj);
     DrawGatheredOpaque();
 
     if (sky) {
@@ -331,7 +352,6 @@ int DrawCamera(Camera& cam) {
         ++triangles;
         glBindVertexArray(0);
         glDepthMask(GL_TRUE);
-        glUseProgram(litProgram.id);
     }
     DrawGatheredBlended(camPos);
 
@@ -348,8 +368,7 @@ int DrawCamera(Camera& cam) {
     if (viewModel) {
         Gather(queue, RenderPass::ViewModel, RenderPass::ViewModel, camPos);
         glDepthRangef(0.0f, kViewModelDepthEnd);
-        glUseProgram(litProgram.id);
-        glUniformMatrix4fv(litProgram.Loc("uViewProj"), 1, GL_FALSE, &viewModelProj[0][0]);
+        LitViewProj(viewModelProj);
         DrawGatheredBlended(camPos);
     }
     glDepthRangef(0.0f, 1.0f);

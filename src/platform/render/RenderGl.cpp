@@ -12,7 +12,7 @@ namespace engine::render_detail {
 
 bool glReady = false;
 int drawCalls = 0, triangles = 0;
-Program litProgram, skyProgram;
+Program litProgram, plainLitProgram, skyProgram;
 Program spritePrograms[4];
 GLuint instanceBuffer = 0, spriteVao = 0, spriteVbo = 0, spriteIbo = 0, skyVao = 0, skyVbo = 0;
 std::shared_ptr<Texture> blobTexture, dotTexture;
@@ -71,7 +71,11 @@ uniform vec4 uFog;        // mode (-1 off, 0 linear, 1 exp, 2 exp2), start, end,
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
+#ifdef PLAIN_COLOUR
+    vec4 base = vColor;
+#else
     vec4 base = texture(uTex, vUv) * vColor;
+#endif
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCamPos - vWorld);
     float ndl = dot(n, uSunDir);
@@ -198,10 +202,10 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* body, std::string& log) {
+GLuint Compile(GLenum type, const char* body, const char* defines, std::string& log) {
     const std::string src = std::string(Display::IsGLES() ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                                                           : "#version 330 core\n") +
-                            body;
+                            defines + body;
     GLuint s = glCreateShader(type);
     const char* p = src.c_str();
     glShaderSource(s, 1, &p, nullptr);
@@ -216,9 +220,10 @@ GLuint Compile(GLenum type, const char* body, std::string& log) {
     return s;
 }
 
-Program Link(const char* vs, const char* fs, const char* what) {
+// defines: lines put before both stages' code, choosing a variant.
+Program Link(const char* vs, const char* fs, const char* what, const char* defines = "") {
     std::string log;
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, log), f = Compile(GL_FRAGMENT_SHADER, fs, log);
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, defines, log), f = Compile(GL_FRAGMENT_SHADER, fs, defines, log);
     Program p;
     p.id = glCreateProgram();
     glAttachShader(p.id, v);
@@ -323,6 +328,7 @@ bool InitGl() {
     if (!Display::IsOpen()) return false;
     glGenBuffers(1, &instanceBuffer);
     litProgram = Link(kLitVS, kLitFS, "lit");
+    plainLitProgram = Link(kLitVS, kLitFS, "lit (plain colour)", "#define PLAIN_COLOUR\n");
     for (int i = 0; i < 4; ++i) spritePrograms[i] = Link(kSpriteVS, SpriteFS(1 << i).c_str(), "sprite");
     skyProgram = Link(kSkyVS, kSkyFS, "sky");
     glGenVertexArrays(1, &spriteVao);

@@ -41,7 +41,10 @@ struct Instance {
 
 extern bool glReady;
 extern int drawCalls, triangles;
-extern Program litProgram, skyProgram;
+// The lit program, and its variant for meshes without a texture of their
+// own (the white texel): the same picture without a texture read per pixel,
+// which a software GL pays for dearly.
+extern Program litProgram, plainLitProgram, skyProgram;
 // The sprite programs for batches of 1, 2, 4 and 8 textures.
 extern Program spritePrograms[4];
 extern GLuint instanceBuffer, spriteVao, spriteVbo, spriteIbo, skyVao, skyVbo;

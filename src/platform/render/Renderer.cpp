@@ -267,7 +267,7 @@ void Renderer::ContextLost() {
     sceneTarget = SceneTarget{};
     maxSamples = -1;
     ForgetBatches();
-    litProgram = skyProgram = Program{};
+    litProgram = plainLitProgram = skyProgram = Program{};
     for (Program& p : spritePrograms) p = Program{};
     instanceBuffer = spriteVao = spriteVbo = spriteIbo = skyVao = skyVbo = 0;
     auto forget = [](const std::shared_ptr<Texture>& t) {

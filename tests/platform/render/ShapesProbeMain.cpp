@@ -22,16 +22,8 @@ using namespace engine;
 namespace {
 
 std::vector<uint8_t> Frame(int& draws) {
-    for (int i = 0; i < 2; ++i) {
-        Engine::Frame(1.0 / 60);
-        Display::Present();
-    }
-    Engine::Frame(1.0 / 60);
+    std::vector<uint8_t> px = testing_support::SettledFramePixels();
     draws = Renderer::LastFrameStats().drawCalls;
-    std::vector<uint8_t> px;
-    int w = 0, h = 0;
-    Renderer::ReadPixels(px, w, h);
-    Display::Present();
     return px;
 }
 

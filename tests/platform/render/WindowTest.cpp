@@ -161,4 +161,21 @@ TEST(ShapesWindow, PartsOfEverySizeShareTheirShapesDrawAndLookTheSame) {
     EXPECT_LE(differ, covered / 200) << "the shapes draw what the meshes would, up to rounding at the edges";
 }
 
+// Meshes without a texture of their own are lit by a program that reads
+// none: plain, grey-scale, glowing, transparent, fogged and view-model parts
+// must look exactly as they do wearing an all-white texture, and a coloured
+// texture must still show through the textured program.
+TEST(PlainColourWindow, PartsWithoutATextureLookAsWithAWhiteOne) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const RunResult run = testing_support::RunCommand(testing_support::InXvfb() + FLICK_PLAIN_PROBE_BINARY);
+    ASSERT_EQ(run.status, 0) << run.output;
+    int white = -1, red = -1, covered = 0;
+    const size_t at = run.output.find("whiteDiffer=");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    ASSERT_EQ(std::sscanf(run.output.c_str() + at, "whiteDiffer=%d redDiffer=%d covered=%d", &white, &red, &covered), 3);
+    EXPECT_GT(covered, 5000) << "the parts are on screen";
+    EXPECT_EQ(white, 0) << run.output;
+    EXPECT_GT(red, covered / 2) << "a red texture tints the parts\n" << run.output;
+}
+
 } // namespace
