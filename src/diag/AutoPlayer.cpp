@@ -344,6 +344,16 @@ bool AutoPlayer::BodyInTheAir(EnemyZone& zone) {
     return false;
 }
 
+bool AutoPlayer::CloseOneOutOfReach() const {
+    EnemyHealth* h = closeTarget.Get();
+    Camera* cam = Camera::main();
+    if (!h || h->IsDeath() || !cam || closeFlickAt < 0) return false;
+    if (PhysicBase* body = h->gameObject().GetComponent<PhysicBase>(); body && body->IsRagDoll) return false;
+    Vec3 d = h->transform().position() - cam->transform().position();
+    d.y = 0;
+    return glm::length(d) < closeThreat && Time::time() - closeFlickAt >= untouchedFor;
+}
+
 bool AutoPlayer::TryTheSkill(EnemyZone& zone, bool whateverTheCrowd) {
     if (Time::frameCount() < skillBusyUntil) return true;
     if (SkillManager::GetSkillCharge() < SkillManager::FullCharge) return false;
@@ -528,9 +538,12 @@ void AutoPlayer::Update() {
     // beside or behind the rig, where no flick reaches; and it saves standing
     // about while the zone's last enemies walk back from far away.
     if (!speedLevel && fighting && !earlyFoe) {
-        const bool beside = EnemyBesideTheRig(*zone);
         // A person first watches where a body in the air comes down (a rocketing
         // jetpacker, one hanging in an electric box) before pressing the skill.
+        // So is one standing right in front that the flicks go through: it
+        // came into the flick zone while the rig was still driving up, and
+        // a swing strikes only what comes in while the rig stands.
+        const bool beside = EnemyBesideTheRig(*zone) || CloseOneOutOfReach();
         const bool waiting = !beside && IdleMeter::IdleNow() && !(human && BodyInTheAir(*zone));
         if ((beside || waiting) && phase == Phase::Holding && SkillManager::GetSkillCharge() >= SkillManager::FullCharge) {
             Release(pointer);  // let the flick go: the skill button needs the finger
@@ -627,6 +640,12 @@ void AutoPlayer::Update() {
                                          << (propShot ? " into a prop" : ""));
         Release(pointer);
         ++flicks;
+        // A flick at one about to punch: if it still stands there a moment
+        // later, the swing went through it.
+        if (threat && closeTarget.Get() != t) {
+            closeTarget = t;
+            closeFlickAt = Time::time();
+        }
         if (propShot) {
             ++propShots;
             PlayStats::Count("propShots");

@@ -115,6 +115,11 @@ public:
     // Flicks aimed at a prop so far.
     int propShots = 0;
 
+    // An enemy of a zone not yet reached that is awake early (knocked over,
+    // or back on its feet and walking) ahead of the rig, no further than a
+    // little past its next stop (where it would meet the rig on the way).
+    bool EarlyFoeOnTheWay(const EnemyZone* current) const;
+
     // Flicks asked for so far (for the report and tests).
     int flicks = 0;
 
@@ -132,6 +137,7 @@ public:
     static constexpr float besideRange = 1.6f;      // metres from the rig: about to punch
     static constexpr float besideBearing = 55.0f;   // degrees off the heading: out of the flick zone's way
     static constexpr float earlyFirst = 4.0f;       // metres nearer an early-woken enemy of a later zone is taken for, while it is waited for
+    static constexpr double untouchedFor = 0.5;     // seconds after a flick at one about to punch that it still stands: out of the flick's reach
     static constexpr float toughFirst = 1.0f;       // metres nearer an enemy of more than one hit is taken for
     // Thrown objects: watched from this far (horizontal metres from the eye), and
     // released at when the swing (kFlickImpactTime after the release) meets them
@@ -151,10 +157,6 @@ private:
     // Holds the wind-up aimed at an incoming object and releases as it reaches the flick zone.
     void MeetObject(ThrowedObject& object);
     static int AliveCount(const std::vector<EnemyBehaviour*>& enemies);
-    // An enemy of a zone not yet reached that is awake early (knocked over,
-    // or back on its feet and walking) ahead of the rig, no further than a
-    // little past its next stop (where it would meet the rig on the way).
-    bool EarlyFoeOnTheWay(const EnemyZone* current) const;
     static std::optional<engine::Vec3> NextStop(const MoveController& rig);
     // Presses the skill button when it is charged: at a crowd of three or
     // more, or whatever the crowd when asked to.
@@ -164,6 +166,10 @@ private:
     // A living enemy of the zone in the air: flying, rocketing, or hanging in
     // an electric box (not one come to rest on the floor).
     static bool BodyInTheAir(EnemyZone& zone);
+    // The enemy about to punch that a flick was released at untouchedFor
+    // seconds ago still stands within closeThreat, on its feet: the flick zone
+    // does not strike it (it came in while the rig drove up).
+    bool CloseOneOutOfReach() const;
     bool TryAnUpgrade();
     // The start screen's windows: collect the daily gift, claim a quest, rate, close.
     bool WorkTheWindows();
@@ -206,6 +212,8 @@ private:
     bool x3Asked = false;  // the triple offer was taken on this end screen
     bool reviveChosen = false, takeRevive = true;  // the choice made for the revive offer now up
     double holdSince = -1;
+    engine::Ref<EnemyHealth> closeTarget;  // the last one about to punch a flick was released at
+    double closeFlickAt = -1;              // when the first flick at it was released
     uint64_t skillBusyUntil = 0;
     uint64_t screenTapAt = 0;
     uint64_t startShownAt = 0;
