@@ -24,8 +24,11 @@ if [ -z "${FLICK_SOAK_BIN:-}" ]; then
 fi
 out=${SOAK_OUT:-build/soak}
 rm -rf "$out" && mkdir -p "$out/data"
-# A small quarantine keeps use-after-free detection without posing as growth.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32:detect_leaks=1}"
+# A small quarantine keeps use-after-free detection without posing as growth;
+# without a release interval the sanitizer's allocator keeps every page it
+# ever freed (20 MB more over 450 levels in one run, none of it live), so the
+# resident figure would measure the allocator instead of the game.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32:detect_leaks=1:allocator_release_to_os_interval_ms=2000}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 exec python3 - "$bin" "$out" "$levels" "${SOAK_MAX_GROWTH_MB:-8}" <<'EOF'
