@@ -214,7 +214,7 @@ void LevelFrames(benchmark::State& state, int levelIndex) {
 static void FloorFrame(benchmark::State& state) {
     if (!OpenWindow(state)) return;
     AddSystems();
-    const Floor f = MeasureFloor(10);
+    MeasureFloor(10);  // an empty world, warmed up, as the timed frames below need
     std::vector<double> ms, cpu;
     for (auto _ : state) {
         ms.push_back(TimedFrame(1.0 / 120));

@@ -24,7 +24,7 @@ bool EnemyLocation::IsBodyInSight() const {
     if (!cam) return false;
     // The body's box is gathered over all its parts: once for both tests.
     const SkinnedMeshRenderer* body = mesh.Get();
-    if (!body) return IsInView(cam->WorldToViewportPoint(transform().position()), screenOffset);
+    if (!body) return IsVisible();
     const Bounds box = body->bounds();
     return IsInView(cam->WorldToViewportPoint(box.center), screenOffset) || cam->IsVisible(box);
 }

@@ -538,11 +538,12 @@ void AutoPlayer::Update() {
     // beside or behind the rig, where no flick reaches; and it saves standing
     // about while the zone's last enemies walk back from far away.
     if (!speedLevel && fighting && !earlyFoe) {
-        // A person first watches where a body in the air comes down (a rocketing
-        // jetpacker, one hanging in an electric box) before pressing the skill.
-        // So is one standing right in front that the flicks go through: it
-        // came into the flick zone while the rig was still driving up, and
-        // a swing strikes only what comes in while the rig stands.
+        // Out of the flick's way too is one standing right in front that the
+        // flicks go through: it came into the flick zone while the rig was
+        // still driving up, and a swing strikes only what comes in while the
+        // rig stands. A person first watches where a body in the air comes
+        // down (a rocketing jetpacker, one hanging in an electric box) before
+        // pressing the skill.
         const bool beside = EnemyBesideTheRig(*zone) || CloseOneOutOfReach();
         const bool waiting = !beside && IdleMeter::IdleNow() && !(human && BodyInTheAir(*zone));
         if ((beside || waiting) && phase == Phase::Holding && SkillManager::GetSkillCharge() >= SkillManager::FullCharge) {

@@ -82,8 +82,6 @@ public:
         void End() { length = until = 0; }
         bool Active() const { return until > 0; }
     };
-    // True while the person is looking away.
-    bool Distracted() const { return distraction.Active(); }
     // Stops at which the person looked away so far.
     int distractions = 0;
 

@@ -61,7 +61,9 @@ TEST_F(AutoPlayerShots, TakesALineOnlyWhenItLinesUpWithTheTarget) {
         AutoPlayer* player = AutoPlayer::Install();
         const std::optional<float> yaw = player->PropShotYaw(IdentityQuat(), target, 0.0f);
         ASSERT_EQ(yaw.has_value(), c.yaw.has_value()) << c.what;
-        if (yaw) EXPECT_NEAR(*yaw, *c.yaw, 0.01f) << c.what;
+        if (yaw) {
+            EXPECT_NEAR(*yaw, *c.yaw, 0.01f) << c.what;
+        }
         GameObject::DestroyImmediate(prop);
         GameObject::DestroyImmediate(&player->gameObject());
     }

@@ -84,7 +84,7 @@ TEST_F(AutoPlayerScreens, APersonTakesSomeRevivesAndLetsOthersRunOut) {
     Boot(kit::AdMode::Instant, true);
     int taken = 0, declined = 0;
     for (int offer = 0; offer < 10 && (taken == 0 || declined == 0); ++offer) {
-        const size_t finished = RunReport::LevelsFinished();
+        const int finished = RunReport::LevelsFinished();
         const size_t record = PlayStats::CurrentIndex();
         const int revives = PlayStats::Current().revives;
         Die();

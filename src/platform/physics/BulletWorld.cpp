@@ -195,7 +195,7 @@ void WorldImpl::Clear() {
         if (b->rb) b->rb->impl = nullptr;
     }
     if (world)
-        FLICK_LOG("physics: " << steps << " steps, kinematic velocity steps " << world->kinematicSaved << " done, "
+        FLICK_LOG("physics: " << steps << " steps, kinematic velocity steps " << world->kinematicDone << " done, "
                               << world->kinematicSkipped << " passed over (still); bounding boxes "
                               << world->aabbComputed << " worked out, " << world->aabbReused << " reused");
     joints.clear();

@@ -45,7 +45,7 @@ PhysicsSystem::Savings PhysicsSystem::StepSavings() const {
     Savings s;
     if (const physics_detail::SimWorld* w = world->world.get()) {
         s.kinematicSkipped = w->kinematicSkipped;
-        s.kinematicDone = w->kinematicSaved;
+        s.kinematicDone = w->kinematicDone;
         s.boxesReused = w->aabbReused;
         s.boxesWorkedOut = w->aabbComputed;
     }

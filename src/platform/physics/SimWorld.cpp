@@ -25,7 +25,7 @@ void SimWorld::saveKinematicState(btScalar timeStep) {
         StillKinematic* still = stillOf && !body->getMotionState() && timeStep != btScalar(0) ? stillOf(body) : nullptr;
         if (!still) {
             body->saveKinematicState(timeStep);
-            ++kinematicSaved;
+            ++kinematicDone;
             continue;
         }
         const btTransform& now = body->getWorldTransform();
@@ -41,7 +41,7 @@ void SimWorld::saveKinematicState(btScalar timeStep) {
             continue;
         }
         body->saveKinematicState(timeStep);
-        ++kinematicSaved;
+        ++kinematicDone;
         still->known = unmoved;
         if (unmoved) {
             still->pose = now;

@@ -58,7 +58,7 @@ public:
 
     // Counts of the last steps, for tests and benchmarks: kinematic velocity
     // steps done and passed over.
-    long long kinematicSaved = 0;
+    long long kinematicDone = 0;
     long long kinematicSkipped = 0;
     // Bounding boxes worked out and reused.
     long long aabbComputed = 0;

@@ -54,12 +54,6 @@ std::unordered_map<BatchKey, Batch, BatchKeyHash> batches;
 std::vector<Batch*> order;
 
 // The lit programs share every uniform; both get each value.
-void LitUniform3(const char* name, const Vec3& v) {
-    for (Program* p : {&litProgram, &plainLitProgram}) {
-        glUseProgram(p->id);
-        glUniform3fv(p->Loc(name), 1, &v[0]);
-    }
-}
 void LitViewProj(const Mat4& m) {
     for (Program* p : {&litProgram, &plainLitProgram}) {
         glUseProgram(p->id);
@@ -300,18 +294,20 @@ int DrawCamera(Camera& cam) {
     Color sunColor = RenderSettings::defaultSunColor * RenderSettings::defaultSunIntensity;
     if (Light* l = Light::sun()) sunDir = l->transform().forward(), sunColor = l->color * l->intensity;
     const Vec3 towardsSun = -SafeNormalize(sunDir);
-    LitUniform3("uSunDir", towardsSun);
-    LitUniform3("uSunColor", Vec3(sunColor));
-    LitUniform3("uAmbSky", Vec3(RenderSettings::ambientSky) * RenderSettings::ambientIntensity);
-    LitUniform3("uAmbGround", Vec3(RenderSettings::ambientGround) * RenderSettings::ambientIntensity);
-    LitUniform3("uCamPos", camPos);
+    const Vec3 skyAmbient = Vec3(RenderSettings::ambientSky) * RenderSettings::ambientIntensity;
+    const Vec3 ground = Vec3(RenderSettings::ambientGround) * RenderSettings::ambientIntensity;
     const Vec4 fog(RenderSettings::fog ? float(static_cast<int>(RenderSettings::fogMode)) : -1.0f,
                    RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, RenderSettings::fogDensity);
     for (Program* p : {&litProgram, &plainLitProgram}) {
         glUseProgram(p->id);
+        glUniform3fv(p->Loc("uSunDir"), 1, &towardsSun[0]);
+        glUniform3fv(p->Loc("uSunColor"), 1, &sunColor[0]);
+        glUniform3fv(p->Loc("uAmbSky"), 1, &skyAmbient[0]);
+        glUniform3fv(p->Loc("uAmbGround"), 1, &ground[0]);
+        glUniform3fv(p->Loc("uCamPos"), 1, &camPos[0]);
         glUniform4fv(p->Loc("uFog"), 1, &fog[0]);
+        glUniform3fv(p->Loc("uFogColor"), 1, &RenderSettings::fogColor[0]);
     }
-    LitUniform3("uFogColor", Vec3(RenderSettings::fogColor));
 
     // The view model (the first-person hand) first, in the front slice of
     // the depth range with its own field of view: the world never hides or
