@@ -77,7 +77,7 @@ public:
     // An interface pass takes up to this many calls before neighbouring runs
     // share calls whatever they cover; runs that together cover at most
     // 1/kSmallAreaDivisor of the screen share one anyway.
-    static constexpr size_t kInterfaceDrawBudget = 4;
+    static constexpr size_t kInterfaceDrawBudget = 6;
     static constexpr int kSmallAreaDivisor = 16;
     Mat4 mvp{1};
     int w = 1, h = 1;
