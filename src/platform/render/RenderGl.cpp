@@ -13,7 +13,7 @@ namespace engine::render_detail {
 bool glReady = false;
 int drawCalls = 0, triangles = 0;
 Program litProgram, plainLitProgram, skyProgram;
-Program spritePrograms[4], plainSpriteProgram;
+Program spritePrograms[4], plainSpriteProgram, colourSpriteProgram;
 GLuint instanceBuffer = 0, spriteVao = 0, spriteVbo = 0, spriteIbo = 0, skyVao = 0, skyVbo = 0;
 std::shared_ptr<Texture> blobTexture, dotTexture;
 GLuint screenFramebuffer = 0;
@@ -170,7 +170,11 @@ in vec4 vColor;
 uniform sampler2D uTex[1];
 out vec4 fragColor;
 void main() {
+#ifdef COLOUR_ONLY
+    fragColor = vColor;
+#else
     fragColor = texture(uTex[0], vUv) * vColor;
+#endif
 }
 )";
 
@@ -348,6 +352,7 @@ bool InitGl() {
     plainLitProgram = Link(kLitVS, kLitFS, "lit (plain colour)", "#define PLAIN_COLOUR\n");
     for (int i = 0; i < 4; ++i) spritePrograms[i] = Link(kSpriteVS, SpriteFS(1 << i).c_str(), "sprite");
     plainSpriteProgram = Link(kSpriteVS, kPlainSpriteFS, "plain sprite");
+    colourSpriteProgram = Link(kSpriteVS, kPlainSpriteFS, "plain sprite (colour only)", "#define COLOUR_ONLY\n");
     skyProgram = Link(kSkyVS, kSkyFS, "sky");
     glGenVertexArrays(1, &spriteVao);
     glGenBuffers(1, &spriteVbo);

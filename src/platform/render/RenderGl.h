@@ -49,8 +49,9 @@ extern int drawCalls, triangles;
 extern Program litProgram, plainLitProgram, skyProgram;
 // The sprite programs for batches of 1, 2, 4 and 8 textures, and the one for
 // a batch of plain sprites of one texture: the texel times the colour, with
-// no choice per pixel (neither text nor grey-scale).
-extern Program spritePrograms[4], plainSpriteProgram;
+// no choice per pixel (neither text nor grey-scale); its variant for the
+// white texel (plain rectangles, the screen's dimmers) reads no texture.
+extern Program spritePrograms[4], plainSpriteProgram, colourSpriteProgram;
 extern GLuint instanceBuffer, spriteVao, spriteVbo, spriteIbo, skyVao, skyVbo;
 extern std::shared_ptr<Texture> blobTexture, dotTexture;
 // Where screen cameras draw this frame: the window's framebuffer (0) or the

@@ -270,7 +270,7 @@ void Renderer::ContextLost() {
     ForgetBatches();
     litProgram = plainLitProgram = skyProgram = Program{};
     for (Program& p : spritePrograms) p = Program{};
-    plainSpriteProgram = Program{};
+    plainSpriteProgram = colourSpriteProgram = Program{};
     instanceBuffer = spriteVao = spriteVbo = spriteIbo = skyVao = skyVbo = 0;
     auto forget = [](const std::shared_ptr<Texture>& t) {
         if (t) t->gpuHandle = 0, t->dirty = true;

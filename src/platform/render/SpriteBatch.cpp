@@ -55,7 +55,9 @@ void SpriteBatch::Flush() {
                        });
     int variant = 0;
     while ((1 << variant) < int(textures.size())) ++variant;
-    Program& program = plain ? plainSpriteProgram : spritePrograms[variant];
+    Program& program = !plain                                 ? spritePrograms[variant]
+                       : textures[0] == Texture::White().get() ? colourSpriteProgram
+                                                               : plainSpriteProgram;
     const int units = plain ? 1 : 1 << variant;
     glUseProgram(program.id);
     glUniformMatrix4fv(program.Loc("uMVP"), 1, GL_FALSE, &mvp[0][0]);

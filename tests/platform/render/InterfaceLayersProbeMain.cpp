@@ -5,7 +5,8 @@
 //  - two blue squares apart with a yellow one between them (the blues may
 //    share a call), a label over the first blue;
 //  - a white square at half alpha (the plain program's blend), a grey-scale
-//    red square (the general program), and a widget faded out to nothing.
+//    red square (the general program), a widget faded out to nothing and an
+//    untextured one at half alpha (the colour-only program).
 // Prints "draws=N" and "name=r,g,b" lines. Run under Xvfb by the window tests.
 #include <cstdio>
 #include <memory>
@@ -83,6 +84,8 @@ int main() {
     auto greyMaterial = Material::Create(ShaderKind::Unlit, Colors::white, "Grey");
     greyMaterial->SetInt("_grayScale", 1);
     grey->material = greyMaterial;
+    // No texture of its own: the white texel, drawn without reading it.
+    Place<Image>(ui, "Untextured", 80, 250, 130, 300)->setColor(Color(0, 0.5f, 1, 0.5f));
     Image* faded = Square(ui, "Faded", white, 10, 250, 60, 300);
     faded->setColor(Color(1, 1, 1, 0));
 
@@ -109,6 +112,7 @@ int main() {
     at("halfWhite", 35, 185);
     at("greyRed", 105, 185);
     at("faded", 35, 275);
+    at("untextured", 105, 275);
     Engine::Shutdown();
     Display::Close();
     return 0;

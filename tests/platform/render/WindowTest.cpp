@@ -205,6 +205,7 @@ TEST(InterfaceLayersWindow, PlannedCallsPaintAsInOrder) {
         {"sandwichTop", {255, 0, 0}}, {"sandwichMiddle", {0, 255, 0}}, {"sandwichBottom", {255, 0, 0}},
         {"blueLow", {0, 0, 255}},     {"yellow", {255, 255, 0}},       {"blueHigh", {0, 0, 255}},
         {"halfWhite", {128, 128, 128}}, {"greyRed", {76, 76, 76}},     {"faded", {0, 0, 0}},
+        {"untextured", {0, 64, 128}},
     };
     for (const Expect& e : expected) {
         const auto got = rgb(e.name);
@@ -218,7 +219,7 @@ TEST(InterfaceLayersWindow, PlannedCallsPaintAsInOrder) {
     ASSERT_NE(l, std::string::npos) << run.output;
     std::sscanf(run.output.c_str() + l, "labelLit=%d", &labelLit);
     EXPECT_GT(labelLit, 100) << "the label shows over the blue square";
-    // Eleven widgets, one faded out: ten pieces, fewer calls.
+    // Twelve widgets, one faded out: eleven pieces, fewer calls.
     EXPECT_GE(draws, 1);
     EXPECT_LT(draws, 10) << run.output;
 }
