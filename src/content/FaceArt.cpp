@@ -269,6 +269,12 @@ std::shared_ptr<Mesh> Patch(Face f, Ink ink) {
         }
     mesh->OrientToNormals();
     mesh->Finish();
+    // Every patch is the same geometry on its own cell: drawn as the first
+    // cell's patch moved across the atlas, all faces in one batch.
+    if (cell != 0) {
+        mesh->uvSource = Patch(Face(0), Ink::Dark);
+        mesh->uvShift = Vec2(col / kColumns, row / kRows);
+    }
     return mesh;
 }
 

@@ -153,4 +153,29 @@ TEST(FaceArtTest, APatchLiesOnTheFrontOfTheUnitSphereWithItsCoordinatesInItsOwnC
     EXPECT_EQ(FaceMaterial()->blend(), engine::BlendMode::Alpha);
 }
 
+// The renderer draws every patch as the first cell's mesh with its texture
+// coordinates shifted: that stands in only if the source has the very same
+// triangles and each patch's coordinates are the source's moved onto its cell.
+TEST(FaceArtTest, EveryPatchIsTheFirstCellsPatchShiftedOntoItsOwnCell) {
+    const auto source = Patch(Face(0), Ink::Dark);
+    EXPECT_EQ(source->uvSource, nullptr) << "the source is drawn as itself";
+    for (Ink ink : {Ink::Dark, Ink::Light})
+        for (int f = 0; f < kFaces; ++f) {
+            const auto mesh = Patch(Face(f), ink);
+            const int cell = CellOf(Face(f), ink);
+            if (cell == 0) continue;
+            ASSERT_EQ(mesh->uvSource, source) << Name(Face(f));
+            EXPECT_NEAR(mesh->uvShift.x, float(cell % kColumns) / kColumns, 1e-6f);
+            EXPECT_NEAR(mesh->uvShift.y, float(cell / kColumns) / kRows, 1e-6f);
+            ASSERT_EQ(mesh->indices, source->indices);
+            ASSERT_EQ(mesh->vertices.size(), source->vertices.size());
+            for (size_t i = 0; i < mesh->vertices.size(); ++i) {
+                const auto &a = mesh->vertices[i], &b = source->vertices[i];
+                EXPECT_NEAR(glm::length(a.position - b.position), 0.0f, 1e-6f);
+                EXPECT_NEAR(glm::length(a.normal - b.normal), 0.0f, 1e-6f);
+                EXPECT_NEAR(glm::length(a.uv - (b.uv + mesh->uvShift)), 0.0f, 1e-5f) << Name(Face(f)) << " vertex " << i;
+            }
+        }
+}
+
 } // namespace

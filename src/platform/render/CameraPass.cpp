@@ -152,11 +152,16 @@ bool Gather(const RenderQueue& queue, RenderPass first, RenderPass last, const V
         Mat4 model = r->transform().localToWorldMatrix();
         Mesh* mesh = r->mesh.get();
         float stretch = 0;
+        Vec2 uvShift(0);
         if (mesh->shape) {
             // Every size of a sphere, box, cylinder or capsule joins its shape's batch.
             model = model * glm::scale(Mat4(1), mesh->shapeScale);
             stretch = mesh->shapeStretch;
             mesh = mesh->shape.get();
+        } else if (mesh->uvSource) {
+            // Another cell of an atlas on the same geometry joins its source's batch.
+            uvShift = mesh->uvShift;
+            mesh = mesh->uvSource.get();
         }
         Mesh* const full = mesh;
         if (focalPixels > 0 && !mesh->lods.empty()) {
@@ -174,7 +179,7 @@ bool Gather(const RenderQueue& queue, RenderPass first, RenderPass last, const V
         const bool unlit = m->shader == ShaderKind::Unlit || m->shader == ShaderKind::Additive;
         b.instances.push_back({model, m->color,
                                Vec4(unlit ? 1.0f : std::clamp(m->emission(), 0.0f, 1.0f), m->grayScale() ? 1.0f : 0.0f, stretch, 0),
-                               glm::transpose(glm::inverse(glm::mat3(model)))});
+                               glm::transpose(glm::inverse(glm::mat3(model))), uvShift});
         if (blend == BlendMode::Opaque) {
             const float d = glm::distance(r->bounds().center, camPos);
             if (b.distances.empty() || d < b.sortDistance) b.sortDistance = d;

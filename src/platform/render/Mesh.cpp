@@ -26,6 +26,8 @@ void Mesh::Finish() {
         localBounds = Bounds::FromMinMax(lo, hi);
     }
     shape.reset();
+    uvSource.reset();
+    uvShift = Vec2(0);
     dirty = true;
 }
 

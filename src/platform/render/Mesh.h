@@ -85,6 +85,13 @@ public:
     Vec3 shapeScale{1};
     float shapeStretch = 0;
 
+    // The shared mesh this one is drawn as when only its texture coordinates
+    // differ: exactly `uvSource` with every coordinate moved by uvShift (the
+    // cells of one atlas on the same patch of geometry). The renderer draws
+    // all of them in uvSource's batch. Finish() drops it, like the shape.
+    std::shared_ptr<Mesh> uvSource;
+    Vec2 uvShift{0};
+
     // GPU side, managed by the renderer.
     unsigned vao = 0, vbo = 0, ibo = 0;
     bool dirty = true;

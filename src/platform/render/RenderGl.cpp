@@ -13,7 +13,7 @@ namespace engine::render_detail {
 bool glReady = false;
 int drawCalls = 0, triangles = 0;
 Program litProgram, plainLitProgram, skyProgram;
-Program spritePrograms[4];
+Program spritePrograms[4], plainSpriteProgram, colourSpriteProgram;
 GLuint instanceBuffer = 0, spriteVao = 0, spriteVbo = 0, spriteIbo = 0, skyVao = 0, skyVbo = 0;
 std::shared_ptr<Texture> blobTexture, dotTexture;
 GLuint screenFramebuffer = 0;
@@ -34,6 +34,7 @@ layout(location=8) in vec4 aParams;
 layout(location=9) in vec3 aN0;
 layout(location=10) in vec3 aN1;
 layout(location=11) in vec3 aN2;
+layout(location=12) in vec2 aUvShift;
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec3 vWorld;
@@ -48,7 +49,7 @@ void main() {
     vec4 world = model * vec4(pos, 1.0);
     vNormal = mat3(aN0, aN1, aN2) * aNormal;
     vWorld = world.xyz;
-    vUv = aUv;
+    vUv = aUv + aUvShift;
     vColor = aColor;
     vParams = aParams;
     gl_Position = uViewProj * world;
@@ -159,6 +160,23 @@ void main() {
 )";
     return s;
 }
+
+// Plain sprites of one texture: the texel times the colour and nothing else,
+// the cheapest fill a software GL has. Texels whose alpha rounds to nothing
+// are blended in rather than discarded: they leave the colour as it was.
+const char* kPlainSpriteFS = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex[1];
+out vec4 fragColor;
+void main() {
+#ifdef COLOUR_ONLY
+    fragColor = vColor;
+#else
+    fragColor = texture(uTex[0], vUv) * vColor;
+#endif
+}
+)";
 
 const char* kSkyVS = R"(
 layout(location=0) in vec2 aPos;
@@ -300,6 +318,9 @@ void UploadMesh(Mesh& m) {
                               (void*)(offsetof(Instance, normal) + sizeof(glm::vec3) * i));
         glVertexAttribDivisor(9 + i, 1);
     }
+    glEnableVertexAttribArray(12);
+    glVertexAttribPointer(12, 2, GL_FLOAT, GL_FALSE, sizeof(Instance), (void*)offsetof(Instance, uvShift));
+    glVertexAttribDivisor(12, 1);
     glBindVertexArray(0);
     m.dirty = false;
 }
@@ -330,6 +351,8 @@ bool InitGl() {
     litProgram = Link(kLitVS, kLitFS, "lit");
     plainLitProgram = Link(kLitVS, kLitFS, "lit (plain colour)", "#define PLAIN_COLOUR\n");
     for (int i = 0; i < 4; ++i) spritePrograms[i] = Link(kSpriteVS, SpriteFS(1 << i).c_str(), "sprite");
+    plainSpriteProgram = Link(kSpriteVS, kPlainSpriteFS, "plain sprite");
+    colourSpriteProgram = Link(kSpriteVS, kPlainSpriteFS, "plain sprite (colour only)", "#define COLOUR_ONLY\n");
     skyProgram = Link(kSkyVS, kSkyFS, "sky");
     glGenVertexArrays(1, &spriteVao);
     glGenBuffers(1, &spriteVbo);

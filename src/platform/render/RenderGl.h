@@ -11,6 +11,7 @@
 
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SpriteDrawPlan.h"
 #include "platform/render/Texture.h"
 
 namespace engine {
@@ -37,6 +38,7 @@ struct Instance {
     Color color;
     Vec4 params;  // x emission, y grey-scale, z a capsule's stretch (Mesh::shapeStretch)
     glm::mat3 normal;  // inverse transpose of the model's 3x3 (non-uniform scale)
+    Vec2 uvShift{0};   // added to the mesh's texture coordinates (Mesh::uvSource)
 };
 
 extern bool glReady;
@@ -45,8 +47,11 @@ extern int drawCalls, triangles;
 // own (the white texel): the same picture without a texture read per pixel,
 // which a software GL pays for dearly.
 extern Program litProgram, plainLitProgram, skyProgram;
-// The sprite programs for batches of 1, 2, 4 and 8 textures.
-extern Program spritePrograms[4];
+// The sprite programs for batches of 1, 2, 4 and 8 textures, and the one for
+// a batch of plain sprites of one texture: the texel times the colour, with
+// no choice per pixel (neither text nor grey-scale); its variant for the
+// white texel (plain rectangles, the screen's dimmers) reads no texture.
+extern Program spritePrograms[4], plainSpriteProgram, colourSpriteProgram;
 extern GLuint instanceBuffer, spriteVao, spriteVbo, spriteIbo, skyVao, skyVbo;
 extern std::shared_ptr<Texture> blobTexture, dotTexture;
 // Where screen cameras draw this frame: the window's framebuffer (0) or the
@@ -64,10 +69,17 @@ void BindTexture(const Texture* t, int unit = 0);
 void UploadMesh(Mesh& m);
 
 // Collects sprite triangles and draws them in as few calls as the blend
-// changes and the eight texture units allow.
+// changes and the eight texture units allow. The world's sprites are drawn in
+// the order they come (back to front); an interface pass collects its pieces
+// first and draws them as PlanSpriteDraws orders them.
 class SpriteBatch : public OverlayContext {
 public:
     static constexpr int kUnits = 8;
+    // An interface pass takes up to this many calls before neighbouring runs
+    // share calls whatever they cover; runs that together cover at most
+    // 1/kSmallAreaDivisor of the screen share one anyway.
+    static constexpr size_t kInterfaceDrawBudget = 6;
+    static constexpr int kSmallAreaDivisor = 16;
     Mat4 mvp{1};
     int w = 1, h = 1;
     std::vector<SpriteVertex> verts;
@@ -78,25 +90,7 @@ public:
     int width() const override { return w; }
     int height() const override { return h; }
 
-    void Draw(const Texture* t, const SpriteVertex* v, size_t nv, const uint32_t* in, size_t ni, bool additive) override {
-        if (nv == 0 || ni == 0) return;
-        if (!t) t = Texture::White().get();
-        if (!verts.empty() && additive != add) Flush();
-        auto it = std::find(textures.begin(), textures.end(), t);
-        if (it == textures.end()) {
-            if (int(textures.size()) == kUnits) Flush();
-            textures.push_back(t);
-            it = textures.end() - 1;
-        }
-        const float slot = float(it - textures.begin());
-        add = additive;
-        const uint32_t base = static_cast<uint32_t>(verts.size());
-        for (size_t i = 0; i < nv; ++i) {
-            verts.push_back(v[i]);
-            verts.back().params.x = slot * 2.0f + (v[i].params.x > 0.5f ? 1.0f : 0.0f);
-        }
-        for (size_t i = 0; i < ni; ++i) idx.push_back(base + in[i]);
-    }
+    void Draw(const Texture* t, const SpriteVertex* v, size_t nv, const uint32_t* in, size_t ni, bool additive) override;
 
     void Quad(const Texture* t, const Vec3 corners[4], const Vec4& uv, const Color& c, bool additive, Vec4 params = Vec4(0)) {
         SpriteVertex v[4];
@@ -106,41 +100,24 @@ public:
         Draw(t, v, 4, q, 6, additive);
     }
 
-    void Flush() {
-        if (verts.empty()) {
-            textures.clear();
-            return;
-        }
-        // The smallest program that has a sampler for each texture of the batch.
-        int variant = 0;
-        while ((1 << variant) < int(textures.size())) ++variant;
-        Program& program = spritePrograms[variant];
-        const int units = 1 << variant;
-        glUseProgram(program.id);
-        glUniformMatrix4fv(program.Loc("uMVP"), 1, GL_FALSE, &mvp[0][0]);
-        static const GLint unitIds[kUnits] = {0, 1, 2, 3, 4, 5, 6, 7};
-        glUniform1iv(program.Loc("uTex[0]"), units, unitIds);
-        for (int i = 0; i < units; ++i) {
-            glActiveTexture(GL_TEXTURE0 + i);
-            BindTexture(i < int(textures.size()) ? textures[size_t(i)] : Texture::White().get(), i);
-        }
-        glActiveTexture(GL_TEXTURE0);
-        glEnable(GL_BLEND);
-        if (add) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glBindVertexArray(spriteVao);
-        glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
-        glBufferData(GL_ARRAY_BUFFER, verts.size() * sizeof(SpriteVertex), verts.data(), GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, idx.size() * sizeof(uint32_t), idx.data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, GLsizei(idx.size()), GL_UNSIGNED_INT, nullptr);
-        ++drawCalls;
-        triangles += int(idx.size() / 3);
-        glBindVertexArray(0);
-        verts.clear();
-        idx.clear();
-        textures.clear();
-    }
+    // Draws what has been collected in the order it came.
+    void Flush();
+
+    // An interface pass: Draw only collects pieces (in screen pixels) until
+    // EndPieces, which draws them in the planned calls.
+    void BeginPieces();
+    void EndPieces();
+
+private:
+    struct PieceRange {
+        size_t firstVertex, vertexCount, firstIndex, indexCount;
+    };
+    void Append(const Texture* t, const SpriteVertex* v, size_t nv, const uint32_t* in, size_t ni);
+    bool collecting = false;
+    std::vector<SpritePiece> pieces;
+    std::vector<PieceRange> ranges;
+    std::vector<SpriteVertex> pieceVerts;
+    std::vector<uint32_t> pieceIdx;
 };
 
 extern SpriteBatch batch;

@@ -249,8 +249,9 @@ void Renderer::Render() {
     batch.h = Screen::height();
     batch.mvp = glm::ortho(0.0f, float(batch.w), 0.0f, float(batch.h), -1.0f, 1.0f);
     for (auto& o : overlays) {
+        batch.BeginPieces();
         o.fn(batch);
-        batch.Flush();
+        batch.EndPieces();
     }
     glDepthMask(GL_TRUE);
     stats.drawCalls = drawCalls;
@@ -269,6 +270,7 @@ void Renderer::ContextLost() {
     ForgetBatches();
     litProgram = plainLitProgram = skyProgram = Program{};
     for (Program& p : spritePrograms) p = Program{};
+    plainSpriteProgram = colourSpriteProgram = Program{};
     instanceBuffer = spriteVao = spriteVbo = spriteIbo = skyVao = skyVbo = 0;
     auto forget = [](const std::shared_ptr<Texture>& t) {
         if (t) t->gpuHandle = 0, t->dirty = true;

@@ -26,7 +26,9 @@ struct SpriteVertex {
 };
 
 // What an interface pass draws with: triangles in screen pixels (origin
-// bottom-left), batched until the texture or blend mode changes.
+// bottom-left). Each Draw is one piece; the renderer draws a pass's pieces
+// in as few calls as their overlaps allow (see SpriteDrawPlan.h), so pieces
+// that do not overlap may be drawn in another order than they came.
 class OverlayContext {
 public:
     virtual ~OverlayContext() = default;

@@ -58,6 +58,9 @@ void WalkAll(F&& f) {
 
 UIMesh scratch;
 
+// Alpha at or below which a pixel of the interface changes nothing on the screen.
+constexpr float kInvisibleAlpha = 0.002f;
+
 void DrawParticles(OverlayContext& ctx, ParticleSystem& ps, const Mat4& m, float alpha) {
     static std::vector<SpriteVertex> v;
     static std::vector<uint32_t> idx;
@@ -109,10 +112,14 @@ void DrawInterface(OverlayContext& ctx) {
                 scratch.Clear();
                 g->Populate(scratch, pixelScale);
                 if (scratch.vertices.empty()) continue;
+                float mostAlpha = 0;
                 for (SpriteVertex& v : scratch.vertices) {
                     v.position = Vec3(vis.matrix * Vec4(v.position, 1));
                     v.color.a *= vis.alpha;
+                    mostAlpha = std::max(mostAlpha, v.color.a);
                 }
+                // A widget faded out (or coloured clear) leaves no pixel: not worth a triangle.
+                if (mostAlpha <= kInvisibleAlpha) continue;
                 ctx.Draw(scratch.texture, scratch.vertices.data(), scratch.vertices.size(), scratch.indices.data(),
                          scratch.indices.size());
                 ++count;

@@ -178,4 +178,50 @@ TEST(PlainColourWindow, PartsWithoutATextureLookAsWithAWhiteOne) {
     EXPECT_GT(red, covered / 2) << "a red texture tints the parts\n" << run.output;
 }
 
+// The interface's pieces drawn in planned calls give the picture painted in
+// order: what lies on top stays on top, tints and grey-scale still apply, a
+// widget faded to nothing leaves the background, and pieces of one texture
+// that lie apart share a call.
+TEST(InterfaceLayersWindow, PlannedCallsPaintAsInOrder) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const RunResult run = testing_support::RunCommand(testing_support::InXvfb() + FLICK_LAYERS_PROBE_BINARY);
+    ASSERT_EQ(run.status, 0) << run.output;
+    auto rgb = [&](const std::string& name) {
+        const size_t at = run.output.find(name + "=");
+        int r = -1, g = -1, b = -1;
+        if (at != std::string::npos) std::sscanf(run.output.c_str() + at + name.size() + 1, "%d,%d,%d", &r, &g, &b);
+        return std::array<int, 3>{r, g, b};
+    };
+    auto near = [](std::array<int, 3> got, std::array<int, 3> want) {
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(got[size_t(i)] - want[size_t(i)]) > 3) return false;
+        return true;
+    };
+    struct Expect {
+        const char* name;
+        std::array<int, 3> rgb;
+    };
+    const Expect expected[] = {
+        {"sandwichTop", {255, 0, 0}}, {"sandwichMiddle", {0, 255, 0}}, {"sandwichBottom", {255, 0, 0}},
+        {"blueLow", {0, 0, 255}},     {"yellow", {255, 255, 0}},       {"blueHigh", {0, 0, 255}},
+        {"halfWhite", {128, 128, 128}}, {"greyRed", {76, 76, 76}},     {"faded", {0, 0, 0}},
+        {"untextured", {0, 64, 128}},
+    };
+    for (const Expect& e : expected) {
+        const auto got = rgb(e.name);
+        EXPECT_TRUE(near(got, e.rgb)) << e.name << " is " << got[0] << "," << got[1] << "," << got[2] << "\n" << run.output;
+    }
+    int draws = -1, labelLit = -1;
+    const size_t d = run.output.find("draws=");
+    ASSERT_NE(d, std::string::npos) << run.output;
+    std::sscanf(run.output.c_str() + d, "draws=%d", &draws);
+    const size_t l = run.output.find("labelLit=");
+    ASSERT_NE(l, std::string::npos) << run.output;
+    std::sscanf(run.output.c_str() + l, "labelLit=%d", &labelLit);
+    EXPECT_GT(labelLit, 100) << "the label shows over the blue square";
+    // Twelve widgets, one faded out: eleven pieces, fewer calls.
+    EXPECT_GE(draws, 1);
+    EXPECT_LT(draws, 10) << run.output;
+}
+
 } // namespace
