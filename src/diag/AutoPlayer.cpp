@@ -6,6 +6,7 @@
 
 #include "combat/EnemyBehaviour.h"
 #include "combat/EnemyHealth.h"
+#include "combat/EnemyPhysic.h"
 #include "combat/EnemyZone.h"
 #include "combat/HandControllerNew.h"
 #include "combat/MoveToTarget.h"
@@ -254,6 +255,71 @@ bool AutoPlayer::EarlyFoeOnTheWay(const EnemyZone* current) const {
             }
         }
     }
+    return false;
+}
+
+std::vector<Vec3> AutoPlayer::LaterGroupFoes(const EnemyZone* current) {
+    std::vector<Vec3> foes;
+    for (EnemyZone* z : EnemyZone::GetZones()) {
+        if (z == current || z->isDone) continue;
+        for (EnemyBehaviour* e : z->GetEnemies()) {
+            EnemyHealth* h = e->EnemyHealth.Get();
+            if (!h || h->IsDeath() || !e->gameObject().activeInHierarchy()) continue;
+            PhysicBase* body = e->gameObject().GetComponent<PhysicBase>();
+            if ((body && body->IsRagDoll) || IsComing(*e)) continue;
+            foes.push_back(h->transform().position());
+        }
+    }
+    return foes;
+}
+
+std::optional<float> AutoPlayer::ClearOfLaterGroupsYaw(const Quat& rig, const Vec3& target, float targetYaw) const {
+    const Quat toRig = glm::inverse(rig);
+    std::vector<float> bearings;  // rig-local, from the target
+    for (const Vec3& f : LaterGroupFoes(EnemyZone::GetCurrentZone())) {
+        const Vec3 local = toRig * (f - target);
+        if (local.x * local.x + local.z * local.z > laterGroupRange * laterGroupRange) continue;
+        bearings.push_back(std::atan2(local.x, local.z) * Rad2Deg);
+    }
+    auto clearance = [&bearings](float yaw) {
+        float c = clearAngle;
+        for (float b : bearings) c = std::min(c, std::abs(DeltaAngle(yaw, b)));
+        return c;
+    };
+    const float straight = clearance(targetYaw);
+    if (straight >= clearAngle) return std::nullopt;
+    float best = targetYaw, bestClearance = straight;
+    // Whole degrees outwards from the target's bearing: the first line that is clearest wins.
+    for (int step = 1; step <= static_cast<int>(clearLeeway); ++step)
+        for (const float side : {-1.0f, 1.0f}) {
+            const float yaw = targetYaw + side * static_cast<float>(step);
+            if (yaw < kMinYaw || yaw > kMaxYaw) continue;
+            if (const float c = clearance(yaw); c > bestClearance + 0.01f) best = yaw, bestClearance = c;
+        }
+    if (best == targetYaw) return std::nullopt;
+    return best;
+}
+
+bool AutoPlayer::BodyFlyingAtLaterGroup(const EnemyZone* current) const {
+    const std::vector<Vec3> foes = LaterGroupFoes(current);
+    if (foes.empty()) return false;
+    for (EnemyZone* z : EnemyZone::GetZones())
+        for (EnemyBehaviour* e : z->GetEnemies()) {
+            if (!e->gameObject().activeInHierarchy()) continue;
+            EnemyPhysic* body = e->gameObject().GetComponent<EnemyPhysic>();
+            Rigidbody* root = body ? body->parent.Get() : nullptr;
+            if (!root || !body->IsRagDoll || !body->IsFlyNow()) continue;
+            const Vec3 v = root->velocity();
+            // Slower than this it knocks nobody over.
+            if (glm::length(v) <= PhysicBase::needForceToReact) continue;
+            const Vec3 level(v.x, 0, v.z);
+            if (glm::length(level) < 0.1f) continue;  // straight up or down: it lands where it is
+            const Vec3 at = root->transform().position();
+            for (const Vec3& f : foes) {
+                const Vec3 d(f.x - at.x, 0, f.z - at.z);
+                if (glm::length(d) <= laterGroupRange && VectorAngle(level, d) <= knockCone) return true;
+            }
+        }
     return false;
 }
 
@@ -532,6 +598,13 @@ void AutoPlayer::Update() {
     } else {
         holdSince = -1;
     }
+    // A body flung from here still flies at a later group: the zone is not
+    // cleared under it, so whatever it knocks over wakes while the rig stands.
+    const bool bodyFlying = fighting && !speedLevel && !human && BodyFlyingAtLaterGroup(zone);
+    if (bodyFlying && !bodyHold) PlayStats::Count("laterGroupHolds");
+    bodyHold = bodyFlying;
+    if (bodyFlying && !holdZone)
+        if (PlayerDeath* player = PlayerDeath::Instance(); player && player->health > 1) holdZone = zone;
     // The super flick clears the whole zone at once: never while an early foe
     // is on its way, or the rig would set off and meet it side by side. It is
     // the one answer to an enemy of the zone that stands (or lies) right
@@ -606,6 +679,13 @@ void AutoPlayer::Update() {
     // into the groups of later zones and waking them early.
     float aimPitch = kMaxPitch - slip.pitchError;
     float aimYaw = yaw + slip.yawError;
+    // The flawless player sends the body clear of the later groups.
+    bool clearShot = false;
+    if (!human && !speedLevel)
+        if (const std::optional<float> clear = ClearOfLaterGroupsYaw(rig->transform().rotation(), t->transform().position(), yaw)) {
+            clearShot = true;
+            aimYaw = *clear;
+        }
     // A person sends the body into a prop when one lines up behind it.
     propShot = false;
     if (human && !speedLevel)
@@ -638,7 +718,7 @@ void AutoPlayer::Update() {
     }
     if (woundUp && judgedInReach && reacted) {
         FLICK_LOG("autoplay: flick at " << t->name() << " " << horizontal << " m, yaw " << yaw << " pitch " << pitch
-                                         << (propShot ? " into a prop" : ""));
+                                         << (propShot ? " into a prop" : "") << (clearShot ? " clear of a later group" : ""));
         Release(pointer);
         ++flicks;
         // A flick at one about to punch: if it still stands there a moment
@@ -646,6 +726,10 @@ void AutoPlayer::Update() {
         if (threat && closeTarget.Get() != t) {
             closeTarget = t;
             closeFlickAt = Time::time();
+        }
+        if (clearShot) {
+            ++clearShots;
+            PlayStats::Count("clearShots");
         }
         if (propShot) {
             ++propShots;
