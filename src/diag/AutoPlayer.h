@@ -140,8 +140,8 @@ public:
     // laterGroupRange of a standing enemy of a later zone and heading its way
     // (within knockCone of its flight).
     bool BodyFlyingAtLaterGroup(const EnemyZone* current) const;
-    static constexpr float laterGroupRange = 16.0f;  // metres from the body
-    static constexpr float clearLeeway = 14.0f;      // degrees off the target's bearing a flick may be aimed
+    static constexpr float laterGroupRange = 20.0f;  // metres from the body
+    static constexpr float clearLeeway = 22.0f;      // degrees off the target's bearing a flick may be aimed
     static constexpr float clearAngle = 45.0f;       // degrees off the line beyond which a body passes clear
     static constexpr float knockCone = 60.0f;        // degrees off its flight a flying body is taken to head for a foe
     // Flicks turned off their target's bearing to keep a later group asleep.

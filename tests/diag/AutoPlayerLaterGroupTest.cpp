@@ -18,8 +18,8 @@ Vec3 AtBearing(const Vec3& from, float bearing, float metres) {
 }
 
 TEST_F(CombatTest, TheFlawlessPlayerAimsAFlickClearOfALaterGroup) {
-    static_assert(AutoPlayer::clearLeeway == 14.0f && AutoPlayer::clearAngle == 45.0f &&
-                  AutoPlayer::laterGroupRange == 16.0f);
+    static_assert(AutoPlayer::clearLeeway == 22.0f && AutoPlayer::clearAngle == 45.0f &&
+                  AutoPlayer::laterGroupRange == 20.0f);
     struct Case {
         const char* what;
         float targetYaw;              // the target's own bearing from the view
@@ -30,15 +30,15 @@ TEST_F(CombatTest, TheFlawlessPlayerAimsAFlickClearOfALaterGroup) {
         std::optional<float> aimed;   // the bearing flicked along (nullopt: the target's own)
     };
     const Case cases[] = {
-        {"a later group straight down the line: turned the whole leeway", 0, 0, 5, 1, false, -14.0f},
-        {"a later group a little to the right: turned left", 0, 20, 6, 1, false, -14.0f},
-        {"a later group a little to the left: turned right", 0, -20, 6, 1, false, 14.0f},
+        {"a later group straight down the line: turned the whole leeway", 0, 0, 5, 1, false, -22.0f},
+        {"a later group a little to the right: turned left", 0, 20, 6, 1, false, -22.0f},
+        {"a later group a little to the left: turned right", 0, -20, 6, 1, false, 22.0f},
         {"a later group already well off the line", 0, 60, 6, 1, false, std::nullopt},
-        {"a later group out of range", 0, 0, 17, 1, false, std::nullopt},
-        {"the group after next counts as well", 0, 10, 8, 2, false, -14.0f},
+        {"a later group out of range", 0, 0, 21, 1, false, std::nullopt},
+        {"the group after next counts as well", 0, 10, 8, 2, false, -22.0f},
         {"the zone's own enemy on the line", 0, 0, 5, 0, false, std::nullopt},
         {"a later one already woken is fought, not avoided", 0, 0, 5, 1, true, std::nullopt},
-        {"near the view's limit: turned inwards only", 35, 45, 6, 1, false, 21.0f},
+        {"near the view's limit: turned inwards only", 35, 45, 6, 1, false, 13.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -85,7 +85,7 @@ TEST_F(CombatTest, TheFlawlessPlayerSeesABodyStillFlyingAtALaterGroup) {
         {"flying straight up", {0, 6, 0}, 15, true, false, false},
         {"flying back at the rig", {0, 1, -6}, 15, true, false, false},
         {"too slow to knock anyone over", {0, 0, 0.5f}, 15, true, false, false},
-        {"the later group beyond its range", {0, 1, 6}, 26, true, false, false},
+        {"the later group beyond its range", {0, 1, 6}, 30, true, false, false},
         {"the later foe already woken", {0, 1, 6}, 15, true, true, false},
         {"standing, not flung", {0, 0, 0}, 15, false, false, false},
     };
