@@ -237,39 +237,41 @@ bool AutoPlayer::EarlyFoeOnTheWay(const EnemyZone* current) const {
     // would drive past on its way is waited for.
     float reachOfTheWay = next ? glm::length(Vec3(next->x - here.x, 0, next->z - here.z)) + wayMargin : 1e9f;
     const Vec3 eye = cam->transform().position();
-    for (EnemyZone* z : EnemyZone::GetZones()) {
-        if (z == current || z->isDone) continue;
-        for (EnemyBehaviour* e : z->GetEnemies()) {
-            EnemyHealth* h = e->EnemyHealth.Get();
-            if (!h || h->IsDeath() || !e->gameObject().activeInHierarchy()) continue;
-            PhysicBase* body = e->gameObject().GetComponent<PhysicBase>();
-            if (!(body && body->IsRagDoll) && !IsComing(*e)) continue;
-            Vec3 d = h->transform().position() - eye;
-            d.y = 0;
-            const float dist = glm::length(d);
-            if (dist <= reachOfTheWay && VectorAngle(rig->transform().forward(), d) <= 100.0f) {
-                if (Log::Enabled() && Time::frameCount() % 60 == 0)
-                    FLICK_LOG("autoplay: waiting for " << e->name() << " at " << dist << " m at " << h->transform().position().x << "," << h->transform().position().z << " rig " << here.x << "," << here.z << ", ragdoll "
-                                                       << (body && body->IsRagDoll) << " coming " << IsComing(*e));
-                return true;
-            }
+    for (const LaterFoe& f : LaterZoneEnemies(current)) {
+        EnemyBehaviour* e = f.enemy;
+        EnemyHealth* h = f.health;
+        PhysicBase* body = f.body;
+        if (!(body && body->IsRagDoll) && !IsComing(*e)) continue;
+        Vec3 d = h->transform().position() - eye;
+        d.y = 0;
+        const float dist = glm::length(d);
+        if (dist <= reachOfTheWay && VectorAngle(rig->transform().forward(), d) <= 100.0f) {
+            if (Log::Enabled() && Time::frameCount() % 60 == 0)
+                FLICK_LOG("autoplay: waiting for " << e->name() << " at " << dist << " m at " << h->transform().position().x << "," << h->transform().position().z << " rig " << here.x << "," << here.z << ", ragdoll "
+                                                   << (body && body->IsRagDoll) << " coming " << IsComing(*e));
+            return true;
         }
     }
     return false;
 }
 
-std::vector<Vec3> AutoPlayer::LaterGroupFoes(const EnemyZone* current) {
-    std::vector<Vec3> foes;
+std::vector<AutoPlayer::LaterFoe> AutoPlayer::LaterZoneEnemies(const EnemyZone* current) {
+    std::vector<LaterFoe> foes;
     for (EnemyZone* z : EnemyZone::GetZones()) {
         if (z == current || z->isDone) continue;
         for (EnemyBehaviour* e : z->GetEnemies()) {
             EnemyHealth* h = e->EnemyHealth.Get();
             if (!h || h->IsDeath() || !e->gameObject().activeInHierarchy()) continue;
-            PhysicBase* body = e->gameObject().GetComponent<PhysicBase>();
-            if ((body && body->IsRagDoll) || IsComing(*e)) continue;
-            foes.push_back(h->transform().position());
+            foes.push_back({e, h, e->gameObject().GetComponent<PhysicBase>()});
         }
     }
+    return foes;
+}
+
+std::vector<Vec3> AutoPlayer::LaterGroupFoes(const EnemyZone* current) {
+    std::vector<Vec3> foes;
+    for (const LaterFoe& f : LaterZoneEnemies(current))
+        if (!(f.body && f.body->IsRagDoll) && !IsComing(*f.enemy)) foes.push_back(f.health->transform().position());
     return foes;
 }
 

@@ -31,6 +31,7 @@ class EnemyBehaviour;
 class EnemyZone;
 class MoveController;
 class EnemyHealth;
+class PhysicBase;
 class ThrowedObject;
 
 class AutoPlayer : public engine::Behaviour {
@@ -185,6 +186,13 @@ private:
     void MeetObject(ThrowedObject& object);
     static int AliveCount(const std::vector<EnemyBehaviour*>& enemies);
     static std::optional<engine::Vec3> NextStop(const MoveController& rig);
+    // The living enemies of the zones not yet cleared other than `current`.
+    struct LaterFoe {
+        EnemyBehaviour* enemy;
+        EnemyHealth* health;
+        PhysicBase* body;  // may be null
+    };
+    static std::vector<LaterFoe> LaterZoneEnemies(const EnemyZone* current);
     // Where the standing enemies of the zones after `current` are (asleep or
     // waiting their turn: not flung, not walking at the rig).
     static std::vector<engine::Vec3> LaterGroupFoes(const EnemyZone* current);

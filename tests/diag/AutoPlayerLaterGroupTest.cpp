@@ -63,7 +63,9 @@ TEST_F(CombatTest, TheFlawlessPlayerAimsAFlickClearOfALaterGroup) {
         const std::optional<float> aimed =
             autoPlayer->ClearOfLaterGroupsYaw(mover->transform().rotation(), target, c.targetYaw);
         ASSERT_EQ(aimed.has_value(), c.aimed.has_value());
-        if (aimed) EXPECT_NEAR(*aimed, *c.aimed, 0.01f);
+        if (aimed) {
+            EXPECT_NEAR(*aimed, *c.aimed, 0.01f);
+        }
         TearDown();
     }
     SetUp();  // for the fixture's own TearDown
