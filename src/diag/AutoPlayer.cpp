@@ -681,9 +681,11 @@ void AutoPlayer::Update() {
     // into the groups of later zones and waking them early.
     float aimPitch = kMaxPitch - slip.pitchError;
     float aimYaw = yaw + slip.yawError;
-    // The flawless player sends the body clear of the later groups.
+    // The flawless player sends the body clear of the later groups; one
+    // about to punch is struck at once, straight at it (the view has no time
+    // to come round to a turned aim before that swing).
     bool clearShot = false;
-    if (!human && !speedLevel)
+    if (!human && !speedLevel && horizontal >= closeThreat)
         if (const std::optional<float> clear = ClearOfLaterGroupsYaw(rig->transform().rotation(), t->transform().position(), yaw)) {
             clearShot = true;
             aimYaw = *clear;
