@@ -309,17 +309,22 @@ bool AutoPlayer::BodyFlyingAtLaterGroup(const EnemyZone* current) const {
         for (EnemyBehaviour* e : z->GetEnemies()) {
             if (!e->gameObject().activeInHierarchy()) continue;
             EnemyPhysic* body = e->gameObject().GetComponent<EnemyPhysic>();
-            Rigidbody* root = body ? body->parent.Get() : nullptr;
-            if (!root || !body->IsRagDoll || !body->IsFlyNow()) continue;
-            const Vec3 v = root->velocity();
-            // Slower than this it knocks nobody over.
-            if (glm::length(v) <= PhysicBase::needForceToReact) continue;
-            const Vec3 level(v.x, 0, v.z);
-            if (glm::length(level) < 0.1f) continue;  // straight up or down: it lands where it is
-            const Vec3 at = root->transform().position();
-            for (const Vec3& f : foes) {
-                const Vec3 d(f.x - at.x, 0, f.z - at.z);
-                if (glm::length(d) <= laterGroupRange && VectorAngle(level, d) <= knockCone) return true;
+            if (!body || !body->IsRagDoll || !body->IsFlyNow()) continue;
+            // Any limb that meets a standing enemy fast enough knocks it over,
+            // whatever the pelvis does: each limb is watched.
+            for (Rigidbody* limb : body->GetRbs()) {
+                const Vec3 v = limb->velocity();
+                if (glm::length(v) <= PhysicBase::needForceToReact) continue;  // slower knocks nobody over
+                const Vec3 level(v.x, 0, v.z);
+                const Vec3 at = limb->transform().position();
+                for (const Vec3& f : foes) {
+                    const Vec3 d(f.x - at.x, 0, f.z - at.z);
+                    const float dist = glm::length(d);
+                    if (dist > laterGroupRange) continue;
+                    // Right beside one it may tumble into it whichever way it goes.
+                    if (dist <= knockReach) return true;
+                    if (glm::length(level) >= 0.1f && VectorAngle(level, d) <= knockCone) return true;
+                }
             }
         }
     return false;
@@ -603,7 +608,10 @@ void AutoPlayer::Update() {
     // A body flung from here still flies at a later group: the zone is not
     // cleared under it, so whatever it knocks over wakes while the rig stands.
     const bool bodyFlying = fighting && !speedLevel && !human && BodyFlyingAtLaterGroup(zone);
-    if (bodyFlying && !bodyHold) PlayStats::Count("laterGroupHolds");
+    if (bodyFlying && !bodyHold) {
+        PlayStats::Count("laterGroupHolds");
+        FLICK_LOG("autoplay: a body flies at a later group, the zone's last enemy is spared");
+    }
     bodyHold = bodyFlying;
     if (bodyFlying && !holdZone)
         if (PlayerDeath* player = PlayerDeath::Instance(); player && player->health > 1) holdZone = zone;

@@ -137,13 +137,14 @@ public:
     // none lies within clearAngle of the straight flick.
     std::optional<float> ClearOfLaterGroupsYaw(const engine::Quat& rig, const engine::Vec3& target,
                                                float targetYaw) const;
-    // A flung body still flying fast enough to knock one over, within
+    // A flung body with a limb still moving fast enough to knock one over, within
     // laterGroupRange of a standing enemy of a later zone and heading its way
-    // (within knockCone of its flight).
+    // (within knockCone of its flight, or nearer than knockReach whichever way).
     bool BodyFlyingAtLaterGroup(const EnemyZone* current) const;
     static constexpr float laterGroupRange = 20.0f;  // metres from the body
     static constexpr float clearLeeway = 22.0f;      // degrees off the target's bearing a flick may be aimed
     static constexpr float clearAngle = 45.0f;       // degrees off the line beyond which a body passes clear
+    static constexpr float knockReach = 1.5f;        // metres from a foe at which a moving body may tumble into it any way
     static constexpr float knockCone = 60.0f;        // degrees off its flight a flying body is taken to head for a foe
     // Flicks turned off their target's bearing to keep a later group asleep.
     int clearShots = 0;

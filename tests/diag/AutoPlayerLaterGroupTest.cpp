@@ -74,7 +74,7 @@ TEST_F(CombatTest, TheFlawlessPlayerAimsAFlickClearOfALaterGroup) {
 TEST_F(CombatTest, TheFlawlessPlayerSeesABodyStillFlyingAtALaterGroup) {
     struct Case {
         const char* what;
-        Vec3 velocity;    // of the flung body (it lies at z 9; the later foe stands at z 15)
+        Vec3 velocity;    // of the flung body (it lies at z 9; the later foe stands at foeZ)
         float foeZ;
         bool flung;       // a ragdoll still flying (false: it stands)
         bool foeAwake;    // the later foe already woken, walking at the rig
@@ -90,6 +90,7 @@ TEST_F(CombatTest, TheFlawlessPlayerSeesABodyStillFlyingAtALaterGroup) {
         {"the later group beyond its range", {0, 1, 6}, 30, true, false, false},
         {"the later foe already woken", {0, 1, 6}, 15, true, true, false},
         {"standing, not flung", {0, 0, 0}, 15, false, false, false},
+        {"tumbling away right beside the later foe", {0, 0, -3}, 10, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -115,6 +116,17 @@ TEST_F(CombatTest, TheFlawlessPlayerSeesABodyStillFlyingAtALaterGroup) {
             body->parent->setVelocity(c.velocity);
         }
         EXPECT_EQ(autoPlayer->BodyFlyingAtLaterGroup(here), c.seen);
+        if (c.flung && !c.seen) {
+            // The pelvis at rest and a limb moving the same way: the limb is what meets a foe.
+            body->parent->setVelocity(Vec3(0));
+            body->head->setVelocity(c.velocity);
+            EXPECT_FALSE(autoPlayer->BodyFlyingAtLaterGroup(here)) << "a limb moving the same way";
+        }
+        if (c.flung && c.seen) {
+            body->parent->setVelocity(Vec3(0));
+            body->head->setVelocity(c.velocity);
+            EXPECT_TRUE(autoPlayer->BodyFlyingAtLaterGroup(here)) << "a limb moving the same way";
+        }
         TearDown();
     }
     SetUp();
