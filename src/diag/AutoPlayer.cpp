@@ -6,6 +6,7 @@
 
 #include "combat/EnemyBehaviour.h"
 #include "combat/EnemyHealth.h"
+#include "combat/EnemyPhysic.h"
 #include "combat/EnemyZone.h"
 #include "combat/HandControllerNew.h"
 #include "combat/MoveToTarget.h"
@@ -236,24 +237,96 @@ bool AutoPlayer::EarlyFoeOnTheWay(const EnemyZone* current) const {
     // would drive past on its way is waited for.
     float reachOfTheWay = next ? glm::length(Vec3(next->x - here.x, 0, next->z - here.z)) + wayMargin : 1e9f;
     const Vec3 eye = cam->transform().position();
+    for (const LaterFoe& f : LaterZoneEnemies(current)) {
+        EnemyBehaviour* e = f.enemy;
+        EnemyHealth* h = f.health;
+        PhysicBase* body = f.body;
+        if (!(body && body->IsRagDoll) && !IsComing(*e)) continue;
+        Vec3 d = h->transform().position() - eye;
+        d.y = 0;
+        const float dist = glm::length(d);
+        if (dist <= reachOfTheWay && VectorAngle(rig->transform().forward(), d) <= 100.0f) {
+            if (Log::Enabled() && Time::frameCount() % 60 == 0)
+                FLICK_LOG("autoplay: waiting for " << e->name() << " at " << dist << " m at " << h->transform().position().x << "," << h->transform().position().z << " rig " << here.x << "," << here.z << ", ragdoll "
+                                                   << (body && body->IsRagDoll) << " coming " << IsComing(*e));
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<AutoPlayer::LaterFoe> AutoPlayer::LaterZoneEnemies(const EnemyZone* current) {
+    std::vector<LaterFoe> foes;
     for (EnemyZone* z : EnemyZone::GetZones()) {
         if (z == current || z->isDone) continue;
         for (EnemyBehaviour* e : z->GetEnemies()) {
             EnemyHealth* h = e->EnemyHealth.Get();
             if (!h || h->IsDeath() || !e->gameObject().activeInHierarchy()) continue;
-            PhysicBase* body = e->gameObject().GetComponent<PhysicBase>();
-            if (!(body && body->IsRagDoll) && !IsComing(*e)) continue;
-            Vec3 d = h->transform().position() - eye;
-            d.y = 0;
-            const float dist = glm::length(d);
-            if (dist <= reachOfTheWay && VectorAngle(rig->transform().forward(), d) <= 100.0f) {
-                if (Log::Enabled() && Time::frameCount() % 60 == 0)
-                    FLICK_LOG("autoplay: waiting for " << e->name() << " at " << dist << " m at " << h->transform().position().x << "," << h->transform().position().z << " rig " << here.x << "," << here.z << ", ragdoll "
-                                                       << (body && body->IsRagDoll) << " coming " << IsComing(*e));
-                return true;
-            }
+            foes.push_back({e, h, e->gameObject().GetComponent<PhysicBase>()});
         }
     }
+    return foes;
+}
+
+std::vector<Vec3> AutoPlayer::LaterGroupFoes(const EnemyZone* current) {
+    std::vector<Vec3> foes;
+    for (const LaterFoe& f : LaterZoneEnemies(current))
+        if (!(f.body && f.body->IsRagDoll) && !IsComing(*f.enemy)) foes.push_back(f.health->transform().position());
+    return foes;
+}
+
+std::optional<float> AutoPlayer::ClearOfLaterGroupsYaw(const Quat& rig, const Vec3& target, float targetYaw) const {
+    const Quat toRig = glm::inverse(rig);
+    std::vector<float> bearings;  // rig-local, from the target
+    for (const Vec3& f : LaterGroupFoes(EnemyZone::GetCurrentZone())) {
+        const Vec3 local = toRig * (f - target);
+        if (local.x * local.x + local.z * local.z > laterGroupRange * laterGroupRange) continue;
+        bearings.push_back(std::atan2(local.x, local.z) * Rad2Deg);
+    }
+    auto clearance = [&bearings](float yaw) {
+        float c = clearAngle;
+        for (float b : bearings) c = std::min(c, std::abs(DeltaAngle(yaw, b)));
+        return c;
+    };
+    const float straight = clearance(targetYaw);
+    if (straight >= clearAngle) return std::nullopt;
+    float best = targetYaw, bestClearance = straight;
+    // Whole degrees outwards from the target's bearing: the first line that is clearest wins.
+    for (int step = 1; step <= static_cast<int>(clearLeeway); ++step)
+        for (const float side : {-1.0f, 1.0f}) {
+            const float yaw = targetYaw + side * static_cast<float>(step);
+            if (yaw < kMinYaw || yaw > kMaxYaw) continue;
+            if (const float c = clearance(yaw); c > bestClearance + 0.01f) best = yaw, bestClearance = c;
+        }
+    if (best == targetYaw) return std::nullopt;
+    return best;
+}
+
+bool AutoPlayer::BodyFlyingAtLaterGroup(const EnemyZone* current) const {
+    const std::vector<Vec3> foes = LaterGroupFoes(current);
+    if (foes.empty()) return false;
+    for (EnemyZone* z : EnemyZone::GetZones())
+        for (EnemyBehaviour* e : z->GetEnemies()) {
+            if (!e->gameObject().activeInHierarchy()) continue;
+            EnemyPhysic* body = e->gameObject().GetComponent<EnemyPhysic>();
+            if (!body || !body->IsRagDoll || !body->IsFlyNow()) continue;
+            // Any limb that meets a standing enemy fast enough knocks it over,
+            // whatever the pelvis does: each limb is watched.
+            for (Rigidbody* limb : body->GetRbs()) {
+                const Vec3 v = limb->velocity();
+                if (glm::length(v) <= PhysicBase::needForceToReact) continue;  // slower knocks nobody over
+                const Vec3 level(v.x, 0, v.z);
+                const Vec3 at = limb->transform().position();
+                for (const Vec3& f : foes) {
+                    const Vec3 d(f.x - at.x, 0, f.z - at.z);
+                    const float dist = glm::length(d);
+                    if (dist > laterGroupRange) continue;
+                    // Right beside one it may tumble into it whichever way it goes.
+                    if (dist <= knockReach) return true;
+                    if (glm::length(level) >= 0.1f && VectorAngle(level, d) <= knockCone) return true;
+                }
+            }
+        }
     return false;
 }
 
@@ -532,6 +605,16 @@ void AutoPlayer::Update() {
     } else {
         holdSince = -1;
     }
+    // A body flung from here still flies at a later group: the zone is not
+    // cleared under it, so whatever it knocks over wakes while the rig stands.
+    const bool bodyFlying = fighting && !speedLevel && !human && BodyFlyingAtLaterGroup(zone);
+    if (bodyFlying && !bodyHold) {
+        PlayStats::Count("laterGroupHolds");
+        FLICK_LOG("autoplay: a body flies at a later group, the zone's last enemy is spared");
+    }
+    bodyHold = bodyFlying;
+    if (bodyFlying && !holdZone)
+        if (PlayerDeath* player = PlayerDeath::Instance(); player && player->health > 1) holdZone = zone;
     // The super flick clears the whole zone at once: never while an early foe
     // is on its way, or the rig would set off and meet it side by side. It is
     // the one answer to an enemy of the zone that stands (or lies) right
@@ -606,6 +689,15 @@ void AutoPlayer::Update() {
     // into the groups of later zones and waking them early.
     float aimPitch = kMaxPitch - slip.pitchError;
     float aimYaw = yaw + slip.yawError;
+    // The flawless player sends the body clear of the later groups; one
+    // about to punch is struck at once, straight at it (the view has no time
+    // to come round to a turned aim before that swing).
+    bool clearShot = false;
+    if (!human && !speedLevel && horizontal >= closeThreat)
+        if (const std::optional<float> clear = ClearOfLaterGroupsYaw(rig->transform().rotation(), t->transform().position(), yaw)) {
+            clearShot = true;
+            aimYaw = *clear;
+        }
     // A person sends the body into a prop when one lines up behind it.
     propShot = false;
     if (human && !speedLevel)
@@ -638,7 +730,7 @@ void AutoPlayer::Update() {
     }
     if (woundUp && judgedInReach && reacted) {
         FLICK_LOG("autoplay: flick at " << t->name() << " " << horizontal << " m, yaw " << yaw << " pitch " << pitch
-                                         << (propShot ? " into a prop" : ""));
+                                         << (propShot ? " into a prop" : "") << (clearShot ? " clear of a later group" : ""));
         Release(pointer);
         ++flicks;
         // A flick at one about to punch: if it still stands there a moment
@@ -646,6 +738,10 @@ void AutoPlayer::Update() {
         if (threat && closeTarget.Get() != t) {
             closeTarget = t;
             closeFlickAt = Time::time();
+        }
+        if (clearShot) {
+            ++clearShots;
+            PlayStats::Count("clearShots");
         }
         if (propShot) {
             ++propShots;

@@ -31,6 +31,7 @@ class EnemyBehaviour;
 class EnemyZone;
 class MoveController;
 class EnemyHealth;
+class PhysicBase;
 class ThrowedObject;
 
 class AutoPlayer : public engine::Behaviour {
@@ -118,6 +119,36 @@ public:
     // little past its next stop (where it would meet the rig on the way).
     bool EarlyFoeOnTheWay(const EnemyZone* current) const;
 
+    // Keeping the later groups asleep. A flung body, alive or dead, knocks
+    // over every standing enemy it meets while it still flies (a dead one for
+    // a moment after its death); one knocked over stands up and comes for the
+    // rig, and if that happens once the zone is cleared it meets the rig on
+    // the drive or is passed by it. So the flawless player aims each flick so
+    // that the body leaves the line of any standing enemy of a later zone,
+    // and spares the zone's last enemy while a body still flies at one (once
+    // it has landed, whatever it woke is fought here before the rig moves on).
+    //
+    // The rig-local bearing (degrees) to flick a target at `target` (whose own
+    // bearing is targetYaw) so that its body flies clear of the standing
+    // enemies of later zones within laterGroupRange of it: the line within
+    // clearLeeway of the target's bearing (the flick zone is wide enough to
+    // still strike it) that passes furthest from them, the nearest such line
+    // to the target's bearing when several are equally clear; nullopt when
+    // none lies within clearAngle of the straight flick.
+    std::optional<float> ClearOfLaterGroupsYaw(const engine::Quat& rig, const engine::Vec3& target,
+                                               float targetYaw) const;
+    // A flung body with a limb still moving fast enough to knock one over, within
+    // laterGroupRange of a standing enemy of a later zone and heading its way
+    // (within knockCone of its flight, or nearer than knockReach whichever way).
+    bool BodyFlyingAtLaterGroup(const EnemyZone* current) const;
+    static constexpr float laterGroupRange = 20.0f;  // metres from the body
+    static constexpr float clearLeeway = 22.0f;      // degrees off the target's bearing a flick may be aimed
+    static constexpr float clearAngle = 45.0f;       // degrees off the line beyond which a body passes clear
+    static constexpr float knockReach = 1.5f;        // metres from a foe at which a moving body may tumble into it any way
+    static constexpr float knockCone = 60.0f;        // degrees off its flight a flying body is taken to head for a foe
+    // Flicks turned off their target's bearing to keep a later group asleep.
+    int clearShots = 0;
+
     // Flicks asked for so far (for the report and tests).
     int flicks = 0;
 
@@ -156,6 +187,17 @@ private:
     void MeetObject(ThrowedObject& object);
     static int AliveCount(const std::vector<EnemyBehaviour*>& enemies);
     static std::optional<engine::Vec3> NextStop(const MoveController& rig);
+    // The living enemies of the zones not yet cleared other than `current`.
+    struct LaterFoe {
+        EnemyBehaviour* enemy;
+        EnemyHealth* health;
+        PhysicBase* body;  // may be null
+    };
+    static std::vector<LaterFoe> LaterZoneEnemies(const EnemyZone* current);
+    // Where the standing enemies of the zones after `current` are (asleep or
+    // waiting their turn: not flung, not walking at the rig).
+    static std::vector<engine::Vec3> LaterGroupFoes(const EnemyZone* current);
+    bool bodyHold = false;  // the zone's last enemy is spared while a body flies at a later group
     // Presses the skill button when it is charged: at a crowd of three or
     // more, or whatever the crowd when asked to.
     bool TryTheSkill(EnemyZone& zone, bool whateverTheCrowd = false);
