@@ -267,7 +267,8 @@ void Renderer::ContextLost() {
     sceneTarget = SceneTarget{};
     maxSamples = -1;
     ForgetBatches();
-    litProgram = plainLitProgram = skyProgram = Program{};
+    for (auto& pair : litPrograms) pair[0] = pair[1] = Program{};
+    skyProgram = Program{};
     for (Program& p : spritePrograms) p = Program{};
     instanceBuffer = spriteVao = spriteVbo = spriteIbo = skyVao = skyVbo = 0;
     auto forget = [](const std::shared_ptr<Texture>& t) {
@@ -275,6 +276,8 @@ void Renderer::ContextLost() {
     };
     forget(blobTexture);
     forget(dotTexture);
+    forget(skyGradient);
+    forget(skyClouds);
     forget(Texture::White());
     forget(Font::Default().bakedAtlas());
 }

@@ -178,4 +178,22 @@ TEST(PlainColourWindow, PartsWithoutATextureLookAsWithAWhiteOne) {
     EXPECT_GT(red, covered / 2) << "a red texture tints the parts\n" << run.output;
 }
 
+// The sky as drawn matches its colour worked out on the CPU for the ray
+// through each pixel (its gradient by height, the horizon band, the clouds),
+// looking up into the clouds, along the horizon and down below it.
+TEST(SkyWindow, EachPixelIsTheSkysColourAlongItsRay) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const RunResult run = testing_support::RunCommand(testing_support::InXvfb() + FLICK_SKY_PROBE_BINARY);
+    ASSERT_EQ(run.status, 0) << run.output;
+    long compared = 0, off = -1, clouded = 0;
+    int worst = -1;
+    const size_t at = run.output.find("compared=");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    ASSERT_EQ(std::sscanf(run.output.c_str() + at, "compared=%ld off=%ld worst=%d clouded=%ld", &compared, &off, &worst, &clouded), 4);
+    EXPECT_GT(compared, 30000);
+    EXPECT_GT(clouded, compared / 50) << "the view up shows clouds";
+    EXPECT_LT(off, compared / 1000) << run.output;
+    EXPECT_LE(worst, 6) << run.output;
+}
+
 } // namespace
