@@ -196,4 +196,27 @@ TEST(SkyWindow, EachPixelIsTheSkysColourAlongItsRay) {
     EXPECT_LE(worst, 6) << run.output;
 }
 
+// Each kind of fog (and none) hides a black wall in white fog as its formula
+// says, at distances before, within and beyond the fog's reach.
+TEST(FogWindow, EachKindOfFogFadesAsItsFormulaSays) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const RunResult run = testing_support::RunCommand(testing_support::InXvfb() + FLICK_FOG_PROBE_BINARY);
+    ASSERT_EQ(run.status, 0) << run.output;
+    int lines = 0;
+    bool kinds[4] = {};
+    for (size_t at = run.output.find("fog="); at != std::string::npos; at = run.output.find("fog=", at + 1)) {
+        int kind = -1, got = -1;
+        long want = -1;
+        float distance = 0;
+        ASSERT_EQ(std::sscanf(run.output.c_str() + at, "fog=%d distance=%f got=%d want=%ld", &kind, &distance, &got, &want), 4);
+        ASSERT_GE(kind, 0);
+        ASSERT_LT(kind, 4);
+        kinds[kind] = true;
+        EXPECT_NEAR(got, want, 2) << "fog " << kind << " at " << distance;
+        ++lines;
+    }
+    EXPECT_EQ(lines, 20) << run.output;
+    for (bool k : kinds) EXPECT_TRUE(k);
+}
+
 } // namespace
