@@ -82,7 +82,6 @@ std::shared_ptr<Texture> MakeClouds() {
         float scale, offset, weight;
         int lo = 0, n = 0;
         std::vector<float> hash;
-        float At(int x, int y) const { return hash[size_t(y - lo) * size_t(n) + size_t(x - lo)]; }
     };
     Octave octaves[3] = {{1.0f, 0.0f, 1.0f}, {2.13f, 7.1f, 0.5f}, {4.37f, 3.3f, 0.25f}};
     for (Octave& o : octaves) {
@@ -92,18 +91,32 @@ std::shared_ptr<Texture> MakeClouds() {
         for (int y = 0; y < o.n; ++y)
             for (int x = 0; x < o.n; ++x) o.hash[size_t(y) * size_t(o.n) + size_t(x)] = Hash(float(x + o.lo), float(y + o.lo));
     }
+    // The lattice cell and the smoothed place in it of each column and each
+    // row, per octave: the same for a whole row or column of texels.
+    struct Axis {
+        std::vector<int> cell;
+        std::vector<float> weight;
+    };
+    auto along = [&](const Octave& o) {
+        Axis a;
+        for (int i = 0; i < kCloudSize; ++i) {
+            const float x = (-kCloudExtent + (float(i) + 0.5f) * step) * o.scale + o.offset, x0 = std::floor(x);
+            const float f = x - x0;
+            a.cell.push_back(int(x0) - o.lo);
+            a.weight.push_back(f * f * (3.0f - 2.0f * f));
+        }
+        return a;
+    };
+    Axis axes[3];
+    for (int k = 0; k < 3; ++k) axes[k] = along(octaves[k]);
     for (int j = 0; j < kCloudSize; ++j)
         for (int i = 0; i < kCloudSize; ++i) {
-            const Vec2 uv(-kCloudExtent + (float(i) + 0.5f) * step, -kCloudExtent + (float(j) + 0.5f) * step);
             float sum = 0;
-            for (const Octave& o : octaves) {
-                const float x = uv.x * o.scale + o.offset, y = uv.y * o.scale + o.offset;
-                const float fx0 = std::floor(x), fy0 = std::floor(y);
-                const int ix = int(fx0), iy = int(fy0);
-                float fx = x - fx0, fy = y - fy0;
-                fx = fx * fx * (3.0f - 2.0f * fx);
-                fy = fy * fy * (3.0f - 2.0f * fy);
-                const float a = o.At(ix, iy), b = o.At(ix + 1, iy), c = o.At(ix, iy + 1), d = o.At(ix + 1, iy + 1);
+            for (int k = 0; k < 3; ++k) {
+                const Octave& o = octaves[k];
+                const float* row = &o.hash[size_t(axes[k].cell[size_t(j)]) * size_t(o.n) + size_t(axes[k].cell[size_t(i)])];
+                const float fx = axes[k].weight[size_t(i)], fy = axes[k].weight[size_t(j)];
+                const float a = row[0], b = row[1], c = row[o.n], d = row[o.n + 1];
                 sum += o.weight * ((a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy);
             }
             px[size_t(j) * kCloudSize + size_t(i)] = Byte(CloudRamp(sum / 1.75f));
