@@ -324,6 +324,11 @@ void BindSkyTextures(const Vec3& top, const Vec3& horizon, const Vec3& bottom) {
     if (!skyClouds) skyClouds = sky::MakeClouds();
     BindTexture(skyGradient.get(), 0);
     BindTexture(skyClouds.get(), 1);
+    // The GL holds the clouds now; the CPU copy goes (made again should the context be lost).
+    if (!skyClouds->pixels().empty()) {
+        skyClouds->pixels().clear();
+        skyClouds->pixels().shrink_to_fit();
+    }
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(skyProgram.Loc("uGradient"), 0);
     glUniform1i(skyProgram.Loc("uClouds"), 1);

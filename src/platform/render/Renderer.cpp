@@ -278,6 +278,7 @@ void Renderer::ContextLost() {
     forget(dotTexture);
     forget(skyGradient);
     forget(skyClouds);
+    skyClouds.reset();  // its pixels went once uploaded: made again when next drawn
     forget(Texture::White());
     forget(Font::Default().bakedAtlas());
 }
