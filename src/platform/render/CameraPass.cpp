@@ -53,9 +53,12 @@ std::unordered_map<BatchKey, Batch, BatchKeyHash> batches;
 // Batches in the order their first instance was queued.
 std::vector<Batch*> order;
 
+// This frame's lit pair for its fog ([0] textured, [1] plain colour).
+Program* lit = nullptr;
+
 // The lit programs share every uniform; both get each value.
 void LitViewProj(const Mat4& m) {
-    for (Program* p : {&litProgram, &plainLitProgram}) {
+    for (Program* p : {&lit[0], &lit[1]}) {
         glUseProgram(p->id);
         glUniformMatrix4fv(p->Loc("uViewProj"), 1, GL_FALSE, &m[0][0]);
     }
@@ -67,9 +70,9 @@ void DrawBatch(Batch& b) {
     // A batch without a texture of its own multiplies by white: the plain
     // program draws the same without reading it.
     if (b.tex == Texture::White().get()) {
-        glUseProgram(plainLitProgram.id);
+        glUseProgram(lit[1].id);
     } else {
-        glUseProgram(litProgram.id);
+        glUseProgram(lit[0].id);
         BindTexture(b.tex);
     }
     glBindVertexArray(b.mesh->vao);
@@ -293,24 +296,27 @@ int DrawCamera(Camera& cam) {
     const RenderQueue queue = RenderQueue::Build(cam);
     drawn += int(queue.entries.size());
 
-    glUseProgram(litProgram.id);
-    glUniform1i(litProgram.Loc("uTex"), 0);
     Vec3 sunDir = RenderSettings::defaultSunDirection;
     Color sunColor = RenderSettings::defaultSunColor * RenderSettings::defaultSunIntensity;
     if (Light* l = Light::sun()) sunDir = l->transform().forward(), sunColor = l->color * l->intensity;
     const Vec3 towardsSun = -SafeNormalize(sunDir);
     const Vec3 skyAmbient = Vec3(RenderSettings::ambientSky) * RenderSettings::ambientIntensity;
     const Vec3 ground = Vec3(RenderSettings::ambientGround) * RenderSettings::ambientIntensity;
-    const Vec4 fog(RenderSettings::fog ? float(static_cast<int>(RenderSettings::fogMode)) : -1.0f,
-                   RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, RenderSettings::fogDensity);
-    for (Program* p : {&litProgram, &plainLitProgram}) {
+    // Linear fog as distance * x + y (clamped): none at the start, all at the end.
+    const float fogSpan = std::max(RenderSettings::fogEndDistance - RenderSettings::fogStartDistance, 0.001f);
+    const Vec3 fog(-1.0f / fogSpan, RenderSettings::fogEndDistance / fogSpan, RenderSettings::fogDensity);
+    const Vec3 hemiMid = (skyAmbient + ground) * 0.5f, hemiHalf = (skyAmbient - ground) * 0.5f;
+    const Vec3 rim = skyAmbient * 0.18f;
+    lit = LitPrograms(RenderSettings::fog ? 1 + static_cast<int>(RenderSettings::fogMode) : 0);
+    for (Program* p : {&lit[0], &lit[1]}) {
         glUseProgram(p->id);
         glUniform3fv(p->Loc("uSunDir"), 1, &towardsSun[0]);
         glUniform3fv(p->Loc("uSunColor"), 1, &sunColor[0]);
-        glUniform3fv(p->Loc("uAmbSky"), 1, &skyAmbient[0]);
-        glUniform3fv(p->Loc("uAmbGround"), 1, &ground[0]);
+        glUniform3fv(p->Loc("uRimColor"), 1, &rim[0]);
+        glUniform3fv(p->Loc("uHemiMid"), 1, &hemiMid[0]);
+        glUniform3fv(p->Loc("uHemiHalf"), 1, &hemiHalf[0]);
         glUniform3fv(p->Loc("uCamPos"), 1, &camPos[0]);
-        glUniform4fv(p->Loc("uFog"), 1, &fog[0]);
+        glUniform3fv(p->Loc("uFog"), 1, &fog[0]);
         glUniform3fv(p->Loc("uFogColor"), 1, &RenderSettings::fogColor[0]);
     }
 
@@ -344,9 +350,7 @@ int DrawCamera(Camera& cam) {
         const Mat4 inv = glm::inverse(viewProj);
         glUniformMatrix4fv(skyProgram.Loc("uInvViewProj"), 1, GL_FALSE, &inv[0][0]);
         glUniform3fv(skyProgram.Loc("uCamPos"), 1, &camPos[0]);
-        glUniform3fv(skyProgram.Loc("uTop"), 1, &RenderSettings::skyTop[0]);
-        glUniform3fv(skyProgram.Loc("uHorizon"), 1, &RenderSettings::skyHorizon[0]);
-        glUniform3fv(skyProgram.Loc("uBottom"), 1, &RenderSettings::skyBottom[0]);
+        BindSkyTextures(Vec3(RenderSettings::skyTop), Vec3(RenderSettings::skyHorizon), Vec3(RenderSettings::skyBottom));
         glBindVertexArray(skyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++drawCalls;

@@ -7,15 +7,18 @@
 #include "platform/app/Log.h"
 #include "platform/app/StartupTrace.h"
 #include "platform/render/Display.h"
+#include "platform/render/Lighting.h"
+#include "platform/render/SkyTextures.h"
 
 namespace engine::render_detail {
 
 bool glReady = false;
 int drawCalls = 0, triangles = 0;
-Program litProgram, plainLitProgram, skyProgram;
+Program litPrograms[kFogKinds][2], skyProgram;
 Program spritePrograms[4], plainSpriteProgram, colourSpriteProgram;
 GLuint instanceBuffer = 0, spriteVao = 0, spriteVbo = 0, spriteIbo = 0, skyVao = 0, skyVbo = 0;
 std::shared_ptr<Texture> blobTexture, dotTexture;
+std::shared_ptr<Texture> skyGradient, skyClouds;
 GLuint screenFramebuffer = 0;
 GLint screenOriginX = 0, screenOriginY = 0;
 
@@ -36,11 +39,15 @@ layout(location=10) in vec3 aN1;
 layout(location=11) in vec3 aN2;
 layout(location=12) in vec2 aUvShift;
 uniform mat4 uViewProj;
+uniform vec3 uCamPos;
 out vec3 vNormal;
-out vec3 vWorld;
+out vec3 vToCam;  // from the surface to the eye (linear in the surface, so exact when interpolated)
+#ifndef PLAIN_COLOUR
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vParams;
+#endif
+// Per instance: the same at every corner, so not interpolated.
+flat out vec4 vColor;
+flat out vec2 vParams;
 void main() {
     mat4 model = mat4(aM0, aM1, aM2, aM3);
     // A capsule's hemispheres move apart (or together) along its axis.
@@ -48,27 +55,33 @@ void main() {
     pos.y += sign(aPos.y) * aParams.z;
     vec4 world = model * vec4(pos, 1.0);
     vNormal = mat3(aN0, aN1, aN2) * aNormal;
-    vWorld = world.xyz;
+    vToCam = uCamPos - world.xyz;
+#ifndef PLAIN_COLOUR
     vUv = aUv + aUvShift;
+#endif
     vColor = aColor;
-    vParams = aParams;
+    vParams = aParams.xy;
     gl_Position = uViewProj * world;
 }
 )";
 
+// Every uniform sum is made once on the CPU (a software GL would work it
+// out again for every pixel).
 const char* kLitFS = R"(
 in vec3 vNormal;
-in vec3 vWorld;
+in vec3 vToCam;
+#ifndef PLAIN_COLOUR
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vParams;
+#endif
+flat in vec4 vColor;
+flat in vec2 vParams;     // emission, grey-scale
 uniform sampler2D uTex;
 uniform vec3 uSunDir;     // towards the sun
 uniform vec3 uSunColor;
-uniform vec3 uAmbSky;
-uniform vec3 uAmbGround;
-uniform vec3 uCamPos;
-uniform vec4 uFog;        // mode (-1 off, 0 linear, 1 exp, 2 exp2), start, end, density
+uniform vec3 uRimColor;   // the sky's ambient times the rim's strength
+uniform vec3 uHemiMid;    // halfway between the ground's and the sky's ambient
+uniform vec3 uHemiHalf;   // half the way from the ground's ambient to the sky's
+uniform vec3 uFog;        // linear: distance * x + y; exponential: density z
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
@@ -78,29 +91,33 @@ void main() {
     vec4 base = texture(uTex, vUv) * vColor;
 #endif
     vec3 n = normalize(vNormal);
-    vec3 v = normalize(uCamPos - vWorld);
+    float toCam2 = dot(vToCam, vToCam);
+    float invDistance = inversesqrt(toCam2);
+    vec3 v = vToCam * invDistance;
     float ndl = dot(n, uSunDir);
     // Soft wrap lighting: the shadow side never goes flat black.
     float diff = clamp(ndl * 0.65 + 0.35, 0.0, 1.0);
-    vec3 hemi = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
+    vec3 hemi = uHemiMid + n.y * uHemiHalf;
     vec3 h = normalize(uSunDir + v);
     // Powers by multiplication: a software GL's pow is a log and an exp per pixel.
     float s2 = max(dot(n, h), 0.0);
     s2 *= s2; s2 *= s2; s2 *= s2; s2 *= s2; s2 *= s2;  // ^32
-    float specular = s2 * 0.22 * step(0.0, ndl);
+    float specular = ndl >= 0.0 ? s2 * 0.22 : 0.0;
     float edge = 1.0 - max(dot(n, v), 0.0);
-    float rim = edge * edge * edge * 0.18;
-    vec3 lit = base.rgb * (hemi + uSunColor * diff) + (specular * uSunColor + rim * uAmbSky);
+    vec3 lit = base.rgb * (hemi + uSunColor * diff) + (specular * uSunColor + (edge * edge * edge) * uRimColor);
     lit = mix(lit, base.rgb, vParams.x);
     if (vParams.y > 0.5) lit = vec3(dot(lit, vec3(0.299, 0.587, 0.114)));
-    if (uFog.x >= 0.0) {
-        float d = length(uCamPos - vWorld);
-        float f;
-        if (uFog.x < 0.5) f = clamp((uFog.z - d) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
-        else if (uFog.x < 1.5) f = exp(-uFog.w * d);
-        else f = exp(-(uFog.w * d) * (uFog.w * d));
-        lit = mix(uFogColor, lit, f);
-    }
+#if FOG > 0
+    float d = toCam2 * invDistance;
+#if FOG == 1
+    float f = clamp(d * uFog.x + uFog.y, 0.0, 1.0);
+#elif FOG == 2
+    float f = exp(-uFog.z * d);
+#else
+    float f = exp(-(uFog.z * d) * (uFog.z * d));
+#endif
+    lit = mix(uFogColor, lit, f);
+#endif
     fragColor = vec4(lit, base.a);
 }
 )";
@@ -178,45 +195,39 @@ void main() {
 }
 )";
 
+// The sky: a screen-filling triangle on the far plane. Each corner carries
+// the direction from the eye through it (the far plane's points are linear in
+// the screen, so the interpolated direction is exact); each pixel then only
+// reads the colour for its height and the cloud cover where it meets the
+// cloud plane, both made once on the CPU (SkyTextures).
 const char* kSkyVS = R"(
 layout(location=0) in vec2 aPos;
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+out vec3 vDir;
 void main() {
-    vNdc = aPos;
+    vec4 far = uInvViewProj * vec4(aPos, 1.0, 1.0);
+    vDir = far.xyz / far.w - uCamPos;
     gl_Position = vec4(aPos, 1.0, 1.0);  // on the far plane: drawn where nothing nearer is
 }
 )";
 
 const char* kSkyFS = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCamPos;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uBottom;
+in vec3 vDir;
+uniform sampler2D uGradient;  // colour by height, y = -1..1
+uniform sampler2D uClouds;    // the cloud noise's ramp through the cover threshold
+uniform vec2 uGradientMap;    // height to texel coordinate: y * x + y
+uniform float uCloudMap;      // cloud plane to texel coordinate: uv * x + 0.5
 out vec4 fragColor;
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float Noise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    f = f * f * (3.0 - 2.0 * f);
-    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), f.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), f.x), f.y);
-}
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCamPos);
-    float y = dir.y;
-    vec3 c = y > 0.0 ? mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), 0.55))
-                     : mix(uHorizon, uBottom, sqrt(clamp(-y, 0.0, 1.0)));
-    if (y > 0.0) {
-        // Soft fair-weather clouds on a high layer, thinning towards the horizon haze.
-        vec2 uv = dir.xz / (y + 0.15) * 0.9;
-        float n = (Noise(uv) + 0.5 * Noise(uv * 2.13 + 7.1) + 0.25 * Noise(uv * 4.37 + 3.3)) / 1.75;
-        float cover = smoothstep(0.5, 0.74, n) * smoothstep(0.03, 0.25, y);
-        c = mix(c, vec3(1.0), cover * 0.9);
-    }
-    // A bright band along the horizon line.
-    c = mix(c, uHorizon * 1.04 + 0.03, exp(-abs(y) * 40.0) * 0.5);
-    fragColor = vec4(c, 1.0);
+    float invLen = inversesqrt(dot(vDir, vDir));
+    float y = vDir.y * invLen;
+    vec3 c = texture(uGradient, vec2(y * uGradientMap.x + uGradientMap.y, 0.5)).rgb;
+    // Soft fair-weather clouds on a high layer, thinning towards the horizon haze.
+    vec2 uv = vDir.xz * invLen * (0.9 / (max(y, 0.0) + 0.15));
+    float t = texture(uClouds, uv * uCloudMap + 0.5).r;
+    float cover = t * t * (3.0 - 2.0 * t) * smoothstep(0.03, 0.25, y);
+    fragColor = vec4(mix(c, vec3(1.0), cover * 0.9), 1.0);
 }
 )";
 
@@ -325,6 +336,29 @@ void UploadMesh(Mesh& m) {
     m.dirty = false;
 }
 
+void BindSkyTextures(const Vec3& top, const Vec3& horizon, const Vec3& bottom) {
+    static Vec3 made[3];
+    if (!skyGradient || made[0] != top || made[1] != horizon || made[2] != bottom) {
+        skyGradient = sky::MakeGradient(top, horizon, bottom);
+        made[0] = top, made[1] = horizon, made[2] = bottom;
+    }
+    if (!skyClouds) skyClouds = sky::MakeClouds();
+    BindTexture(skyGradient.get(), 0);
+    BindTexture(skyClouds.get(), 1);
+    // The GL holds the clouds now; the CPU copy goes (made again should the context be lost).
+    if (!skyClouds->pixels().empty()) {
+        skyClouds->pixels().clear();
+        skyClouds->pixels().shrink_to_fit();
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(skyProgram.Loc("uGradient"), 0);
+    glUniform1i(skyProgram.Loc("uClouds"), 1);
+    // Texel centres: the first at y = -1, the last at y = +1.
+    const float n = float(sky::kGradientSize);
+    glUniform2f(skyProgram.Loc("uGradientMap"), 0.5f * (n - 1) / n, (0.5f * (n - 1) + 0.5f) / n);
+    glUniform1f(skyProgram.Loc("uCloudMap"), 0.5f / sky::kCloudExtent);
+}
+
 static std::shared_ptr<Texture> RadialTexture(bool shadow) {
     const int n = 64;
     auto t = std::make_shared<Texture>(n, n);
@@ -344,16 +378,30 @@ static std::shared_ptr<Texture> RadialTexture(bool shadow) {
     return t;
 }
 
+Program* LitPrograms(int fogKind) {
+    fogKind = std::clamp(fogKind, 0, kFogKinds - 1);
+    Program* pair = litPrograms[fogKind];
+    if (!pair[0].id) {
+        const std::string fog = "#define FOG " + std::to_string(fogKind) + "\n";
+        pair[0] = Link(kLitVS, kLitFS, "lit", fog.c_str());
+        pair[1] = Link(kLitVS, kLitFS, "lit (plain colour)", (fog + "#define PLAIN_COLOUR\n").c_str());
+        for (Program* p : {&pair[0], &pair[1]}) {
+            glUseProgram(p->id);
+            glUniform1i(p->Loc("uTex"), 0);
+        }
+    }
+    return pair;
+}
+
 bool InitGl() {
     if (glReady) return true;
     if (!Display::IsOpen()) return false;
     glGenBuffers(1, &instanceBuffer);
-    litProgram = Link(kLitVS, kLitFS, "lit");
-    plainLitProgram = Link(kLitVS, kLitFS, "lit (plain colour)", "#define PLAIN_COLOUR\n");
     for (int i = 0; i < 4; ++i) spritePrograms[i] = Link(kSpriteVS, SpriteFS(1 << i).c_str(), "sprite");
     plainSpriteProgram = Link(kSpriteVS, kPlainSpriteFS, "plain sprite");
     colourSpriteProgram = Link(kSpriteVS, kPlainSpriteFS, "plain sprite (colour only)", "#define COLOUR_ONLY\n");
     skyProgram = Link(kSkyVS, kSkyFS, "sky");
+    LitPrograms(RenderSettings::fog ? 1 + static_cast<int>(RenderSettings::fogMode) : 0);
     glGenVertexArrays(1, &spriteVao);
     glGenBuffers(1, &spriteVbo);
     glGenBuffers(1, &spriteIbo);

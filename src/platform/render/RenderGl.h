@@ -43,10 +43,17 @@ struct Instance {
 
 extern bool glReady;
 extern int drawCalls, triangles;
-// The lit program, and its variant for meshes without a texture of their
-// own (the white texel): the same picture without a texture read per pixel,
-// which a software GL pays for dearly.
-extern Program litProgram, plainLitProgram, skyProgram;
+// The lit programs: for each kind of fog (none, linear, exponential, squared
+// exponential) one for textured meshes and one for meshes without a texture
+// of their own (the white texel), which draws the same picture without a
+// texture read per pixel. A software GL works out every branch of a
+// per-pixel choice, so each kind of fog has a program with only its own sums.
+constexpr int kFogKinds = 4;
+extern Program litPrograms[kFogKinds][2];
+extern Program skyProgram;
+// The lit pair ([0] textured, [1] plain colour) for a fog kind: 0 no fog,
+// 1 + the FogMode otherwise. Linked when first asked for.
+Program* LitPrograms(int fogKind);
 // The sprite programs for batches of 1, 2, 4 and 8 textures, and the one for
 // a batch of plain sprites of one texture: the texel times the colour, with
 // no choice per pixel (neither text nor grey-scale); its variant for the
@@ -54,6 +61,9 @@ extern Program litProgram, plainLitProgram, skyProgram;
 extern Program spritePrograms[4], plainSpriteProgram, colourSpriteProgram;
 extern GLuint instanceBuffer, spriteVao, spriteVbo, spriteIbo, skyVao, skyVbo;
 extern std::shared_ptr<Texture> blobTexture, dotTexture;
+// The sky's lookup images (made when a sky is first drawn; the gradient
+// again whenever the sky's colours change).
+extern std::shared_ptr<Texture> skyGradient, skyClouds;
 // Where screen cameras draw this frame: the window's framebuffer (0) or the
 // multisampled scene target that is resolved into it before the interface.
 extern GLuint screenFramebuffer;
@@ -67,6 +77,9 @@ bool InitGl();
 void UploadTexture(Texture& t);
 void BindTexture(const Texture* t, int unit = 0);
 void UploadMesh(Mesh& m);
+// Binds the sky's images for these colours to units 0 and 1 and sets the
+// sky program's samplers (the sky program in use).
+void BindSkyTextures(const Vec3& top, const Vec3& horizon, const Vec3& bottom);
 
 // Collects sprite triangles and draws them in as few calls as the blend
 // changes and the eight texture units allow. The world's sprites are drawn in

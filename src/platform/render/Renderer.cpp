@@ -268,7 +268,8 @@ void Renderer::ContextLost() {
     sceneTarget = SceneTarget{};
     maxSamples = -1;
     ForgetBatches();
-    litProgram = plainLitProgram = skyProgram = Program{};
+    for (auto& pair : litPrograms) pair[0] = pair[1] = Program{};
+    skyProgram = Program{};
     for (Program& p : spritePrograms) p = Program{};
     plainSpriteProgram = colourSpriteProgram = Program{};
     instanceBuffer = spriteVao = spriteVbo = spriteIbo = skyVao = skyVbo = 0;
@@ -277,6 +278,9 @@ void Renderer::ContextLost() {
     };
     forget(blobTexture);
     forget(dotTexture);
+    forget(skyGradient);
+    forget(skyClouds);
+    skyClouds.reset();  // its pixels went once uploaded: made again when next drawn
     forget(Texture::White());
     forget(Font::Default().bakedAtlas());
 }

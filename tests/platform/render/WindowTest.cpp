@@ -224,4 +224,45 @@ TEST(InterfaceLayersWindow, PlannedCallsPaintAsInOrder) {
     EXPECT_LT(draws, 10) << run.output;
 }
 
+// The sky as drawn matches its colour worked out on the CPU for the ray
+// through each pixel (its gradient by height, the horizon band, the clouds),
+// looking up into the clouds, along the horizon and down below it.
+TEST(SkyWindow, EachPixelIsTheSkysColourAlongItsRay) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const RunResult run = testing_support::RunCommand(testing_support::InXvfb() + FLICK_SKY_PROBE_BINARY);
+    ASSERT_EQ(run.status, 0) << run.output;
+    long compared = 0, off = -1, clouded = 0;
+    int worst = -1;
+    const size_t at = run.output.find("compared=");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    ASSERT_EQ(std::sscanf(run.output.c_str() + at, "compared=%ld off=%ld worst=%d clouded=%ld", &compared, &off, &worst, &clouded), 4);
+    EXPECT_GT(compared, 30000);
+    EXPECT_GT(clouded, compared / 50) << "the view up shows clouds";
+    EXPECT_LT(off, compared / 1000) << run.output;
+    EXPECT_LE(worst, 6) << run.output;
+}
+
+// Each kind of fog (and none) hides a black wall in white fog as its formula
+// says, at distances before, within and beyond the fog's reach.
+TEST(FogWindow, EachKindOfFogFadesAsItsFormulaSays) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const RunResult run = testing_support::RunCommand(testing_support::InXvfb() + FLICK_FOG_PROBE_BINARY);
+    ASSERT_EQ(run.status, 0) << run.output;
+    int lines = 0;
+    bool kinds[4] = {};
+    for (size_t at = run.output.find("fog="); at != std::string::npos; at = run.output.find("fog=", at + 1)) {
+        int kind = -1, got = -1;
+        long want = -1;
+        float distance = 0;
+        ASSERT_EQ(std::sscanf(run.output.c_str() + at, "fog=%d distance=%f got=%d want=%ld", &kind, &distance, &got, &want), 4);
+        ASSERT_GE(kind, 0);
+        ASSERT_LT(kind, 4);
+        kinds[kind] = true;
+        EXPECT_NEAR(got, want, 2) << "fog " << kind << " at " << distance;
+        ++lines;
+    }
+    EXPECT_EQ(lines, 20) << run.output;
+    for (bool k : kinds) EXPECT_TRUE(k);
+}
+
 } // namespace
