@@ -6,7 +6,9 @@
 # some 50 levels; while it lasts each new scene adds its cached navigation
 # bake, sprites and sounds): from then to the end it may grow by at most
 # SOAK_MAX_GROWTH_MB (default 8). It prints the memory after levels 1, 20, 50,
-# 100, ... and the growth from level 20 as well.
+# 100, ... and the growth from level 20 as well. A run in which no level
+# finishes for SOAK_STALL_SECONDS (default 900) of wall time is stuck: the game
+# is stopped and the soak fails.
 #
 # Too long for CI (most of an hour on a 15-core machine); run it by hand:
 #   scripts/soak.sh            # 500 levels
@@ -32,7 +34,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32:detect_leaks=1:alloca
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 exec python3 - "$bin" "$out" "$levels" "${SOAK_MAX_GROWTH_MB:-8}" <<'EOF'
-import csv, json, subprocess, sys, time
+import csv, json, os, subprocess, sys, time
 bin, out, levels, max_growth = sys.argv[1], sys.argv[2], int(sys.argv[3]), float(sys.argv[4])
 
 def levels_finished():
@@ -59,18 +61,34 @@ with open(f"{out}/stderr.txt", "w") as err:
     with open(f"{out}/memory.csv", "w", newline="") as f:
         w = csv.writer(f)
         w.writerow(["seconds", "rss_kb", "levels_finished"])
+        # A level that never ends (the player can neither finish it nor lose it)
+        # would hold the soak for ever: with no level finished for
+        # SOAK_STALL_SECONDS of wall time the game is stopped (SIGTERM saves and
+        # writes the report) and the soak fails, naming the level.
+        stall_limit = float(os.environ.get("SOAK_STALL_SECONDS", "900"))
+        last_done, last_change, stalled = -1, time.time(), None
         while game.poll() is None:
             kb = rss_kb(game.pid)
+            done = levels_finished()
+            if done != last_done:
+                last_done, last_change = done, time.time()
+            elif time.time() - last_change > stall_limit and stalled is None:
+                stalled = done
+                game.terminate()
             if kb:
-                samples.append((round(time.time() - start), kb, levels_finished()))
+                samples.append((round(time.time() - start), kb, done))
                 w.writerow(samples[-1])
                 f.flush()
             time.sleep(2)
 status = game.returncode
 
 ok = True
+if stalled is not None:
+    print(f"FAIL: no level finished for {stall_limit:.0f} s after {stalled} levels: the run is stuck in a level")
+    ok = False
+
 stderr = open(f"{out}/stderr.txt", errors="replace").read()
-if status != 0:
+if status != 0 and stalled is None:
     print(f"FAIL: the game exited with status {status}"); ok = False
 for marker in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"):
     if marker in stderr:

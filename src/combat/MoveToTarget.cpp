@@ -64,7 +64,10 @@ void MoveToTarget::Move() {
     // Also before its zone wakes: an enemy knocked over early stands up and
     // comes for the player like any other.
     if (!Target)
-        if (MoveController* rig = FindObjectOfType<MoveController>()) Target = &rig->transform();
+        if (MoveController* rig = FindObjectOfType<MoveController>()) {
+            Target = &rig->transform();
+            targetFoundAtFirstUse = true;
+        }
     Transform* t = Target.Get();
     if (!t) return;
     Walk(t->position());

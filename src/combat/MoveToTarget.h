@@ -34,6 +34,9 @@ public:
     float walkSpeed = 1.6f;
 
     bool IsHasTarget() const { return static_cast<bool>(Target); }
+    // A target the enemy was given, as opposed to the player found at its
+    // first walk (an enemy knocked over early finds it when it stands up).
+    bool HasOwnTarget() const { return Target && !targetFoundAtFirstUse; }
 
     void Move();
     void Move(const engine::Vec3& position, std::function<void()> onDestination);
@@ -49,5 +52,6 @@ private:
     void Walk(const engine::Vec3& to);
     void FollowAgentSpeed();
     bool started = false;
+    bool targetFoundAtFirstUse = false;
     bool striding = false;  // the walk clip plays (with hysteresis on the speed)
 };

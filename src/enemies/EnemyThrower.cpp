@@ -103,7 +103,12 @@ void EnemyThrower::TakeObject() {
 
 bool EnemyThrower::CheckNeedMoveToTarget() const {
     const MoveToTarget* m = move.Get();
-    return ammoCount <= 0 && !(m && m->IsHasTarget());
+    // Only a target it was given keeps it throwing once the ammunition is
+    // spent. The player, found when it first walked (it was knocked over
+    // before its zone woke and stood up), does not: a thrower stranded where
+    // no flicked-back object reaches it would throw for ever, and every
+    // object flicked back keeps the zone's idle timer from clearing it.
+    return ammoCount <= 0 && !(m && m->HasOwnTarget());
 }
 
 void EnemyThrower::OnThrowAnimationEvent() {

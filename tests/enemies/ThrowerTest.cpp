@@ -158,6 +158,39 @@ TEST_F(ThrowerTest, ThrowsItsThreeObjectsThreeSecondsApartThenWalksIn) {
     EXPECT_EQ(PlayStats::Current().counts["objectsThrown"], 3);
 }
 
+// Knocked over before its zone woke, it stood up and found the player to walk
+// to; that is no target of its own: woken, it still throws its three and then
+// walks in. (It used to throw for ever, which from a place no flicked-back
+// object reached kept the zone open for good.)
+TEST_F(ThrowerTest, AThrowerThatFoundThePlayerWhenItStoodUpStillStopsWhenItsAmmunitionIsSpent) {
+    BuildThrower();
+    PlayerDeath::SetHealth(99);
+    MoveToTarget* m = thrower->gameObject().GetComponent<MoveToTarget>();
+    ASSERT_NE(m, nullptr);
+    // Knocked over, it stops throwing and may walk; standing up, it walks.
+    m->IsCanMove = true;
+    m->Move();
+    ASSERT_TRUE(m->IsHasTarget());
+    EXPECT_FALSE(m->HasOwnTarget());
+    thrower->Activate();  // its zone wakes it
+    EXPECT_FALSE(m->IsCanMove);
+    ASSERT_TRUE(StepUntil([&] { return !thrower->isActivated; }, 15));
+    EXPECT_EQ(throws.size(), 3u);
+    EXPECT_TRUE(m->IsCanMove);
+}
+
+TEST_F(ThrowerTest, AThrowerGivenATargetOfItsOwnKeepsThrowingOnceItsAmmunitionIsSpent) {
+    BuildThrower();
+    PlayerDeath::SetHealth(99);
+    MoveToTarget* m = thrower->gameObject().GetComponent<MoveToTarget>();
+    ASSERT_NE(m, nullptr);
+    GameObject* post = GameObject::Create("Post");
+    m->Target = &post->transform();
+    EXPECT_TRUE(m->HasOwnTarget());
+    EXPECT_FALSE(StepUntil([&] { return !thrower->isActivated; }, 15));
+    EXPECT_GT(throws.size(), 3u);
+}
+
 TEST_F(ThrowerTest, ThrowSpeedTwoHalvesThePickUpTime) {
     BuildThrower();
     thrower->throwSpeed = 2;
