@@ -7,6 +7,14 @@
 
 namespace engine::physics_detail {
 
+// Contact manifolds and collision algorithms kept ready in Bullet's pools.
+// Its default of 4096 each is some 4 MB, written through when the world is
+// made, while the busiest levels hold under 600 manifolds at once; a moment
+// busier than the pools takes the extra ones from the heap (the same objects,
+// allocated one by one).
+inline constexpr int kContactPoolSize = 1024;
+
+
 struct PhysicsState {
     Vec3 gravity{0, -9.81f, 0};
     uint32_t matrix[Layers::Count];

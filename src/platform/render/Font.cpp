@@ -174,29 +174,51 @@ std::vector<Font::BakedGlyph> Font::TakeFields() {
 }
 
 void Font::BakeAtlas() {
-    const int W = 1024, H = 1024;
+    // The glyphs are packed in rows across a fixed width; the atlas is only
+    // as tall as the rows they fill, rounded up to a power of two (so a
+    // glyph's texture coordinates are exact), not a square held mostly empty
+    // both here and in the GL driver.
     std::vector<BakedGlyph> fields;
     if (impl->ok) fields = TakeFields();
+    struct Place {
+        int x = 0, y = 0;
+        bool packed = false;
+    };
+    std::vector<Place> places(fields.size());
+    int x = 1, y = 1, rowH = 0, usedH = 1;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const BakedGlyph& f = fields[i];
+        if (f.field.empty()) continue;
+        if (x + f.w + 1 > kAtlasWidth) x = 1, y += rowH + 1, rowH = 0;
+        if (y + f.h + 1 > kAtlasMaxHeight) {
+            fields.resize(i);  // no room left: the rest stay out, as on a full atlas
+            break;
+        }
+        places[i] = {x, y, true};
+        x += f.w + 1;
+        rowH = std::max(rowH, f.h);
+        usedH = std::max(usedH, y + f.h + 1);
+    }
+    int H = 1;
+    while (H < usedH) H *= 2;
+    const int W = kAtlasWidth;
     atlasTexture = std::make_shared<Texture>(W, H, Texture::Format::R8);
     atlasTexture->name = "FontAtlas";
     if (!impl->ok) return;
-    int x = 1, y = 1, rowH = 0;
     auto& px = atlasTexture->pixels();
-    for (const BakedGlyph& f : fields) {
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const BakedGlyph& f = fields[i];
         GlyphInfo g;
         g.advance = f.advance * impl->scale;
-        if (!f.field.empty()) {
-            if (x + f.w + 1 > W) x = 1, y += rowH + 1, rowH = 0;
-            if (y + f.h + 1 > H) break;
+        if (places[i].packed) {
+            const int gx = places[i].x, gy = places[i].y;
             for (int r = 0; r < f.h; ++r)
                 std::copy(f.field.begin() + size_t(r) * f.w, f.field.begin() + size_t(r) * f.w + f.w,
-                          px.begin() + (size_t(y + r) * W + x));
+                          px.begin() + (size_t(gy + r) * W + gx));
             g.quadMin = Vec2(float(f.xo), float(-(f.yo + f.h)));
             g.quadMax = Vec2(float(f.xo + f.w), float(-f.yo));
-            g.uv = Vec4(float(x) / W, float(y) / H, float(x + f.w) / W, float(y + f.h) / H);
+            g.uv = Vec4(float(gx) / W, float(gy) / H, float(gx + f.w) / W, float(gy + f.h) / H);
             g.visible = true;
-            x += f.w + 1;
-            rowH = std::max(rowH, f.h);
         }
         glyphs[f.cp] = g;
     }

@@ -44,6 +44,10 @@ public:
     static constexpr float baseSize = 48.0f;
     static constexpr float sdfOnEdge = 180.0f / 255.0f;
     static constexpr float sdfPerPixel = 24.0f / 255.0f;
+    // The glyph atlas: rows this wide, as tall as the glyphs need (a power
+    // of two) and never taller than the most.
+    static constexpr int kAtlasWidth = 1024;
+    static constexpr int kAtlasMaxHeight = 1024;
 
     // Metrics in pixels at a font size.
     float ascent(float size) const { return ascentBase * size / baseSize; }

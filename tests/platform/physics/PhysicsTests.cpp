@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "platform/physics/PhysicsState.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Layers.h"
 
@@ -653,6 +654,27 @@ INSTANTIATE_TEST_SUITE_P(Table, NestedBodies,
                                            NestCase{"dynamicScaledRoot", false, 2},
                                            NestCase{"kinematicScaledRoot", true, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------ contact pools
+
+// More resting contacts at once than Bullet's pools hold: the ones past the
+// pools come from the heap and hold their bodies up just the same.
+TEST_F(PhysicsTest, MoreContactsThanThePoolsHoldStillHoldEveryBodyUp) {
+    const int side = 36;  // 1296 balls, each its own contact with the floor
+    ASSERT_GT(side * side, engine::physics_detail::kContactPoolSize + 200);
+    Box("floor", Vec3(0, -0.5f, 0), Vec3(200, 1, 200), false);
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < side; ++i)
+        for (int j = 0; j < side; ++j)
+            balls.push_back(Ball("b", Vec3(float(i) * 1.5f - 27, 0.6f, float(j) * 1.5f - 27), 0.25f, true));
+    Step(150);
+    int resting = 0;
+    for (GameObject* b : balls) {
+        const float y = b->transform().position().y;
+        if (std::fabs(y - 0.25f) < 0.02f) ++resting;
+    }
+    EXPECT_EQ(resting, side * side) << "every ball rests on the floor, none sinks through it";
+}
 
 } // namespace
 } // namespace physics_test

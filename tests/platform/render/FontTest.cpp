@@ -2,6 +2,8 @@
 // same atlas, glyph for glyph and pixel for pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "platform/render/Font.h"
@@ -79,6 +81,35 @@ TEST(FontAtlas, AFontThatDidNotLoadBakesABlankAtlas) {
     ASSERT_TRUE(missing.atlas());
     EXPECT_FALSE(missing.Glyph('A').visible);
     for (uint8_t p : missing.atlas()->pixels()) ASSERT_EQ(p, 0);
+}
+
+// The atlas is only as tall as its glyphs need, rounded up to a power of two:
+// every glyph lies inside it, the lowest one would not fit in half of it, and
+// the rows below the glyphs are blank.
+TEST(FontAtlas, IsAsTallAsItsGlyphsNeed) {
+    if (!HaveFont()) GTEST_SKIP() << "no DejaVu Sans Bold on this machine";
+    Font font;
+    ASSERT_TRUE(font.Load(Font::defaultPath));
+    const auto& atlas = font.atlas();
+    ASSERT_TRUE(atlas);
+    const int w = atlas->width(), h = atlas->height();
+    EXPECT_EQ(w, Font::kAtlasWidth);
+    EXPECT_LE(h, Font::kAtlasMaxHeight);
+    EXPECT_EQ(h & (h - 1), 0) << h << " is not a power of two";
+    int lowest = 0, visible = 0;
+    for (uint32_t cp : Codepoints()) {
+        const GlyphInfo& g = font.Glyph(cp);
+        if (!g.visible) continue;
+        ++visible;
+        const int bottom = int(std::lround(g.uv.w * float(h)));
+        EXPECT_LE(bottom, h) << "codepoint " << cp;
+        EXPECT_EQ(float(std::lround(g.uv.y * float(h))), g.uv.y * float(h)) << "codepoint " << cp << " off the texel grid";
+        lowest = std::max(lowest, bottom);
+    }
+    EXPECT_GT(visible, 180);
+    EXPECT_GT(lowest, h / 2) << "half the height would hold every glyph";
+    const auto& px = atlas->pixels();
+    for (size_t i = size_t(lowest) * size_t(w); i < px.size(); ++i) ASSERT_EQ(px[i], 0) << "below the glyphs, at " << i;
 }
 
 } // namespace
